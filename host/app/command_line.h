@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// What the program was asked to do. Every flag is checked: a bad one is an error message,
+// never a guess.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    bool debug = false;
+    bool profile = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    std::uint64_t seed = 1;
+    std::filesystem::path dataDir;
+    std::filesystem::path scene;
+    std::filesystem::path script;
+    std::filesystem::path report;
+    std::filesystem::path screenshot;
+    std::string camera;
+
+    // Returns an error message, or nothing when the arguments are fine.
+    static std::optional<std::string> Parse(const std::vector<std::string>& args,
+                                            CommandLine& out);
+    static const char* Usage();
+};
+
+}  // namespace host

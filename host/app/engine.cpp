@@ -1,0 +1,157 @@
+#include "host/app/engine.h"
+
+#include "host/input/input_module.h"
+#include "host/navigation_scene/navigation_module.h"
+#include "host/physics_scene/physics_module.h"
+#include "host/scene/scene_loader.h"
+#include "host/store/analytics.h"
+#include "host/store/data_dir.h"
+#include "host/store/haptics.h"
+#include "host/store/key_value_store.h"
+
+namespace host {
+
+Engine::Engine(EngineOptions options)
+    : options(std::move(options)), random(this->options.seed), routines(time), scene(*this) {
+    if (this->options.dataDir.empty()) {
+        this->options.dataDir = DefaultDataDir();
+    }
+    templates.SetDirectory(this->options.assetsDir / "templates");
+    store = std::make_unique<KeyValueStore>(this->options.dataDir);
+    auto clock = [this] { return time.time; };
+    analytics = std::make_unique<Analytics>(clock);
+    if (this->options.writeAnalyticsFile) {
+        analytics->OpenFile(this->options.dataDir / "analytics.jsonl");
+    }
+    haptics = std::make_unique<Haptics>(clock);
+    // In frame order: input before updates, physics in the fixed steps, agents after updates.
+    input = &AddModule<InputModule>(*this);
+    physics = &AddModule<PhysicsModule>(*this);
+    navigation = &AddModule<NavigationModule>(*this);
+    // Routines end with their owner's activity: a deactivated or destroyed node stops them.
+    scene.SetDisableListener([this](Component& component) {
+        if (!component.GetNode().ActiveInHierarchy() || component.GetNode().IsDestroyed()) {
+            routines.StopAll(component);
+        }
+    });
+}
+
+Engine::~Engine() {
+    for (auto& [type, module] : modules) {
+        module->SceneUnloading();
+    }
+    routines.Clear();
+    scene.Clear();
+    modules.clear();
+}
+
+void Engine::LoadSceneFile(const std::filesystem::path& file) {
+    for (auto& [type, module] : modules) {
+        module->SceneUnloading();
+    }
+    routines.Clear();
+    scene.Clear();
+    accumulator = 0;
+    SceneLoader::LoadFile(scene, templates, file);
+}
+
+void Engine::Fail(std::string message) {
+    if (!failure) {
+        failure = std::move(message);
+    }
+}
+
+void Engine::LoadScene(int buildIndex) { pendingLoad = buildIndex; }
+
+std::optional<std::filesystem::path> Engine::ScenePath(int buildIndex) const {
+    if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= options.sceneList.size()) {
+        return std::nullopt;
+    }
+    return options.sceneList[static_cast<std::size_t>(buildIndex)];
+}
+
+Node& Engine::Instantiate(const TemplateRef& source, Node* parent) {
+    if (!source) {
+        throw LoadError("instantiate: no template given");
+    }
+    return SceneLoader::Instantiate(scene, templates, *source.Get(), parent);
+}
+
+Node& Engine::Instantiate(const TemplateRef& source, glm::vec3 position, glm::quat rotation,
+                          Node* parent) {
+    Node& node = Instantiate(source, parent);
+    node.SetPosition(position);
+    node.SetRotation(rotation);
+    return node;
+}
+
+void Engine::Destroy(Node& node, float delay) {
+    if (delay <= 0) {
+        scene.Destroy(node);
+        return;
+    }
+    routines.After(delay, [this, ref = node.Ref()] {
+        if (Node* target = ref.Get()) {
+            scene.Destroy(*target);
+        }
+    });
+}
+
+void Engine::Frame(float dt) {
+    Step(dt > 0 ? dt : options.fixedFrameTime);
+}
+
+void Engine::Step(float dt) {
+    routines.BeginFrame();
+    ++time.frameCount;
+    time.frameTime += dt;
+    time.time = time.frameTime;
+    time.deltaTime = dt;
+    scene.RunStarts();
+
+    accumulator += dt;
+    // A little slack keeps steps from slipping a frame through rounding.
+    while (accumulator + 1e-7 >= time.fixedDeltaTime) {
+        accumulator -= time.fixedDeltaTime;
+        time.fixedTime += time.fixedDeltaTime;
+        time.time = time.fixedTime;
+        time.deltaTime = time.fixedDeltaTime;
+        time.inFixedStep = true;
+        scene.RunFixedUpdates();
+        for (auto& [type, module] : modules) {
+            module->FixedStep(time.fixedDeltaTime);
+        }
+        time.inFixedStep = false;
+    }
+    time.time = time.frameTime;
+    time.deltaTime = dt;
+
+    for (auto& [type, module] : modules) {
+        module->BeforeUpdates(dt);
+    }
+    scene.RunStarts();
+    scene.RunUpdates();
+    for (auto& [type, module] : modules) {
+        module->AfterUpdates(dt);
+    }
+    routines.ResumeDue();
+    for (auto& [type, module] : modules) {
+        module->Animate(dt);
+    }
+    scene.RunLateUpdates();
+    scene.FlushDestroys();
+    ApplyPendingLoad();
+}
+
+void Engine::ApplyPendingLoad() {
+    if (!pendingLoad) {
+        return;
+    }
+    const int index = *pendingLoad;
+    pendingLoad.reset();
+    if (auto path = ScenePath(index)) {
+        LoadSceneFile(*path);
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,122 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "host/app/engine_module.h"
+#include "host/app/engine_options.h"
+#include "host/core/game_time.h"
+#include "host/core/random.h"
+#include "host/routines/routine_scheduler.h"
+#include "host/scene/scene.h"
+#include "host/scene/template_library.h"
+#include "host/signals/signal_hub.h"
+#include "host/ui/screen_info.h"
+
+namespace host {
+
+class KeyValueStore;
+class Analytics;
+class Haptics;
+class PhysicsModule;
+class NavigationModule;
+class InputModule;
+
+// Owns the scene and every host service, and runs one frame at a time in a fixed order:
+// starts, physics steps (fixed updates, step, contact callbacks), input, updates, routines,
+// tweens, late updates, destroys, then a pending scene load.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    const EngineOptions& Options() const { return options; }
+    Scene& GetScene() { return scene; }
+    GameTime& Time() { return time; }
+    const GameTime& Time() const { return time; }
+    Random& GetRandom() { return random; }
+    SignalHub& Signals() { return signals; }
+    RoutineScheduler& Routines() { return routines; }
+    TemplateLibrary& Templates() { return templates; }
+    KeyValueStore& Store() { return *store; }
+    Analytics& GetAnalytics() { return *analytics; }
+    Haptics& GetHaptics() { return *haptics; }
+    ScreenInfo& Screen() { return screen; }
+    PhysicsModule& Physics() { return *physics; }
+    NavigationModule& Navigation() { return *navigation; }
+    InputModule& Input() { return *input; }
+
+    // A configuration fault found at start-up (two systems of one class, a state named twice):
+    // the program stops with this message and exit code 2 after the current frame.
+    void Fail(std::string message);
+    const std::optional<std::string>& Failure() const { return failure; }
+
+    template <class T>
+    T* Module() const;
+    template <class T, class... Args>
+    T& AddModule(Args&&... args);
+
+    // Loads a scene file now, replacing the current content. Throws LoadError.
+    void LoadSceneFile(const std::filesystem::path& file);
+    // Loads the scene of a build index at the end of the current frame.
+    void LoadScene(int buildIndex);
+    std::optional<std::filesystem::path> ScenePath(int buildIndex) const;
+
+    Node& Instantiate(const TemplateRef& source, Node* parent = nullptr);
+    Node& Instantiate(const TemplateRef& source, glm::vec3 position, glm::quat rotation,
+                      Node* parent = nullptr);
+    // Destroys at the end of this frame, or after `delay` seconds of game time.
+    void Destroy(Node& node, float delay = 0);
+
+    // One frame of `dt` seconds (dt <= 0: the fixed headless frame time).
+    void Frame(float dt = 0);
+    std::int64_t FrameCount() const { return time.frameCount; }
+
+private:
+    void Step(float dt);
+    void ApplyPendingLoad();
+
+    EngineOptions options;
+    GameTime time;
+    Random random;
+    SignalHub signals;
+    RoutineScheduler routines;
+    TemplateLibrary templates;
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<Haptics> haptics;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules;
+    InputModule* input = nullptr;
+    PhysicsModule* physics = nullptr;
+    NavigationModule* navigation = nullptr;
+    ScreenInfo screen;
+    std::optional<std::string> failure;
+    double accumulator = 0;
+    std::optional<int> pendingLoad;
+    Scene scene;  // last: its teardown may still reach the services above
+};
+
+template <class T>
+T* Engine::Module() const {
+    for (const auto& [type, module] : modules) {
+        if (type == std::type_index(typeid(T))) {
+            return static_cast<T*>(module.get());
+        }
+    }
+    return nullptr;
+}
+
+template <class T, class... Args>
+T& Engine::AddModule(Args&&... args) {
+    auto module = std::make_unique<T>(std::forward<Args>(args)...);
+    T& raw = *module;
+    modules.emplace_back(std::type_index(typeid(T)), std::move(module));
+    return raw;
+}
+
+}  // namespace host

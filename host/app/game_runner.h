@@ -1,0 +1,23 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/app/command_line.h"
+
+namespace host {
+
+// The program around the engine: reads the command line, starts the scene, runs frames
+// (headless or in a window) and turns every load fault into one message and exit code 2.
+class GameRunner {
+public:
+    GameRunner(std::filesystem::path assetsDir, std::vector<std::string> args);
+    int Run();
+
+private:
+    int RunHeadless(const CommandLine& options);
+    std::filesystem::path assetsDir;
+    std::vector<std::string> args;
+};
+
+}  // namespace host

@@ -1,0 +1,43 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <optional>
+
+#include "host/app/engine_module.h"
+#include "host/input/input_state.h"
+#include "host/scene/node_ref.h"
+
+namespace host {
+
+class Engine;
+class UiButton;
+
+// Turns the raw input of a frame into what the scene reads: the joystick readings (floating
+// stick, keys, gamepad, or a script's override) and clicks on UI buttons.
+class InputModule : public EngineModule {
+public:
+    explicit InputModule(Engine& engine);
+
+    // The window's input of this frame; headless runs leave it empty.
+    InputState& State() { return state; }
+    // A scripted stick reading that replaces the player's input while set.
+    void SetOverride(std::optional<glm::vec2> reading) { override = reading; }
+    const std::optional<glm::vec2>& Override() const { return override; }
+
+    void BeforeUpdates(float dt) override;
+
+    // The topmost interactable button under a window point.
+    UiButton* ButtonAt(glm::vec2 point) const;
+
+private:
+    glm::vec2 StickFromDevices();
+    void HandleButtons();
+
+    Engine& engine;
+    InputState state;
+    std::optional<glm::vec2> override;
+    bool dragging = false;
+    glm::vec2 dragOrigin{0};
+    ComponentRef<UiButton> pressedButton;
+};
+
+}  // namespace host

@@ -1,0 +1,172 @@
+#if __has_include("host/navigation/nav_crowd.h")
+#include "host/navigation_scene/navigation_module.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "host/app/engine.h"
+#include "host/navigation/nav_crowd.h"
+#include "host/navigation/nav_mesh.h"
+#include "host/navigation_scene/nav_agent.h"
+#include "host/navigation_scene/walkable_surface.h"
+#include "host/physics_scene/collider.h"
+#include "host/physics_scene/physics_module.h"
+#include "host/physics_scene/rigidbody.h"
+
+namespace host {
+namespace {
+
+NavSurface Quad(const Node& node, glm::vec2 size) {
+    const glm::vec3 scale = glm::abs(node.LossyScale());
+    const glm::vec2 half = size * glm::vec2(scale.x, scale.z) * 0.5f;
+    NavSurface quad;
+    for (const glm::vec2 corner : {glm::vec2(-half.x, -half.y), glm::vec2(half.x, -half.y),
+                                   glm::vec2(half.x, half.y), glm::vec2(-half.x, half.y)}) {
+        const glm::vec3 local = glm::vec3(corner.x, 0, corner.y);
+        quad.vertices.push_back(node.Position() + node.Rotation() * local);
+    }
+    quad.indices = {0, 2, 1, 0, 3, 2};
+    return quad;
+}
+
+AgentParams ParamsOf(const NavAgent& agent) {
+    AgentParams params;
+    params.radius = agent.radius;
+    params.speed = agent.speed;
+    params.acceleration = agent.acceleration;
+    params.stoppingDistance = agent.stoppingDistance;
+    params.avoidanceQuality = static_cast<int>(agent.obstacleAvoidanceType);
+    return params;
+}
+
+}  // namespace
+
+NavigationModule::NavigationModule(Engine& engine)
+    : engine(engine), mesh(std::make_unique<NavMesh>()), crowd(std::make_unique<NavCrowd>()) {}
+
+bool NavigationModule::IsBuilt() const { return mesh->IsBuilt(); }
+
+NavigationModule::~NavigationModule() = default;
+
+bool NavigationModule::Rebuild() {
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<NavSurface> surfaces;
+    for (WalkableSurface* surface : engine.GetScene().FindComponents<WalkableSurface>(true)) {
+        surfaces.push_back(Quad(surface->GetNode(), surface->size));
+    }
+    std::vector<NavObstacle> obstacles;
+    for (BoxCollider* box : engine.GetScene().FindComponents<BoxCollider>(true)) {
+        if (box->isTrigger || !box->navCarve || !box->Enabled() ||
+            box->GetNode().GetComponentInParent<Rigidbody>() != nullptr) {
+            continue;
+        }
+        const Node& node = box->GetNode();
+        NavObstacle obstacle;
+        obstacle.center = node.TransformPoint(box->center);
+        obstacle.halfExtents = box->size * glm::abs(node.LossyScale()) * 0.5f;
+        obstacle.yaw = PhysicsModule::YawOf(node);
+        obstacles.push_back(obstacle);
+    }
+    dirty = false;
+    std::string error;
+    const bool built = mesh->Build(surfaces, obstacles, NavBuildSettings{}, &error);
+    lastBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            started)
+                      .count();
+    if (!built) {
+        if (!surfaces.empty()) {
+            std::fprintf(stderr, "lapidary: the walkable mesh could not be built: %s\n",
+                         error.c_str());
+        }
+        return false;
+    }
+    crowd->Attach(*mesh);
+    return true;
+}
+
+void NavigationModule::EnsureBuilt() {
+    if (dirty) {
+        Rebuild();
+    }
+}
+
+void NavigationModule::AddAgent(NavAgent& agent) {
+    EnsureBuilt();
+    if (!mesh->IsBuilt() || agent.agentId >= 0) {
+        return;
+    }
+    const glm::vec3 position = agent.GetNode().Position();
+    agent.agentId = crowd->AddAgent(position, ParamsOf(agent));
+    if (agent.agentId < 0) {
+        return;
+    }
+    const glm::vec3 placed = crowd->Position(agent.agentId);
+    agent.GetNode().SetPosition(placed);
+    agents[agent.agentId] = {ComponentRef<NavAgent>(&agent), placed};
+    if (agent.hasDestination) {
+        crowd->SetDestination(agent.agentId, agent.destination);
+    }
+}
+
+void NavigationModule::RemoveAgent(NavAgent& agent) {
+    if (agent.agentId < 0) {
+        return;
+    }
+    crowd->RemoveAgent(agent.agentId);
+    agents.erase(agent.agentId);
+    agent.agentId = -1;
+}
+
+void NavigationModule::AfterUpdates(float dt) {
+    if (agents.empty()) {
+        return;
+    }
+    // A node moved by game code since the last update carries its agent along.
+    for (auto& [id, entry] : agents) {
+        NavAgent* agent = entry.agent.Get();
+        if (agent != nullptr &&
+            glm::distance(agent->GetNode().Position(), entry.lastPosition) > 1e-4f) {
+            crowd->Warp(id, agent->GetNode().Position());
+        }
+    }
+    crowd->Update(dt);
+    for (auto& [id, entry] : agents) {
+        NavAgent* agent = entry.agent.Get();
+        if (agent == nullptr) {
+            continue;
+        }
+        Node& node = agent->GetNode();
+        const glm::vec3 position = crowd->Position(id);
+        node.SetPosition(position);
+        entry.lastPosition = node.Position();
+        const glm::vec3 velocity = crowd->Velocity(id);
+        if (velocity.x * velocity.x + velocity.z * velocity.z > 0.0025f) {
+            const float target = std::atan2(velocity.x, velocity.z);
+            const float current = PhysicsModule::YawOf(node);
+            const float step = glm::radians(agent->angularSpeed) * dt;
+            const float delta = std::remainder(target - current, 6.28318530718f);
+            const float turned = current + std::clamp(delta, -step, step);
+            node.SetRotation(glm::angleAxis(turned, glm::vec3(0, 1, 0)));
+        }
+    }
+}
+
+void NavigationModule::SceneUnloading() { dirty = true; }
+
+}  // namespace host
+#else
+#include "host/navigation_scene/navigation_module.h"
+namespace host {
+class NavMesh {};
+class NavCrowd {};
+NavigationModule::NavigationModule(Engine& engine) : engine(engine) {}
+NavigationModule::~NavigationModule() = default;
+bool NavigationModule::IsBuilt() const { return false; }
+bool NavigationModule::Rebuild() { return false; }
+void NavigationModule::AddAgent(NavAgent&) {}
+void NavigationModule::RemoveAgent(NavAgent&) {}
+void NavigationModule::AfterUpdates(float) {}
+void NavigationModule::SceneUnloading() {}
+}  // namespace host
+#endif

@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <memory>
+
+#include "host/app/engine_module.h"
+#include "host/scene/node_ref.h"
+
+namespace host {
+
+class Engine;
+class NavAgent;
+class NavMesh;
+class NavCrowd;
+
+// Ties the walkable mesh and the crowd to the scene. The mesh is built from every
+// NavSurface and every carving static collider, active or not, when first needed and on
+// request; agents move their nodes after the frame's updates.
+class NavigationModule : public EngineModule {
+public:
+    explicit NavigationModule(Engine& engine);
+    ~NavigationModule() override;
+
+    // Builds the walkable mesh now; returns false (with the reason on stderr) if it fails.
+    bool Rebuild();
+    bool IsBuilt() const;
+    const NavMesh& Mesh() const { return *mesh; }
+    NavCrowd& Crowd() { return *crowd; }
+    double LastBuildMilliseconds() const { return lastBuildMs; }
+
+    void AddAgent(NavAgent& agent);
+    void RemoveAgent(NavAgent& agent);
+
+    void AfterUpdates(float dt) override;
+    void SceneUnloading() override;
+
+private:
+    void EnsureBuilt();
+
+    Engine& engine;
+    std::unique_ptr<NavMesh> mesh;
+    std::unique_ptr<NavCrowd> crowd;
+    bool dirty = true;
+    double lastBuildMs = 0;
+    struct AgentEntry {
+        ComponentRef<NavAgent> agent;
+        glm::vec3 lastPosition{0};
+    };
+    std::map<int, AgentEntry> agents;
+};
+
+}  // namespace host

@@ -1,0 +1,231 @@
+#include "host/physics_scene/physics_module.h"
+
+#include <cmath>
+
+#include "host/app/engine.h"
+#include "host/physics_scene/collider.h"
+#include "host/physics_scene/rigidbody.h"
+
+namespace host {
+namespace {
+
+BodyType ToBodyType(RigidbodyType type) {
+    switch (type) {
+        case RigidbodyType::Static:
+            return BodyType::Static;
+        case RigidbodyType::Kinematic:
+            return BodyType::Kinematic;
+        case RigidbodyType::Dynamic:
+            break;
+    }
+    return BodyType::Dynamic;
+}
+
+float WrapAngle(float angle) {
+    return std::remainder(angle, 2.0f * 3.14159265358979f);
+}
+
+}  // namespace
+
+PhysicsModule::PhysicsModule(Engine& engine) : engine(engine) {}
+
+PhysicsModule::~PhysicsModule() = default;
+
+float PhysicsModule::YawOf(const Node& node) {
+    const glm::vec3 forward = node.Forward();
+    return std::atan2(forward.x, forward.z);
+}
+
+void PhysicsModule::AddBody(Rigidbody& body) {
+    if (body.bodyId != 0) {
+        return;
+    }
+    Node& node = body.GetNode();
+    const std::uint64_t key = nextKey++;
+    const glm::vec3 position = node.Position();
+    const float yaw = YawOf(node);
+    body.bodyId = world.CreateBody(ToBodyType(body.bodyType), position, yaw, key);
+    bodies[key] = {node.Ref(), body.bodyId, body.bodyType == RigidbodyType::Dynamic, position, yaw};
+    bodyKeys[body.bodyId] = key;
+    AttachColliders(body);
+}
+
+void PhysicsModule::AttachColliders(Rigidbody& body) {
+    for (Collider* collider : body.GetNode().GetComponentsInChildren<Collider>(true)) {
+        if (collider->IsActiveAndEnabled() &&
+            collider->GetNode().GetComponentInParent<Rigidbody>() == &body) {
+            RemoveCollider(*collider);
+            AddCollider(*collider);
+        }
+    }
+}
+
+void PhysicsModule::RemoveBody(Rigidbody& body) {
+    if (body.bodyId == 0) {
+        return;
+    }
+    const BodyId id = body.bodyId;
+    for (auto entry = colliders.begin(); entry != colliders.end();) {
+        if (entry->second.body == id) {
+            if (Collider* collider = entry->second.collider.Get()) {
+                colliderKeys.erase(collider->colliderId);
+                collider->colliderId = 0;
+            }
+            entry = colliders.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    world.DestroyBody(id);
+    bodies.erase(bodyKeys[id]);
+    bodyKeys.erase(id);
+    body.bodyId = 0;
+}
+
+BodyId PhysicsModule::BodyFor(Collider& collider, Rigidbody*& owner) {
+    owner = collider.GetNode().GetComponentInParent<Rigidbody>();
+    if (owner != nullptr && owner->IsActiveAndEnabled()) {
+        return owner->bodyId;  // 0 while the body is not live yet: it attaches us then
+    }
+    owner = nullptr;
+    Node& node = collider.GetNode();
+    const std::uint64_t key = nextKey++;
+    const glm::vec3 position = node.Position();
+    const float yaw = YawOf(node);
+    collider.ownBodyId = world.CreateBody(BodyType::Static, position, yaw, key);
+    bodies[key] = {node.Ref(), collider.ownBodyId, false, position, yaw};
+    bodyKeys[collider.ownBodyId] = key;
+    return collider.ownBodyId;
+}
+
+void PhysicsModule::AddCollider(Collider& collider) {
+    if (collider.colliderId != 0) {
+        return;
+    }
+    Rigidbody* owner = nullptr;
+    const BodyId body = BodyFor(collider, owner);
+    if (body == 0) {
+        return;
+    }
+    Node& node = collider.GetNode();
+    const glm::vec3 scale = glm::abs(node.LossyScale());
+    glm::vec3 center = collider.center * scale;
+    float yaw = 0;
+    if (owner != nullptr) {
+        const Node& bodyNode = owner->GetNode();
+        const glm::vec3 offset = node.TransformPoint(collider.center) - bodyNode.Position();
+        center = glm::inverse(bodyNode.Rotation()) * offset;
+        yaw = WrapAngle(YawOf(node) - YawOf(bodyNode));
+    }
+    const std::uint64_t key = nextKey++;
+    if (auto* box = dynamic_cast<BoxCollider*>(&collider)) {
+        collider.colliderId =
+            world.AddBox(body, center, box->size * scale * 0.5f, yaw, collider.isTrigger, key);
+    } else if (auto* sphere = dynamic_cast<SphereCollider*>(&collider)) {
+        collider.colliderId = world.AddCircle(body, center, sphere->radius * std::max(scale.x, scale.z),
+                                              collider.isTrigger, key);
+    }
+    if (collider.colliderId == 0) {
+        return;
+    }
+    colliders[key] = {node.Ref(), ComponentRef<Collider>(&collider), body};
+    colliderKeys[collider.colliderId] = key;
+}
+
+void PhysicsModule::RemoveCollider(Collider& collider) {
+    if (collider.colliderId != 0) {
+        world.RemoveCollider(collider.colliderId);
+        colliders.erase(colliderKeys[collider.colliderId]);
+        colliderKeys.erase(collider.colliderId);
+        collider.colliderId = 0;
+    }
+    if (collider.ownBodyId != 0) {
+        world.DestroyBody(collider.ownBodyId);
+        bodies.erase(bodyKeys[collider.ownBodyId]);
+        bodyKeys.erase(collider.ownBodyId);
+        collider.ownBodyId = 0;
+    }
+}
+
+void PhysicsModule::SyncBodiesFromNodes() {
+    for (auto& [key, body] : bodies) {
+        const Node* node = body.node.Get();
+        if (node == nullptr) {
+            continue;
+        }
+        const glm::vec3 position = node->Position();
+        const float yaw = YawOf(*node);
+        const bool moved = glm::distance(position, body.lastPosition) > 1e-5f ||
+                           std::abs(WrapAngle(yaw - body.lastYaw)) > 1e-5f;
+        if (moved) {
+            world.SetPose(body.id, position, yaw);
+            body.lastPosition = position;
+            body.lastYaw = yaw;
+        }
+    }
+}
+
+void PhysicsModule::SyncNodesFromBodies() {
+    for (auto& [key, body] : bodies) {
+        Node* node = body.node.Get();
+        if (!body.dynamic || node == nullptr) {
+            continue;
+        }
+        const glm::vec3 simulated = world.Position(body.id);
+        const glm::vec3 position(simulated.x, node->Position().y, simulated.z);
+        const float yaw = world.Yaw(body.id);
+        node->SetPosition(position);
+        node->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+        body.lastPosition = node->Position();
+        body.lastYaw = YawOf(*node);
+    }
+}
+
+void PhysicsModule::FixedStep(float dt) {
+    SyncBodiesFromNodes();
+    world.Step(dt);
+    SyncNodesFromBodies();
+    const std::vector<ContactEvent> events = world.Events();
+    for (const ContactEvent& event : events) {
+        Deliver(event);
+    }
+}
+
+void PhysicsModule::Deliver(const ContactEvent& event) {
+    const auto body = bodies.find(event.bodyUser);
+    const auto other = colliders.find(event.otherColliderUser);
+    if (body == bodies.end() || other == colliders.end()) {
+        return;
+    }
+    Node* node = body->second.node.Get();
+    Node* otherNode = other->second.node.Get();
+    if (node == nullptr || otherNode == nullptr) {
+        return;
+    }
+    const auto components = node->Components();
+    for (const auto& component : components) {
+        if (!component->IsActiveAndEnabled()) {
+            continue;
+        }
+        switch (event.phase) {
+            case ContactPhase::Enter:
+                event.trigger ? component->OnTriggerEnter(*otherNode)
+                              : component->OnCollisionEnter(*otherNode);
+                break;
+            case ContactPhase::Stay:
+                event.trigger ? component->OnTriggerStay(*otherNode)
+                              : component->OnCollisionStay(*otherNode);
+                break;
+            case ContactPhase::Exit:
+                event.trigger ? component->OnTriggerExit(*otherNode)
+                              : component->OnCollisionExit(*otherNode);
+                break;
+        }
+    }
+}
+
+void PhysicsModule::SceneUnloading() {
+    // Components tear their bodies down as the scene is cleared; nothing is kept across.
+}
+
+}  // namespace host

@@ -1,0 +1,108 @@
+#include "host/scene/field_codec.h"
+
+#include "host/scene/scene.h"
+
+namespace host {
+namespace {
+
+Node* FindInSubtree(Node& node, const std::vector<std::string>& parts) {
+    // "a/b" names b under a; a may be any node of the subtree, the root included.
+    if (node.Name() == parts.front()) {
+        Node* current = &node;
+        for (std::size_t i = 1; i < parts.size() && current != nullptr; ++i) {
+            current = current->Find(parts[i]);
+        }
+        if (current != nullptr) {
+            return current;
+        }
+    }
+    for (const auto& child : node.Children()) {
+        if (Node* found = FindInSubtree(*child, parts)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Node* LoadContext::FindNode(const std::string& path) const {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash - start));
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    for (const LoadScope* level = scope.get(); level != nullptr; level = level->outer.get()) {
+        for (Node* root : level->roots) {
+            if (Node* found = FindInSubtree(*root, parts)) {
+                return found;
+            }
+        }
+    }
+    return scene != nullptr ? scene->FindByPath(path) : nullptr;
+}
+
+void FieldCodec<glm::quat>::Read(const Json& in, glm::quat& out, LoadContext& context) {
+    glm::vec3 euler{0};
+    FieldCodec<glm::vec3>::Read(in, euler, context);
+    const glm::vec3 r = glm::radians(euler);
+    out = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+Json FieldCodec<glm::quat>::Write(const glm::quat& value) {
+    return Json::array({value.w, value.x, value.y, value.z});
+}
+
+void FieldCodec<NodeRef>::Read(const Json& in, NodeRef& out, LoadContext& context) {
+    out = nullptr;
+    if (in.is_null()) {
+        return;
+    }
+    if (!in.is_string()) {
+        context.Fail("expected the path of a node");
+    }
+    const std::string path = in.get<std::string>();
+    LoadContext where = context;
+    where.pendingReferences.clear();
+    context.pendingReferences.push_back([&out, path, where]() {
+        Node* node = where.FindNode(path);
+        if (node == nullptr) {
+            where.Fail("no node '" + path + "'");
+        }
+        out = NodeRef(node);
+    });
+}
+
+Json FieldCodec<NodeRef>::Write(const NodeRef& value) {
+    return value ? Json(value->Path()) : Json(nullptr);
+}
+
+void FieldCodec<TemplateRef>::Read(const Json& in, TemplateRef& out, LoadContext& context) {
+    out = TemplateRef();
+    if (in.is_null()) {
+        return;
+    }
+    if (!in.is_string()) {
+        context.Fail("expected a template name");
+    }
+    if (context.templates == nullptr) {
+        context.Fail("templates are not available here");
+    }
+    try {
+        out = TemplateRef(context.templates->Get(in.get<std::string>()));
+    } catch (const LoadError& error) {
+        context.Fail(error.what());
+    }
+}
+
+Json FieldCodec<TemplateRef>::Write(const TemplateRef& value) {
+    return value ? Json(value.Name()) : Json(nullptr);
+}
+
+}  // namespace host

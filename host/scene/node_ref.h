@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+
+namespace host {
+
+class Node;
+class Component;
+
+// A reference that can tell that its node is gone. Anything that may outlive a node (a
+// tween, a routine, a list in another system) holds one of these, never a raw pointer.
+class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(std::nullptr_t) {}
+    explicit NodeRef(std::weak_ptr<Node> node) : node(std::move(node)) {}
+    NodeRef(Node* node);
+    NodeRef(Node& node);
+
+    // The node, or nullptr once it is destroyed.
+    Node* Get() const;
+    Node* operator->() const { return Get(); }
+    Node& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const NodeRef& other) const { return Get() == other.Get(); }
+    bool operator==(const Node* other) const { return Get() == other; }
+
+private:
+    std::weak_ptr<Node> node;
+};
+
+// The same for a component of class T.
+template <class T>
+class ComponentRef {
+public:
+    ComponentRef() = default;
+    ComponentRef(std::nullptr_t) {}
+    ComponentRef(T* component);
+    ComponentRef(T& component) : ComponentRef(&component) {}
+
+    T* Get() const;
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const ComponentRef& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+private:
+    std::weak_ptr<Component> component;
+    T* typed = nullptr;
+};
+
+}  // namespace host

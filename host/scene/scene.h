@@ -1,0 +1,108 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/scene/node.h"
+
+namespace host {
+
+class Engine;
+
+// The live tree of nodes and the lists that drive component hooks. One scene object lives for
+// the whole engine; loading a scene replaces its content (nodes marked persistent stay).
+class Scene {
+public:
+    explicit Scene(Engine& engine);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Engine& GetEngine() const { return *engine; }
+
+    // A new empty node, attached at once (under parent, or as a root).
+    Node& CreateNode(std::string name, Node* parent = nullptr);
+    // A node built off-scene (by the loader) together with its subtree; attaching runs the
+    // creation hooks of the whole subtree in start order.
+    std::shared_ptr<Node> MakeDetached(std::string name);
+    Node& Attach(std::shared_ptr<Node> root, Node* parent);
+    // Attaches several roots as one batch: creation hooks of all of them run in start order.
+    void AttachRoots(const std::vector<std::shared_ptr<Node>>& newRoots);
+
+    const std::vector<std::shared_ptr<Node>>& Roots() const { return roots; }
+    void Destroy(Node& node, float delay = 0);
+    // Keeps a root node (and its subtree) when the next scene is loaded.
+    void MarkPersistent(Node& node);
+    // Tears down every node that is not persistent, running disable and destroy hooks.
+    void Clear();
+
+    // First node in scene order whose path ends with the given "/"-joined names.
+    Node* FindByPath(const std::string& path, bool includeInactive = true) const;
+    Node* FindWithTag(const std::string& tag) const;
+    std::vector<Node*> FindNodesWithTag(const std::string& tag) const;
+    void ForEachNode(const std::function<void(Node&)>& visit, bool includeInactive = true) const;
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const;
+
+    // Hook dispatch, driven by the engine's frame.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void FlushDestroys();
+    std::size_t LiveComponentCount() const { return behaviours.size(); }
+
+    // Called by nodes when their activity or components change.
+    void SyncLiveness(Node& subtree);
+    void SyncLiveness(const std::vector<Component*>& components);
+    void ComponentAdded(Node& node, Component& component);
+
+    // Notified when a component stops being live or is destroyed (routines, tweens, physics).
+    using ComponentListener = std::function<void(Component&)>;
+    void SetDisableListener(ComponentListener listener) { onDisable = std::move(listener); }
+
+private:
+    friend class Node;
+    static bool ShouldBeLive(const Component& component);
+    void Collect(Node& node, std::vector<Component*>& out) const;
+    void AddBehaviour(Component& component);
+    void RemoveBehaviour(Component& component);
+    void DestroyNow(Node& node);
+    void MarkDestroyed(Node& node);
+    void SetAttached(Node& node, bool value);
+
+    Engine* engine;
+    std::vector<std::shared_ptr<Node>> roots;
+    std::vector<Component*> behaviours;  // live components, sorted by start order, then creation
+    std::vector<Component*> pendingStarts;
+    std::vector<std::shared_ptr<Node>> pendingDestroys;
+    std::vector<Node*> persistent;
+    ComponentListener onDisable;
+};
+
+template <class T>
+std::vector<T*> Scene::FindComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachNode(
+        [&](Node& node) {
+            for (const auto& component : node.Components()) {
+                auto* typed = dynamic_cast<T*>(component.get());
+                if (typed != nullptr && (includeInactive || component->IsActiveAndEnabled())) {
+                    out.push_back(typed);
+                }
+            }
+        },
+        includeInactive);
+    return out;
+}
+
+template <class T>
+T* Scene::FindComponent(bool includeInactive) const {
+    auto all = FindComponents<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace host

@@ -1,0 +1,258 @@
+#include "host/scene/scene_loader.h"
+
+#include <fstream>
+
+#include "host/scene/scene.h"
+
+namespace host {
+namespace {
+
+const char* const nodeKeys[] = {"name",      "tag",       "active",     "position",
+                                "rotation",  "scale",     "template",   "overrides",
+                                "components", "children"};
+
+void CheckKeys(const Json& data, LoadContext& context) {
+    for (const auto& [key, value] : data.items()) {
+        bool known = false;
+        for (const char* nodeKey : nodeKeys) {
+            known = known || key == nodeKey;
+        }
+        if (!known) {
+            context.field = key;
+            context.Fail("unknown node key");
+        }
+    }
+}
+
+std::string ReadName(const Json& data, LoadContext& context, const std::string& fallback) {
+    if (!data.contains("name")) {
+        return fallback;
+    }
+    std::string name;
+    context.field = "name";
+    FieldCodec<std::string>::Read(data["name"], name, context);
+    context.field.clear();
+    return name;
+}
+
+}  // namespace
+
+void SceneLoader::LoadFile(Scene& scene, TemplateLibrary& templates,
+                           const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw LoadError(file.string() + ": cannot open the scene file");
+    }
+    Json data;
+    try {
+        data = Json::parse(in);
+    } catch (const nlohmann::json::exception& error) {
+        throw LoadError(file.string() + ": not valid JSON: " + error.what());
+    }
+    LoadJson(scene, templates, data, file.string());
+}
+
+void SceneLoader::LoadJson(Scene& scene, TemplateLibrary& templates, const Json& data,
+                           const std::string& file) {
+    LoadContext context;
+    context.scene = &scene;
+    context.templates = &templates;
+    context.file = file;
+    if (!data.is_object() || !data.contains("nodes") || !data["nodes"].is_array()) {
+        context.Fail("a scene is an object with a \"nodes\" array");
+    }
+    std::vector<std::shared_ptr<Node>> roots;
+    for (const auto& node : data["nodes"]) {
+        roots.push_back(Build(node, context, ""));
+        context.scope->roots.push_back(roots.back().get());
+    }
+    ResolveReferences(context);
+    scene.AttachRoots(roots);
+}
+
+Node& SceneLoader::Instantiate(Scene& scene, TemplateLibrary& templates, const Template& source,
+                               Node* parent) {
+    LoadContext context;
+    context.scene = &scene;
+    context.templates = &templates;
+    context.file = source.file;
+    std::shared_ptr<Node> root = Build(source.root, context, "");
+    context.scope->roots.push_back(root.get());
+    ResolveReferences(context);
+    return scene.Attach(std::move(root), parent);
+}
+
+std::shared_ptr<Node> SceneLoader::Build(const Json& data, LoadContext& context,
+                                         const std::string& parentPath) {
+    if (!data.is_object()) {
+        context.nodePath = parentPath;
+        context.field.clear();
+        context.Fail("a node is an object");
+    }
+    std::shared_ptr<Node> node;
+    if (data.contains("template")) {
+        const std::string outerFile = context.file;
+        std::string name;
+        context.field = "template";
+        FieldCodec<std::string>::Read(data["template"], name, context);
+        std::shared_ptr<const Template> source;
+        try {
+            source = context.templates->Get(name);
+        } catch (const LoadError& error) {
+            context.Fail(error.what());
+        }
+        // The template's own references look inside the new instance first.
+        LoadContext inner;
+        inner.scene = context.scene;
+        inner.templates = context.templates;
+        inner.file = source->file;
+        inner.scope->outer = context.scope;
+        node = Build(source->root, inner, "");
+        inner.scope->roots.push_back(node.get());
+        for (auto& pending : inner.pendingReferences) {
+            context.pendingReferences.push_back(std::move(pending));
+        }
+        context.file = outerFile;
+    } else {
+        node = context.scene->MakeDetached("Node");
+    }
+    const std::string name =
+        ReadName(data, context, data.contains("template") ? node->Name() : "Node");
+    node->SetName(name);
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    context.nodePath = path;
+    CheckKeys(data, context);
+    ApplyNode(*node, data, context);
+    if (data.contains("overrides")) {
+        ApplyOverrides(*node, data["overrides"], context);
+    }
+    if (data.contains("components")) {
+        AddComponents(*node, data["components"], context);
+    }
+    if (data.contains("children")) {
+        context.field = "children";
+        if (!data["children"].is_array()) {
+            context.Fail("expected an array of nodes");
+        }
+        for (const auto& child : data["children"]) {
+            std::shared_ptr<Node> built = Build(child, context, path);
+            Node* raw = built.get();
+            raw->parent = node.get();
+            node->children.push_back(std::move(built));
+            context.nodePath = path;
+        }
+    }
+    context.field.clear();
+    return node;
+}
+
+void SceneLoader::ApplyNode(Node& node, const Json& data, LoadContext& context) {
+    if (data.contains("tag")) {
+        std::string tag;
+        context.field = "tag";
+        FieldCodec<std::string>::Read(data["tag"], tag, context);
+        node.SetTag(tag);
+    }
+    if (data.contains("active")) {
+        bool active = true;
+        context.field = "active";
+        FieldCodec<bool>::Read(data["active"], active, context);
+        node.activeSelf = active;
+    }
+    if (data.contains("position")) {
+        glm::vec3 position{0};
+        context.field = "position";
+        FieldCodec<glm::vec3>::Read(data["position"], position, context);
+        node.SetLocalPosition(position);
+    }
+    if (data.contains("rotation")) {
+        glm::quat rotation{1, 0, 0, 0};
+        context.field = "rotation";
+        FieldCodec<glm::quat>::Read(data["rotation"], rotation, context);
+        node.SetLocalRotation(rotation);
+    }
+    if (data.contains("scale")) {
+        context.field = "scale";
+        glm::vec3 scale{1};
+        if (data["scale"].is_number()) {
+            scale = glm::vec3(data["scale"].get<float>());
+        } else {
+            FieldCodec<glm::vec3>::Read(data["scale"], scale, context);
+        }
+        node.SetLocalScale(scale);
+    }
+    context.field.clear();
+}
+
+void SceneLoader::AddComponents(Node& node, const Json& list, LoadContext& context) {
+    context.field = "components";
+    if (!list.is_array()) {
+        context.Fail("expected an array of components");
+    }
+    for (const auto& entry : list) {
+        context.field = "components";
+        if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string()) {
+            context.Fail("a component is {\"class\": name, \"fields\": {...}}");
+        }
+        const std::string className = entry["class"].get<std::string>();
+        const ComponentClass* type = ClassRegistry::Instance().FindComponent(className);
+        if (type == nullptr) {
+            context.Fail("unknown component class '" + className + "'");
+        }
+        for (const auto& [key, value] : entry.items()) {
+            if (key != "class" && key != "fields" && key != "enabled") {
+                context.field = className + "." + key;
+                context.Fail("unknown component key");
+            }
+        }
+        std::shared_ptr<Component> component = type->create();
+        Component* raw = component.get();
+        if (entry.contains("enabled")) {
+            context.field = className + ".enabled";
+            bool enabled = true;
+            FieldCodec<bool>::Read(entry["enabled"], enabled, context);
+            raw->enabled = enabled;
+        }
+        node.AddComponent(std::move(component));
+        if (entry.contains("fields")) {
+            context.field = className;
+            type->fields.ReadAll(type->object(*raw), entry["fields"], context);
+        }
+    }
+    context.field.clear();
+}
+
+void SceneLoader::ApplyOverrides(Node& node, const Json& overrides, LoadContext& context) {
+    context.field = "overrides";
+    if (!overrides.is_object()) {
+        context.Fail("expected {\"Class\": {fields}}");
+    }
+    for (const auto& [className, values] : overrides.items()) {
+        context.field = className;
+        const ComponentClass* type = ClassRegistry::Instance().FindComponent(className);
+        if (type == nullptr) {
+            context.Fail("unknown component class");
+        }
+        Component* target = nullptr;
+        for (const auto& component : node.Components()) {
+            if (std::type_index(typeid(*component)) == type->type) {
+                target = component.get();
+                break;
+            }
+        }
+        if (target == nullptr) {
+            context.Fail("the node has no such component to override");
+        }
+        type->fields.ReadAll(type->object(*target), values, context);
+    }
+    context.field.clear();
+}
+
+void SceneLoader::ResolveReferences(LoadContext& context) {
+    for (auto& resolve : context.pendingReferences) {
+        resolve();
+    }
+    context.pendingReferences.clear();
+}
+
+}  // namespace host

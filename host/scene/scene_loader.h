@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "host/scene/field_codec.h"
+
+namespace host {
+
+class Scene;
+class TemplateLibrary;
+
+// Turns scene and template data into nodes. A node is
+//   {"name", "tag", "active", "position", "rotation" (Euler degrees), "scale",
+//    "template" (build this template here, then apply the rest on top),
+//    "overrides" ({"Class": {fields}} for components the template brought),
+//    "components": [{"class", "enabled", "fields"}], "children": [nodes]}
+// and a scene file is {"nodes": [nodes]}. Every fault throws a LoadError naming the file,
+// the node path and the field, before anything is attached to the live scene.
+class SceneLoader {
+public:
+    static void LoadFile(Scene& scene, TemplateLibrary& templates,
+                         const std::filesystem::path& file);
+    static void LoadJson(Scene& scene, TemplateLibrary& templates, const Json& data,
+                         const std::string& file);
+    static Node& Instantiate(Scene& scene, TemplateLibrary& templates, const Template& source,
+                             Node* parent);
+
+private:
+    static std::shared_ptr<Node> Build(const Json& data, LoadContext& context,
+                                       const std::string& parentPath);
+    static void ApplyNode(Node& node, const Json& data, LoadContext& context);
+    static void AddComponents(Node& node, const Json& list, LoadContext& context);
+    static void ApplyOverrides(Node& node, const Json& overrides, LoadContext& context);
+    static void ResolveReferences(LoadContext& context);
+};
+
+}  // namespace host

@@ -1,0 +1,54 @@
+#include "host/scene/template_library.h"
+
+#include <fstream>
+
+#include "host/scene/load_error.h"
+
+namespace host {
+
+const std::string& TemplateRef::Name() const {
+    static const std::string none;
+    return target != nullptr ? target->name : none;
+}
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path directory)
+    : directory(std::move(directory)) {}
+
+std::shared_ptr<const Template> TemplateLibrary::Get(const std::string& name) {
+    if (auto found = cache.find(name); found != cache.end()) {
+        return found->second;
+    }
+    const bool safeName = !name.empty() && name.find("..") == std::string::npos &&
+                          name.find('\\') == std::string::npos && name.front() != '/';
+    const std::filesystem::path file = directory / (name + ".json");
+    if (!safeName) {
+        throw LoadError(file.string() + ": not a template name: '" + name + "'");
+    }
+    std::ifstream in(file);
+    if (!in) {
+        throw LoadError(file.string() + ": template '" + name + "' not found");
+    }
+    auto loaded = std::make_shared<Template>();
+    loaded->name = name;
+    loaded->file = file.string();
+    try {
+        loaded->root = nlohmann::ordered_json::parse(in);
+    } catch (const nlohmann::json::exception& error) {
+        throw LoadError(file.string() + ": not valid JSON: " + error.what());
+    }
+    if (!loaded->root.is_object()) {
+        throw LoadError(file.string() + ": a template is one node object");
+    }
+    cache[name] = loaded;
+    return loaded;
+}
+
+void TemplateLibrary::Add(const std::string& name, nlohmann::ordered_json root) {
+    auto made = std::make_shared<Template>();
+    made->name = name;
+    made->file = "<" + name + ">";
+    made->root = std::move(root);
+    cache[name] = std::move(made);
+}
+
+}  // namespace host

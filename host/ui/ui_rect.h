@@ -1,0 +1,39 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+
+namespace host {
+
+// Where a UI element sits on the screen, in window pixels. The element's rectangle is placed
+// relative to its parent's (the screen for the top element): `anchor` picks a point of the
+// parent rectangle (0..1, top-left origin), `position` offsets from it, `pivot` is the point
+// of the element that lands there. With `stretch` the element fills its parent, inset by
+// `position` (left/top) and `size` (right/bottom).
+class UiRect : public Component {
+public:
+    glm::vec2 anchor{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 position{0, 0};
+    glm::vec2 size{100, 100};
+    bool stretch = false;
+
+    static void Describe(Fields<UiRect>& fields);
+
+    struct Rect {
+        glm::vec2 min{0};
+        glm::vec2 max{0};
+        bool Contains(glm::vec2 point) const {
+            return point.x >= min.x && point.y >= min.y && point.x <= max.x && point.y <= max.y;
+        }
+        glm::vec2 Center() const { return (min + max) * 0.5f; }
+    };
+    // The rectangle on a screen of the given size; a node scale shrinks or grows it about
+    // its pivot (punch animations scale UI nodes).
+    Rect ScreenRect(glm::vec2 screenSize) const;
+    // Places the element so that its pivot lands on a screen point (world-following UI).
+    void SetScreenPosition(glm::vec2 point, glm::vec2 screenSize);
+};
+
+}  // namespace host

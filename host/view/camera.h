@@ -1,0 +1,33 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <optional>
+
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+
+namespace host {
+
+// A camera at its node, looking along the node's forward. The main camera is the one the
+// window shows and that projects world points to the screen for the UI.
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 200;
+    bool isMain = true;
+
+    static void Describe(Fields<Camera>& fields) {
+        fields.Add("fieldOfView", &Camera::fieldOfView);
+        fields.Add("nearClipPlane", &Camera::nearClipPlane);
+        fields.Add("farClipPlane", &Camera::farClipPlane);
+        fields.Add("isMain", &Camera::isMain);
+    }
+
+    // The first active main camera of the scene.
+    static Camera* Main(const Scene& scene);
+    // Window pixels (top-left origin) of a world point; nothing when it is behind the camera.
+    std::optional<glm::vec2> WorldToScreenPoint(glm::vec3 world) const;
+    float Aspect() const;
+};
+
+}  // namespace host

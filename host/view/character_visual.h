@@ -1,0 +1,22 @@
+#pragma once
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+
+namespace host {
+
+enum class CharacterLookKind { Player = 0, Customer1 = 1, Customer2 = 2, Customer3 = 3, Assistant = 4 };
+
+// A character drawn from rigid parts, posed by the Animator on its node: "isRun",
+// "isTakeRun", "isTake" and the "speed" float.
+class CharacterVisual : public Component {
+public:
+    CharacterLookKind look = CharacterLookKind::Player;
+    float runSpeedForFullCycle = 6;  // the "speed" at which the run cycle is at full stride
+
+    static void Describe(Fields<CharacterVisual>& fields) {
+        fields.Add("look", &CharacterVisual::look);
+        fields.Add("runSpeedForFullCycle", &CharacterVisual::runSpeedForFullCycle);
+    }
+};
+
+}  // namespace host

@@ -1,0 +1,28 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+
+namespace host {
+
+// What the renderer draws at a node: a mesh of the mesh library by key ("WorkTable",
+// "Gold", ...), tinted, with a soft round contact shadow of the given radius (0: none).
+// `scroll` moves the mesh along its forward in a loop (conveyor belts).
+class Visual : public Component {
+public:
+    std::string mesh;
+    glm::vec4 tint{1, 1, 1, 1};
+    float shadowRadius = 0;
+    float scroll = 0;
+
+    static void Describe(Fields<Visual>& fields) {
+        fields.Add("mesh", &Visual::mesh);
+        fields.Add("tint", &Visual::tint);
+        fields.Add("shadowRadius", &Visual::shadowRadius);
+        fields.Add("scroll", &Visual::scroll);
+    }
+};
+
+}  // namespace host

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the game, its tests and benchmarks build on.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  build-essential cmake ninja-build pkg-config git \
+  libbox2d-dev librecast-dev libimgui-dev nlohmann-json3-dev libsdl2-dev libglm-dev libstb-dev \
+  fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
+  libgtest-dev libgmock-dev libbenchmark-dev >/dev/null
