@@ -4,6 +4,7 @@
 #include "host/navigation_scene/navigation_module.h"
 #include "host/physics_scene/physics_module.h"
 #include "host/scene/scene_loader.h"
+#include "host/tween/tween_engine.h"
 #include "host/store/analytics.h"
 #include "host/store/data_dir.h"
 #include "host/store/haptics.h"
@@ -28,6 +29,7 @@ Engine::Engine(EngineOptions options)
     input = &AddModule<InputModule>(*this);
     physics = &AddModule<PhysicsModule>(*this);
     navigation = &AddModule<NavigationModule>(*this);
+    tweens = &AddModule<TweenEngine>(this->options.seed);
     // Routines end with their owner's activity: a deactivated or destroyed node stops them.
     scene.SetDisableListener([this](Component& component) {
         if (!component.GetNode().ActiveInHierarchy() || component.GetNode().IsDestroyed()) {
@@ -53,6 +55,16 @@ void Engine::LoadSceneFile(const std::filesystem::path& file) {
     scene.Clear();
     accumulator = 0;
     SceneLoader::LoadFile(scene, templates, file);
+}
+
+void Engine::SetReportSection(const std::string& name, ReportSection section) {
+    for (auto& [existing, value] : reportSections) {
+        if (existing == name) {
+            value = std::move(section);
+            return;
+        }
+    }
+    reportSections.emplace_back(name, std::move(section));
 }
 
 void Engine::Fail(std::string message) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -24,6 +26,7 @@ class Haptics;
 class PhysicsModule;
 class NavigationModule;
 class InputModule;
+class TweenEngine;
 
 // Owns the scene and every host service, and runs one frame at a time in a fixed order:
 // starts, physics steps (fixed updates, step, contact callbacks), input, updates, routines,
@@ -50,6 +53,14 @@ public:
     PhysicsModule& Physics() { return *physics; }
     NavigationModule& Navigation() { return *navigation; }
     InputModule& Input() { return *input; }
+    TweenEngine& Tweens() { return *tweens; }
+
+    // Parts of the run report (--report) that the game adds: the carried stack, the balance...
+    using ReportSection = std::function<nlohmann::ordered_json()>;
+    void SetReportSection(const std::string& name, ReportSection section);
+    const std::vector<std::pair<std::string, ReportSection>>& ReportSections() const {
+        return reportSections;
+    }
 
     // A configuration fault found at start-up (two systems of one class, a state named twice):
     // the program stops with this message and exit code 2 after the current frame.
@@ -94,7 +105,9 @@ private:
     InputModule* input = nullptr;
     PhysicsModule* physics = nullptr;
     NavigationModule* navigation = nullptr;
+    TweenEngine* tweens = nullptr;
     ScreenInfo screen;
+    std::vector<std::pair<std::string, ReportSection>> reportSections;
     std::optional<std::string> failure;
     double accumulator = 0;
     std::optional<int> pendingLoad;

@@ -14,6 +14,7 @@ struct EngineOptions {
     std::filesystem::path assetsDir;      // holds scenes/ and templates/
     std::vector<std::filesystem::path> sceneList;  // by build index
     bool writeAnalyticsFile = true;
+    bool debug = false;  // the developer panel's controls are live
 };
 
 }  // namespace host

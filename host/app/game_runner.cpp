@@ -2,20 +2,26 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "host/app/engine.h"
+#include "host/app/run_report.h"
+#include "host/app/script_player.h"
+#include "host/presentation/window_runner.h"
 #include "host/scene/load_error.h"
 
 namespace host {
 namespace {
 
 constexpr int exitBadInput = 2;
+constexpr int exitScriptFailed = 1;
 
 EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesystem::path& assets) {
     EngineOptions engine;
     engine.headless = options.headless;
     engine.seed = options.seed;
     engine.dataDir = options.dataDir;
+    engine.debug = options.debug;
     engine.assetsDir = assets;
     engine.sceneList = {assets / "scenes" / "workshop.json", assets / "scenes" / "showcase.json"};
     if (!options.scene.empty()) {
@@ -47,6 +53,9 @@ int GameRunner::Run() {
         return 0;
     }
     try {
+        if (!options.headless) {
+            return RunWindowed(options);
+        }
         return RunHeadless(options);
     } catch (const LoadError& error) {
         std::fprintf(stderr, "lapidary: %s\n", error.what());
@@ -55,20 +64,56 @@ int GameRunner::Run() {
 }
 
 int GameRunner::RunHeadless(const CommandLine& options) {
-    Engine engine(MakeEngineOptions(options, assetsDir));
-    engine.LoadSceneFile(*engine.ScenePath(0));
-    if (!options.frames && !options.seconds) {
-        std::fputs("lapidary: headless runs need --frames or --seconds\n", stderr);
+    if (!options.frames && !options.seconds && options.script.empty()) {
+        std::fputs("lapidary: headless runs need --frames, --seconds or --script\n", stderr);
         return exitBadInput;
     }
+    std::optional<ScriptPlayer> script;
+    if (!options.script.empty()) {
+        script = ScriptPlayer::FromFile(options.script);
+    }
+    Engine engine(MakeEngineOptions(options, assetsDir));
+    engine.LoadSceneFile(*engine.ScenePath(0));
     while (!ReachedLimit(engine, options)) {
+        if (script) {
+            if (script->Finished() && !options.frames && !options.seconds) {
+                break;
+            }
+            script->Tick(engine);
+            if (script->Failed()) {
+                std::fprintf(stderr, "lapidary: %s\n", script->Errors().back().c_str());
+                return Finish(engine, options, script->Errors(), exitScriptFailed);
+            }
+        }
         engine.Frame();
         if (engine.Failure()) {
             std::fprintf(stderr, "lapidary: %s\n", engine.Failure()->c_str());
-            return exitBadInput;
+            return Finish(engine, options, {}, exitBadInput);
         }
     }
-    return 0;
+    return Finish(engine, options, script ? script->Errors() : std::vector<std::string>{}, 0);
+}
+
+int GameRunner::RunWindowed(const CommandLine& options) {
+    std::optional<ScriptPlayer> script;
+    if (!options.script.empty()) {
+        script = ScriptPlayer::FromFile(options.script);
+    }
+    Engine engine(MakeEngineOptions(options, assetsDir));
+    engine.LoadSceneFile(*engine.ScenePath(0));
+    std::vector<std::string> errors;
+    const int code = WindowRunner::Run(engine, options, script, errors);
+    return Finish(engine, options, errors, code);
+}
+
+int GameRunner::Finish(Engine& engine, const CommandLine& options,
+                       const std::vector<std::string>& errors, int code) {
+    if (!options.report.empty() &&
+        !RunReport::Write(options.report, RunReport::Build(engine, errors))) {
+        std::fprintf(stderr, "lapidary: cannot write the report %s\n", options.report.c_str());
+        return code != 0 ? code : 1;
+    }
+    return code;
 }
 
 }  // namespace host

@@ -17,10 +17,10 @@
 namespace host {
 namespace {
 
-NavSurface Quad(const Node& node, glm::vec2 size) {
+NavGeometry Quad(const Node& node, glm::vec2 size) {
     const glm::vec3 scale = glm::abs(node.LossyScale());
     const glm::vec2 half = size * glm::vec2(scale.x, scale.z) * 0.5f;
-    NavSurface quad;
+    NavGeometry quad;
     for (const glm::vec2 corner : {glm::vec2(-half.x, -half.y), glm::vec2(half.x, -half.y),
                                    glm::vec2(half.x, half.y), glm::vec2(-half.x, half.y)}) {
         const glm::vec3 local = glm::vec3(corner.x, 0, corner.y);
@@ -47,11 +47,16 @@ NavigationModule::NavigationModule(Engine& engine)
 
 bool NavigationModule::IsBuilt() const { return mesh->IsBuilt(); }
 
+bool NavigationModule::FindPath(glm::vec3 from, glm::vec3 to,
+                                std::vector<glm::vec3>* corners) const {
+    return mesh->IsBuilt() && mesh->FindPath(from, to, corners);
+}
+
 NavigationModule::~NavigationModule() = default;
 
 bool NavigationModule::Rebuild() {
     const auto started = std::chrono::steady_clock::now();
-    std::vector<NavSurface> surfaces;
+    std::vector<NavGeometry> surfaces;
     for (WalkableSurface* surface : engine.GetScene().FindComponents<WalkableSurface>(true)) {
         surfaces.push_back(Quad(surface->GetNode(), surface->size));
     }
@@ -154,6 +159,10 @@ void NavigationModule::AfterUpdates(float dt) {
 
 void NavigationModule::SceneUnloading() { dirty = true; }
 
+std::vector<glm::vec3> NavigationModule::DebugTriangles() const {
+    return mesh->IsBuilt() ? mesh->DebugTriangles() : std::vector<glm::vec3>{};
+}
+
 }  // namespace host
 #else
 #include "host/navigation_scene/navigation_module.h"
@@ -163,6 +172,7 @@ class NavCrowd {};
 NavigationModule::NavigationModule(Engine& engine) : engine(engine) {}
 NavigationModule::~NavigationModule() = default;
 bool NavigationModule::IsBuilt() const { return false; }
+bool NavigationModule::FindPath(glm::vec3, glm::vec3, std::vector<glm::vec3>*) const { return false; }
 bool NavigationModule::Rebuild() { return false; }
 void NavigationModule::AddAgent(NavAgent&) {}
 void NavigationModule::RemoveAgent(NavAgent&) {}

@@ -26,9 +26,13 @@ public:
     // Builds the walkable mesh now; returns false (with the reason on stderr) if it fails.
     bool Rebuild();
     bool IsBuilt() const;
+    // Corners of a straight path over the walkable mesh; false when there is none.
+    bool FindPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>* corners) const;
     const NavMesh& Mesh() const { return *mesh; }
     NavCrowd& Crowd() { return *crowd; }
     double LastBuildMilliseconds() const { return lastBuildMs; }
+    // The walkable polygons as a triangle list, for the developer overlay.
+    std::vector<glm::vec3> DebugTriangles() const;
 
     void AddAgent(NavAgent& agent);
     void RemoveAgent(NavAgent& agent);

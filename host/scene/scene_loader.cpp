@@ -62,7 +62,8 @@ void SceneLoader::LoadJson(Scene& scene, TemplateLibrary& templates, const Json&
         context.Fail("a scene is an object with a \"nodes\" array");
     }
     std::vector<std::shared_ptr<Node>> roots;
-    for (const auto& node : data["nodes"]) {
+    for (const auto& [node, file] : ExpandIncludes(data["nodes"], context)) {
+        context.file = file;
         roots.push_back(Build(node, context, ""));
         context.scope->roots.push_back(roots.back().get());
     }
@@ -134,13 +135,16 @@ std::shared_ptr<Node> SceneLoader::Build(const Json& data, LoadContext& context,
         if (!data["children"].is_array()) {
             context.Fail("expected an array of nodes");
         }
-        for (const auto& child : data["children"]) {
+        const std::string outerFile = context.file;
+        for (const auto& [child, file] : ExpandIncludes(data["children"], context)) {
+            context.file = file;
             std::shared_ptr<Node> built = Build(child, context, path);
             Node* raw = built.get();
             raw->parent = node.get();
             node->children.push_back(std::move(built));
             context.nodePath = path;
         }
+        context.file = outerFile;
     }
     context.field.clear();
     return node;
@@ -246,6 +250,52 @@ void SceneLoader::ApplyOverrides(Node& node, const Json& overrides, LoadContext&
         type->fields.ReadAll(type->object(*target), values, context);
     }
     context.field.clear();
+}
+
+std::vector<std::pair<Json, std::string>> SceneLoader::ExpandIncludes(const Json& list,
+                                                                      LoadContext& context,
+                                                                      int depth) {
+    std::vector<std::pair<Json, std::string>> out;
+    const std::string file = context.file;
+    for (const auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("include")) {
+            out.emplace_back(entry, file);
+            continue;
+        }
+        context.field = "include";
+        if (!entry["include"].is_string() || entry.size() != 1) {
+            context.Fail("an include is {\"include\": \"file.json\"}");
+        }
+        const std::filesystem::path relative = entry["include"].get<std::string>();
+        bool safe = relative.is_relative() && !relative.empty();
+        for (const auto& part : relative) {
+            safe = safe && part != "..";
+        }
+        if (!safe || depth > 8) {
+            context.Fail("not an include inside the assets: '" + relative.string() + "'");
+        }
+        const std::filesystem::path path = std::filesystem::path(file).parent_path() / relative;
+        std::ifstream in(path);
+        if (!in) {
+            context.Fail("cannot open '" + path.string() + "'");
+        }
+        Json included;
+        try {
+            included = Json::parse(in);
+        } catch (const nlohmann::json::exception& error) {
+            throw LoadError(path.string() + ": not valid JSON: " + error.what());
+        }
+        if (!included.is_object() || !included.contains("nodes") || !included["nodes"].is_array()) {
+            throw LoadError(path.string() + ": an included file is an object with a \"nodes\" array");
+        }
+        context.file = path.string();
+        for (auto& expanded : ExpandIncludes(included["nodes"], context, depth + 1)) {
+            out.push_back(std::move(expanded));
+        }
+        context.file = file;
+    }
+    context.field.clear();
+    return out;
 }
 
 void SceneLoader::ResolveReferences(LoadContext& context) {

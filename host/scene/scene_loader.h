@@ -14,7 +14,9 @@ class TemplateLibrary;
 //    "template" (build this template here, then apply the rest on top),
 //    "overrides" ({"Class": {fields}} for components the template brought),
 //    "components": [{"class", "enabled", "fields"}], "children": [nodes]}
-// and a scene file is {"nodes": [nodes]}. Every fault throws a LoadError naming the file,
+// and a scene file is {"nodes": [nodes]}. In any list of nodes (a scene's or a node's
+// children), {"include": "parts/x.json"} splices in the node list of another file (relative
+// to the including file, inside the assets), so separate parts of a scene can live apart. Every fault throws a LoadError naming the file,
 // the node path and the field, before anything is attached to the live scene.
 class SceneLoader {
 public:
@@ -32,6 +34,10 @@ private:
     static void AddComponents(Node& node, const Json& list, LoadContext& context);
     static void ApplyOverrides(Node& node, const Json& overrides, LoadContext& context);
     static void ResolveReferences(LoadContext& context);
+    // The node list `list`, with every include entry replaced by the nodes of its file.
+    static std::vector<std::pair<Json, std::string>> ExpandIncludes(const Json& list,
+                                                                    LoadContext& context,
+                                                                    int depth = 0);
 };
 
 }  // namespace host

@@ -1,9 +1,9 @@
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_canvas.h"
 #include "host/ui/ui_image.h"
-#include "host/ui/ui_text.h"
+#include "host/ui/ui_label.h"
 
 LAPIDARY_REGISTER_COMPONENT(host::UiCanvas, "UiCanvas")
 LAPIDARY_REGISTER_COMPONENT(host::UiImage, "UiImage")
-LAPIDARY_REGISTER_COMPONENT(host::UiText, "UiText")
+LAPIDARY_REGISTER_COMPONENT(host::UiLabel, "UiLabel")
 LAPIDARY_REGISTER_COMPONENT(host::UiButton, "UiButton")

@@ -8,7 +8,7 @@
 namespace host {
 
 // A text label, centred on its element's rectangle unless aligned otherwise.
-class UiText : public Component {
+class UiLabel : public Component {
 public:
     std::string text;
     float fontSize = 28;
@@ -16,12 +16,12 @@ public:
     glm::vec2 alignment{0.5f, 0.5f};  // 0 left/top, 1 right/bottom
     bool outline = true;
 
-    static void Describe(Fields<UiText>& fields) {
-        fields.Add("text", &UiText::text);
-        fields.Add("fontSize", &UiText::fontSize);
-        fields.Add("color", &UiText::color);
-        fields.Add("alignment", &UiText::alignment);
-        fields.Add("outline", &UiText::outline);
+    static void Describe(Fields<UiLabel>& fields) {
+        fields.Add("text", &UiLabel::text);
+        fields.Add("fontSize", &UiLabel::fontSize);
+        fields.Add("color", &UiLabel::color);
+        fields.Add("alignment", &UiLabel::alignment);
+        fields.Add("outline", &UiLabel::outline);
     }
 };
 

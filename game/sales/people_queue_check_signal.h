@@ -1,0 +1,4 @@
+#pragma once
+#include "host/signals/signal_hub.h"
+
+class PeopleQueueCheckSignal : public host::Signal<bool> {};

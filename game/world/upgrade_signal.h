@@ -1,0 +1,5 @@
+#pragma once
+#include "host/signals/signal_hub.h"
+#include "world/upgrade_type.h"
+
+class UpgradeSignal : public host::Signal<UpgradeType> {};

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class UpgradeType : int { Player = 0 };

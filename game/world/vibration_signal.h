@@ -1,0 +1,5 @@
+#pragma once
+#include "host/signals/signal_hub.h"
+#include "host/store/haptic_kind.h"
+
+class VibrationSignal : public host::Signal<host::HapticKind> {};

@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/scene/node_ref.h"
+
+namespace host {
+
+class Engine;
+
+// Plays a JSON list of steps through the same joystick readings a player produces:
+//   {"walkTo": "RingTable/triggerPoint"}        walk the walkable mesh to a node (within 0.3)
+//   {"stick": [h, v], "seconds": t}             hold the stick
+//   {"wait": t}                                 let go for t seconds
+//   {"click": "Canvas/DebugScreen/openButton"}  click a UI button
+// Node paths are names joined by "/", starting at any node.
+class ScriptPlayer {
+public:
+    struct Step {
+        enum class Kind { WalkTo, Stick, Wait, Click } kind = Kind::Wait;
+        std::string path;
+        glm::vec2 stick{0};
+        double seconds = 0;
+    };
+
+    // Throws LoadError naming the file and the step for a malformed script.
+    static ScriptPlayer FromFile(const std::filesystem::path& file);
+    static ScriptPlayer FromJson(const std::string& text, const std::string& name);
+
+    // Drives the engine's input for this frame; call before each engine frame.
+    void Tick(Engine& engine);
+    bool Finished() const { return current >= steps.size() || failed; }
+    bool Failed() const { return failed; }
+    const std::vector<std::string>& Errors() const { return errors; }
+    const std::vector<Step>& Steps() const { return steps; }
+
+    static constexpr double walkTimeout = 60;
+    static constexpr float arriveDistance = 0.3f;
+
+private:
+    void Begin(Engine& engine);
+    void Fail(Engine& engine, const std::string& message);
+    glm::vec2 WalkDirection(Engine& engine, const glm::vec3& from, const glm::vec3& to);
+
+    std::string name;
+    std::vector<Step> steps;
+    std::size_t current = 0;
+    bool started = false;
+    double stepStart = 0;
+    double lastPlan = -1;
+    std::vector<glm::vec3> corners;
+    NodeRef target;
+    bool failed = false;
+    std::vector<std::string> errors;
+};
+
+}  // namespace host

@@ -1,0 +1,420 @@
+#include "host/navigation/nav_crowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include "host/navigation/nav_mesh.h"
+#include "host/navigation/nav_mesh_data.h"
+
+namespace host {
+
+namespace {
+
+// Detour approaches the end of a path ever more slowly; this close counts as there even with a
+// stopping distance of zero.
+constexpr float kArrivalEpsilon = 0.01f;
+// A stopped agent pushed this much beyond its stopping distance walks back: less would make
+// agents shuffle at every nudge, more would leave them visibly off their spot.
+constexpr float kResumeMargin = 0.2f;
+// Re-sending the target an agent already walks to would restart its path search every frame.
+constexpr float kSameTarget = 0.01f;
+constexpr float kMinCrowdRadius = 0.5f;
+constexpr int kMaxAgentsLimit = 4096;
+
+struct CrowdDeleter {
+    void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+bool Finite(glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+float FiniteOr(float value, float fallback, float minimum) {
+    return std::isfinite(value) ? std::max(value, minimum) : fallback;
+}
+
+AgentParams Sanitized(const AgentParams& in) {
+    const AgentParams defaults;
+    AgentParams out;
+    out.radius = FiniteOr(in.radius, defaults.radius, 0.01f);
+    out.height = FiniteOr(in.height, defaults.height, 0.01f);
+    out.speed = FiniteOr(in.speed, defaults.speed, 0);
+    out.acceleration = FiniteOr(in.acceleration, defaults.acceleration, 0);
+    out.stoppingDistance = FiniteOr(in.stoppingDistance, defaults.stoppingDistance, 0);
+    out.avoidanceQuality = std::clamp(in.avoidanceQuality, 0, 4);
+    return out;
+}
+
+dtCrowdAgentParams ToDetour(const AgentParams& p) {
+    dtCrowdAgentParams out;
+    std::memset(&out, 0, sizeof(out));
+    out.radius = p.radius;
+    out.height = p.height;
+    out.maxAcceleration = p.acceleration;
+    out.maxSpeed = p.speed;
+    out.pathOptimizationRange = p.radius * 30;
+    out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (p.avoidanceQuality == 0) {
+        // Neighbours are gathered within this range; next to none means it neither steers
+        // round other agents nor is pushed by them (they still make way for it).
+        out.collisionQueryRange = p.radius * 0.01f;
+        return out;
+    }
+    out.collisionQueryRange = p.radius * 12;
+    out.separationWeight = 2;
+    out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    out.obstacleAvoidanceType = static_cast<unsigned char>(p.avoidanceQuality - 1);
+    return out;
+}
+
+void SetAvoidanceLevels(dtCrowd* crowd) {
+    struct Level {
+        float velBias;
+        unsigned char divs, rings, depth;
+    };
+    // Low to high: more sample directions and rings cost more and steer more smoothly.
+    const Level levels[4] = {{0.5f, 5, 2, 1}, {0.5f, 5, 2, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+        dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
+        params.velBias = levels[i].velBias;
+        params.adaptiveDivs = levels[i].divs;
+        params.adaptiveRings = levels[i].rings;
+        params.adaptiveDepth = levels[i].depth;
+        crowd->setObstacleAvoidanceParams(i, &params);
+    }
+}
+
+glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+
+}  // namespace
+
+struct NavCrowd::State {
+    struct Agent {
+        AgentParams params;
+        glm::vec3 position{0};
+        glm::vec3 destination{0};  // as asked; snapped again on every mesh it is placed on
+        glm::vec3 target{0};       // on the mesh
+        dtPolyRef targetRef = 0;
+        bool hasTarget = false;
+        bool stopped = false;
+        int slot = -1;  // in the Detour crowd
+    };
+
+    int maxAgents = 0;
+    std::shared_ptr<NavMeshData> mesh;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+    float crowdRadius = 0;
+    std::map<AgentId, Agent> agents;  // ordered, so re-placing them is deterministic
+    AgentId nextId = 0;
+
+    const Agent* Find(AgentId id) const {
+        const auto it = agents.find(id);
+        return it == agents.end() ? nullptr : &it->second;
+    }
+    Agent* Find(AgentId id) {
+        const auto it = agents.find(id);
+        return it == agents.end() ? nullptr : &it->second;
+    }
+    const dtCrowdAgent* Detour(const Agent& agent) const {
+        return agent.slot >= 0 ? crowd->getAgent(agent.slot) : nullptr;
+    }
+    glm::vec3 PositionOf(const Agent& agent) const {
+        const dtCrowdAgent* d = Detour(agent);
+        return d != nullptr ? ToVec(d->npos) : agent.position;
+    }
+    static float StopDistance(const Agent& agent) {
+        return std::max(agent.params.stoppingDistance, kArrivalEpsilon);
+    }
+
+    void Rebuild() {
+        for (auto& [id, agent] : agents) {
+            agent.position = PositionOf(agent);
+            agent.slot = -1;
+        }
+        crowd.reset();
+        if (!mesh) {
+            return;
+        }
+        float radius = kMinCrowdRadius;
+        for (const auto& [id, agent] : agents) {
+            radius = std::max(radius, agent.params.radius);
+        }
+        crowd.reset(dtAllocCrowd());
+        if (!crowd || !crowd->init(maxAgents, radius, mesh->EditableMesh())) {
+            crowd.reset();
+            return;
+        }
+        crowdRadius = radius;
+        SetAvoidanceLevels(crowd.get());
+        for (auto& [id, agent] : agents) {
+            Place(&agent);
+        }
+    }
+
+    void Place(Agent* agent) {
+        if (!crowd) {
+            return;
+        }
+        glm::vec3 onMesh;
+        if (mesh->NearestAnywhere(agent->position, &onMesh) == 0) {
+            return;
+        }
+        agent->position = onMesh;
+        const dtCrowdAgentParams params = ToDetour(agent->params);
+        agent->slot = crowd->addAgent(&onMesh.x, &params);
+        if (agent->slot >= 0 && agent->hasTarget) {
+            Aim(agent);
+        }
+    }
+
+    // Sends the agent to its destination, or stops it at once if it is already close enough.
+    void Aim(Agent* agent) {
+        agent->targetRef = mesh->NearestAnywhere(agent->destination, &agent->target);
+        if (agent->targetRef == 0) {
+            return;
+        }
+        const glm::vec3 position = PositionOf(*agent);
+        if (glm::distance(position, agent->target) <= StopDistance(*agent) &&
+            NavMeshData::Length(Search(*agent)) <= StopDistance(*agent)) {
+            Stop(agent);
+            return;
+        }
+        agent->stopped = false;
+        crowd->requestMoveTarget(agent->slot, agent->targetRef, &agent->target.x);
+    }
+
+    void Stop(Agent* agent) {
+        agent->stopped = true;
+        crowd->resetMoveTarget(agent->slot);
+        dtCrowdAgent* d = crowd->getEditableAgent(agent->slot);
+        dtVset(d->vel, 0, 0, 0);
+        dtVset(d->dvel, 0, 0, 0);
+        dtVset(d->nvel, 0, 0, 0);
+    }
+
+    // The path the agent follows now: its corridor once its path is found, otherwise a fresh
+    // search from where it stands.
+    std::vector<glm::vec3> Path(const Agent& agent) const {
+        if (!agent.hasTarget) {
+            return {};
+        }
+        const dtCrowdAgent* d = Detour(agent);
+        if (d != nullptr && !agent.stopped && d->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            std::vector<glm::vec3> corners;
+            mesh->Corners(ToVec(d->npos), ToVec(d->corridor.getTarget()), d->corridor.getPath(),
+                          d->corridor.getPathCount(), &corners);
+            return corners;
+        }
+        return Search(agent);
+    }
+
+    std::vector<glm::vec3> Search(const Agent& agent) const {
+        const glm::vec3 position = PositionOf(agent);
+        const dtCrowdAgent* d = Detour(agent);
+        if (d == nullptr) {
+            return {position, agent.destination};
+        }
+        const dtPolyRef from = d->corridor.getFirstPoly();
+        if (from == 0 || agent.targetRef == 0) {
+            return {position, agent.target};
+        }
+        std::vector<glm::vec3> corners;
+        mesh->Route(position, from, agent.target, agent.targetRef, &corners);
+        return corners;
+    }
+
+    float PathLength(const Agent& agent) const { return NavMeshData::Length(Path(agent)); }
+
+    // Along the corners Detour steered by this update: cheap, and only once it is short is the
+    // exact path worth a search.
+    static float SteeringDistance(const dtCrowdAgent& d) {
+        float length = 0;
+        glm::vec3 from = ToVec(d.npos);
+        for (int i = 0; i < d.ncorners; ++i) {
+            const glm::vec3 corner = ToVec(&d.cornerVerts[i * 3]);
+            length += glm::distance(from, corner);
+            from = corner;
+        }
+        return length;
+    }
+
+    void CheckArrival(Agent* agent) {
+        const dtCrowdAgent* d = Detour(*agent);
+        const float stop = StopDistance(*agent);
+        if (agent->stopped) {
+            if (glm::distance(ToVec(d->npos), agent->target) > stop + kResumeMargin) {
+                agent->stopped = false;
+                crowd->requestMoveTarget(agent->slot, agent->targetRef, &agent->target.x);
+            }
+            return;
+        }
+        if (d->targetState != DT_CROWDAGENT_TARGET_VALID) {
+            return;
+        }
+        if (SteeringDistance(*d) > stop) {
+            return;
+        }
+        if (PathLength(*agent) <= stop) {
+            Stop(agent);
+        }
+    }
+};
+
+NavCrowd::NavCrowd(int maxAgents) : state(std::make_unique<State>()) {
+    state->maxAgents = std::clamp(maxAgents, 1, kMaxAgentsLimit);
+}
+
+NavCrowd::~NavCrowd() = default;
+NavCrowd::NavCrowd(NavCrowd&&) noexcept = default;
+NavCrowd& NavCrowd::operator=(NavCrowd&&) noexcept = default;
+
+void NavCrowd::Attach(const NavMesh& mesh) {
+    state->mesh = mesh.data;
+    state->Rebuild();
+}
+
+AgentId NavCrowd::AddAgent(glm::vec3 position, const AgentParams& params) {
+    if (!Finite(position) || static_cast<int>(state->agents.size()) >= state->maxAgents) {
+        return -1;
+    }
+    const AgentId id = state->nextId++;
+    State::Agent& agent = state->agents[id];
+    agent.params = Sanitized(params);
+    agent.position = position;
+    if (state->crowd && agent.params.radius > state->crowdRadius) {
+        state->Rebuild();
+    } else {
+        state->Place(&agent);
+    }
+    return id;
+}
+
+void NavCrowd::RemoveAgent(AgentId id) {
+    const State::Agent* agent = state->Find(id);
+    if (agent == nullptr) {
+        return;
+    }
+    if (agent->slot >= 0) {
+        state->crowd->removeAgent(agent->slot);
+    }
+    state->agents.erase(id);
+}
+
+void NavCrowd::SetDestination(AgentId id, glm::vec3 destination) {
+    State::Agent* agent = state->Find(id);
+    if (agent == nullptr || !Finite(destination)) {
+        return;
+    }
+    const bool wasAiming = agent->hasTarget && agent->slot >= 0;
+    agent->destination = destination;
+    agent->hasTarget = true;
+    if (agent->slot < 0) {
+        agent->stopped = false;
+        return;
+    }
+    glm::vec3 target;
+    if (wasAiming && state->mesh->NearestAnywhere(destination, &target) != 0 &&
+        glm::distance(target, agent->target) <= kSameTarget) {
+        return;
+    }
+    state->Aim(agent);
+}
+
+void NavCrowd::ResetPath(AgentId id) {
+    State::Agent* agent = state->Find(id);
+    if (agent == nullptr) {
+        return;
+    }
+    agent->hasTarget = false;
+    agent->targetRef = 0;
+    if (agent->slot >= 0) {
+        state->Stop(agent);
+    }
+    agent->stopped = false;
+}
+
+void NavCrowd::SetParams(AgentId id, const AgentParams& params) {
+    State::Agent* agent = state->Find(id);
+    if (agent == nullptr) {
+        return;
+    }
+    agent->params = Sanitized(params);
+    if (agent->slot < 0) {
+        return;
+    }
+    if (agent->params.radius > state->crowdRadius) {
+        state->Rebuild();
+        return;
+    }
+    const dtCrowdAgentParams detour = ToDetour(agent->params);
+    state->crowd->updateAgentParameters(agent->slot, &detour);
+}
+
+void NavCrowd::Warp(AgentId id, glm::vec3 position) {
+    State::Agent* agent = state->Find(id);
+    if (agent == nullptr || !Finite(position)) {
+        return;
+    }
+    agent->position = position;
+    if (agent->slot < 0) {
+        return;
+    }
+    // Detour has no teleport: the agent leaves the crowd and joins again where it lands.
+    state->crowd->removeAgent(agent->slot);
+    agent->slot = -1;
+    state->Place(agent);
+}
+
+glm::vec3 NavCrowd::Position(AgentId id) const {
+    const State::Agent* agent = state->Find(id);
+    return agent != nullptr ? state->PositionOf(*agent) : glm::vec3(0);
+}
+
+glm::vec3 NavCrowd::Velocity(AgentId id) const {
+    const State::Agent* agent = state->Find(id);
+    if (agent == nullptr || agent->stopped) {
+        return glm::vec3(0);
+    }
+    const dtCrowdAgent* d = state->Detour(*agent);
+    return d != nullptr ? ToVec(d->vel) : glm::vec3(0);
+}
+
+float NavCrowd::RemainingDistance(AgentId id) const {
+    const State::Agent* agent = state->Find(id);
+    return agent != nullptr ? state->PathLength(*agent) : 0;
+}
+
+bool NavCrowd::HasPath(AgentId id) const {
+    const State::Agent* agent = state->Find(id);
+    return agent != nullptr && agent->hasTarget;
+}
+
+std::vector<glm::vec3> NavCrowd::PathCorners(AgentId id) const {
+    const State::Agent* agent = state->Find(id);
+    return agent != nullptr ? state->Path(*agent) : std::vector<glm::vec3>();
+}
+
+int NavCrowd::AgentCount() const { return static_cast<int>(state->agents.size()); }
+
+void NavCrowd::Update(float dt) {
+    if (!state->crowd || !std::isfinite(dt) || dt <= 0) {
+        return;
+    }
+    state->crowd->update(dt, nullptr);
+    for (auto& [id, agent] : state->agents) {
+        if (agent.slot < 0) {
+            continue;
+        }
+        agent.position = state->PositionOf(agent);
+        if (agent.hasTarget && agent.targetRef != 0) {
+            state->CheckArrival(&agent);
+        }
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,58 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "host/navigation/agent_params.h"
+
+namespace host {
+
+class NavMesh;
+
+using AgentId = int;  // -1 = none
+
+// Agents walking the walkable mesh with steering, avoidance and separation. An agent stops once
+// its remaining path is within its stopping distance and keeps its target, so it walks back if
+// pushed away. Unknown ids are ignored (queries return zero / empty / false).
+class NavCrowd {
+public:
+    explicit NavCrowd(int maxAgents = 128);
+    ~NavCrowd();
+    NavCrowd(NavCrowd&&) noexcept;
+    NavCrowd& operator=(NavCrowd&&) noexcept;
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // Binds to the mesh as it is now; agents are re-placed where they stand and keep their
+    // destinations. The crowd keeps that mesh alive: rebuilding or destroying the NavMesh
+    // afterwards is safe, and the crowd walks the old mesh until Attach is called again.
+    // Attaching an unbuilt mesh detaches: agents are kept and stand still.
+    void Attach(const NavMesh& mesh);
+
+    // Placed on the closest mesh point (once attached). -1 when the crowd is full or the
+    // position is not finite.
+    AgentId AddAgent(glm::vec3 position, const AgentParams& params);
+    void RemoveAgent(AgentId id);
+    // The target is the closest mesh point to `destination`.
+    void SetDestination(AgentId id, glm::vec3 destination);
+    void ResetPath(AgentId id);
+    void SetParams(AgentId id, const AgentParams& params);
+    void Warp(AgentId id, glm::vec3 position);
+
+    glm::vec3 Position(AgentId id) const;
+    glm::vec3 Velocity(AgentId id) const;
+    // Along the path (to its reachable end when the target cannot be reached); 0 with no target.
+    float RemainingDistance(AgentId id) const;
+    bool HasPath(AgentId id) const;
+    // From the agent's position to the end of its path; empty with no target.
+    std::vector<glm::vec3> PathCorners(AgentId id) const;
+    int AgentCount() const;
+
+    void Update(float dt);
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+}  // namespace host

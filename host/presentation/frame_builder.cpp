@@ -1,0 +1,304 @@
+#include "host/presentation/frame_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "host/animation/animator.h"
+#include "host/app/engine.h"
+#include "host/input/joystick.h"
+#include "host/navigation_scene/nav_agent.h"
+#include "host/navigation_scene/navigation_module.h"
+#include "host/physics_scene/physics_module.h"
+#include "host/render/meshes/character_model.h"
+#include "host/render/meshes/mesh_library.h"
+#include "host/ui/ui_button.h"
+#include "host/ui/ui_canvas.h"
+#include "host/ui/ui_image.h"
+#include "host/ui/ui_rect.h"
+#include "host/ui/ui_label.h"
+#include "host/view/camera.h"
+#include "host/view/character_visual.h"
+#include "host/view/sparkle_burst.h"
+#include "host/view/visual.h"
+
+namespace host {
+namespace {
+
+constexpr float beltStripe = 0.3f;  // the belt mesh repeats every this many metres
+
+CameraView FromCamera(const Camera& camera) {
+    CameraView view;
+    view.position = camera.GetNode().Position();
+    view.rotation = camera.GetNode().Rotation();
+    view.fovYDegrees = camera.fieldOfView;
+    view.nearPlane = camera.nearClipPlane;
+    view.farPlane = camera.farClipPlane;
+    return view;
+}
+
+PoseInput PoseOf(const Animator* animator, const CharacterVisual& look, float time) {
+    PoseInput pose{0, false, time};
+    if (animator == nullptr) {
+        return pose;
+    }
+    const bool running = animator->GetBool("isRun") || animator->GetBool("isTakeRun");
+    pose.carrying = animator->GetBool("isTake") || animator->GetBool("isTakeRun");
+    if (running) {
+        const float full = std::max(0.1f, look.runSpeedForFullCycle);
+        pose.speed = std::clamp(animator->GetFloat("speed") / full, 0.25f, 1.0f);
+    }
+    return pose;
+}
+
+CharacterLook LookOf(CharacterLookKind kind) {
+    switch (kind) {
+        case CharacterLookKind::Customer1:
+            return CharacterLook::Customer1;
+        case CharacterLookKind::Customer2:
+            return CharacterLook::Customer2;
+        case CharacterLookKind::Customer3:
+            return CharacterLook::Customer3;
+        case CharacterLookKind::Assistant:
+            return CharacterLook::Assistant;
+        case CharacterLookKind::Player:
+            break;
+    }
+    return CharacterLook::Player;
+}
+
+// A stable pseudo-random number per (burst, index), so glints do not flicker frame to frame.
+float Hash(std::uint64_t seed, int index) {
+    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(index) * 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 31;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 29;
+    return static_cast<float>(x & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
+}
+
+void AddSparkles(const SparkleBurst& burst, double now, RenderFrame& frame) {
+    const float age = static_cast<float>(now - burst.startTime);
+    if (age < 0 || age > burst.lifetime) {
+        return;
+    }
+    const glm::vec3 center = burst.GetNode().Position();
+    const std::uint64_t seed = burst.GetNode().InstanceId();
+    for (int i = 0; i < burst.count; ++i) {
+        const float angle = Hash(seed, i * 3) * 6.2831853f;
+        const float reach = burst.radius * (0.3f + 0.7f * Hash(seed, i * 3 + 1));
+        const float rise = 0.2f + 0.8f * Hash(seed, i * 3 + 2);
+        const float t = age / std::max(0.01f, burst.lifetime);
+        const float spread = 1.0f - (1.0f - t) * (1.0f - t);
+        Sparkle sparkle;
+        sparkle.position = center + glm::vec3(std::sin(angle) * reach * spread, rise * spread,
+                                              std::cos(angle) * reach * spread);
+        sparkle.color = burst.color;
+        sparkle.age = age;
+        sparkle.lifetime = burst.lifetime;
+        sparkle.kind = burst.kind;
+        frame.sparkles.push_back(sparkle);
+    }
+}
+
+}  // namespace
+
+CameraView FrameBuilder::Overview(Engine& engine) {
+    // Centred over the walkable floor of hall 1 (the first surface), looking straight down
+    // with a little tilt so heights still read.
+    glm::vec3 center(0, 0, 10);
+    if (Node* hall = engine.GetScene().FindByPath("Hall1")) {
+        center = hall->Position();
+    }
+    CameraView view;
+    view.fovYDegrees = 50;
+    view.position = center + glm::vec3(0, 38, -8);
+    const glm::vec3 forward = glm::normalize(center - view.position);
+    const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
+    view.rotation = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+    view.farPlane = 300;
+    return view;
+}
+
+CameraView FrameBuilder::ViewOf(Engine& engine, const Options& options) {
+    if (options.cameraOverride) {
+        return *options.cameraOverride;
+    }
+    if (const Camera* camera = Camera::Main(engine.GetScene())) {
+        return FromCamera(*camera);
+    }
+    return Overview(engine);
+}
+
+RenderFrame FrameBuilder::Build(Engine& engine, const Options& options, const IconLookup& icons) {
+    RenderFrame frame;
+    frame.camera = ViewOf(engine, options);
+    frame.clearColor = glm::vec4(0.96f, 0.88f, 0.78f, 1.0f);
+    AddWorld(engine, frame);
+    AddUi(engine, frame, icons);
+    if (options.debugShapes) {
+        AddDebugShapes(engine, frame);
+    }
+    return frame;
+}
+
+void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
+    const double now = engine.Time().frameTime;
+    engine.GetScene().ForEachNode(
+        [&](Node& node) {
+            for (const auto& component : node.Components()) {
+                if (!component->IsActiveAndEnabled()) {
+                    continue;
+                }
+                if (const auto* visual = dynamic_cast<const Visual*>(component.get())) {
+                    const MeshData* mesh = MeshLibrary::Find(visual->mesh);
+                    if (mesh == nullptr) {
+                        continue;
+                    }
+                    glm::mat4 model = node.LocalToWorld();
+                    if (visual->scroll != 0) {
+                        const float offset = std::fmod(static_cast<float>(now) * visual->scroll, beltStripe);
+                        model = glm::translate(model, glm::vec3(0, 0, offset));
+                    }
+                    frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
+                    if (visual->shadowRadius > 0) {
+                        frame.shadows.push_back({node.Position(), visual->shadowRadius});
+                    }
+                } else if (const auto* character = dynamic_cast<const CharacterVisual*>(component.get())) {
+                    const PoseInput pose =
+                        PoseOf(node.GetComponent<Animator>(), *character, static_cast<float>(now));
+                    const glm::mat4 base = node.LocalToWorld();
+                    for (const CharacterPart& part : CharacterModel::Parts(LookOf(character->look))) {
+                        const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
+                                                CharacterModel::PartTransform(part.part, pose);
+                        frame.meshes.push_back({&part.mesh, model, glm::vec4(1), false});
+                    }
+                    frame.shadows.push_back({node.Position(), 0.45f});
+                } else if (const auto* burst = dynamic_cast<const SparkleBurst*>(component.get())) {
+                    AddSparkles(*burst, now, frame);
+                }
+            }
+        },
+        false);
+}
+
+void FrameBuilder::AddUi(Engine& engine, RenderFrame& frame, const IconLookup& icons) {
+    std::vector<UiCanvas*> canvases = engine.GetScene().FindComponents<UiCanvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+    for (UiCanvas* canvas : canvases) {
+        AddUiNode(engine, canvas->GetNode(), frame, icons);
+    }
+    for (const Joystick* joystick : engine.GetScene().FindComponents<Joystick>()) {
+        if (!joystick->held) {
+            continue;
+        }
+        const float range = joystick->handleRange;
+        frame.ui.push_back({UiQuad{joystick->origin - range, joystick->origin + range,
+                                   glm::vec4(1, 1, 1, 0.28f), -1, UiFill::None, 1, range, 0}});
+        frame.ui.push_back({UiQuad{joystick->handle - range * 0.45f, joystick->handle + range * 0.45f,
+                                   glm::vec4(1, 1, 1, 0.85f), -1, UiFill::None, 1, range * 0.45f, 0}});
+    }
+}
+
+void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame, const IconLookup& icons) {
+    if (!node.ActiveInHierarchy()) {
+        return;
+    }
+    if (const auto* rect = node.GetComponent<UiRect>()) {
+        UiRect::Rect area = rect->ScreenRect(engine.Screen().size);
+        const auto* button = node.GetComponent<UiButton>();
+        const bool pressed = button != nullptr && button->pressed;
+        if (pressed) {
+            const glm::vec2 inset = (area.max - area.min) * 0.04f;
+            area.min += inset;
+            area.max -= inset;
+        }
+        if (const auto* image = node.GetComponent<UiImage>(); image != nullptr && image->Enabled()) {
+            UiQuad quad;
+            quad.min = area.min;
+            quad.max = area.max;
+            quad.color = pressed ? image->color * glm::vec4(0.8f, 0.8f, 0.8f, 1) : image->color;
+            quad.cornerRadius = image->cornerRadius;
+            quad.fillAmount = image->fillAmount;
+            if (image->fillMethod == FillMethod::Horizontal) {
+                quad.fill = UiFill::Horizontal;
+            } else if (image->fillMethod == FillMethod::Radial) {
+                quad.fill = UiFill::Radial;
+            }
+            const std::string& sprite = image->sprite;
+            const float smaller = std::min(area.max.x - area.min.x, area.max.y - area.min.y);
+            if (sprite.rfind("icon:", 0) == 0) {
+                quad.icon = icons ? icons(MeshLibrary::Find(sprite.substr(5))) : -1;
+                quad.cornerRadius = 0;
+            } else if (sprite == "circle" || sprite == "coin" || sprite == "joystick") {
+                quad.cornerRadius = smaller * 0.5f;
+            } else if (sprite == "ring") {
+                quad.cornerRadius = smaller * 0.5f;
+                quad.ringThickness = std::max(3.0f, smaller * 0.14f);
+                if (quad.fill == UiFill::None) {
+                    quad.fill = UiFill::Radial;
+                }
+            }
+            frame.ui.push_back({quad});
+        }
+        if (const auto* text = node.GetComponent<UiLabel>();
+            text != nullptr && text->Enabled() && !text->text.empty()) {
+            UiText label;
+            label.text = text->text;
+            label.pixelSize = text->fontSize * node.LocalScale().y;
+            label.color = text->color;
+            label.pivot = text->alignment;
+            label.anchor = area.min + (area.max - area.min) * text->alignment;
+            label.outline = text->outline;
+            frame.ui.push_back({label});
+        }
+    }
+    const auto children = node.Children();
+    for (const auto& child : children) {
+        AddUiNode(engine, *child, frame, icons);
+    }
+}
+
+void FrameBuilder::AddDebugShapes(Engine& engine, RenderFrame& frame) {
+    auto line = [&](glm::vec3 a, glm::vec3 b) {
+        frame.debugLines.push_back(a);
+        frame.debugLines.push_back(b);
+    };
+    for (const ColliderShape& shape : engine.Physics().World().Shapes()) {
+        if (!shape.enabled) {
+            continue;
+        }
+        const glm::vec3 c(shape.center.x, 0.05f, shape.center.z);
+        if (shape.box) {
+            const glm::quat turn = glm::angleAxis(shape.yaw, glm::vec3(0, 1, 0));
+            const glm::vec3 h = shape.halfExtents;
+            const glm::vec3 corners[4] = {c + turn * glm::vec3(-h.x, 0, -h.z), c + turn * glm::vec3(h.x, 0, -h.z),
+                                          c + turn * glm::vec3(h.x, 0, h.z), c + turn * glm::vec3(-h.x, 0, h.z)};
+            for (int i = 0; i < 4; ++i) {
+                line(corners[i], corners[(i + 1) % 4]);
+            }
+        } else {
+            for (int i = 0; i < 16; ++i) {
+                const float a0 = 6.2831853f * static_cast<float>(i) / 16;
+                const float a1 = 6.2831853f * static_cast<float>(i + 1) / 16;
+                line(c + shape.radius * glm::vec3(std::sin(a0), 0, std::cos(a0)),
+                     c + shape.radius * glm::vec3(std::sin(a1), 0, std::cos(a1)));
+            }
+        }
+    }
+    const std::vector<glm::vec3> triangles = engine.Navigation().DebugTriangles();
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        line(triangles[i], triangles[i + 1]);
+        line(triangles[i + 1], triangles[i + 2]);
+        line(triangles[i + 2], triangles[i]);
+    }
+    for (const NavAgent* agent : engine.GetScene().FindComponents<NavAgent>()) {
+        glm::vec3 from = agent->GetNode().Position();
+        for (const glm::vec3& corner : agent->PathCorners()) {
+            line(from + glm::vec3(0, 0.1f, 0), corner + glm::vec3(0, 0.1f, 0));
+            from = corner;
+        }
+    }
+}
+
+}  // namespace host

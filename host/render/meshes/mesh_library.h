@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/render/meshes/mesh_data.h"
+
+namespace host {
+
+// Every procedural mesh the scene can name, built on first use and kept for the process.
+class MeshLibrary {
+public:
+    // nullptr for a key that names no mesh. The pointer stays valid for the process.
+    static const MeshData* Find(const std::string& key);
+    // In a fixed order: items, world pieces, stations.
+    static std::vector<std::string> Keys();
+    // The vertical spacing of a carried or piled item of this kind: its height and a hair more,
+    // so that neighbours in a stack never share a face. 0 for keys that are not items.
+    static float StackHeight(const std::string& key);
+    // How far "ConveyorBelt" may be shifted along +z before the shift wraps round to 0.
+    static float BeltRibPeriod();
+};
+
+}  // namespace host

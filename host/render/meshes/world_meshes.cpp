@@ -1,0 +1,274 @@
+#include "host/render/meshes/world_meshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+
+#include "host/render/meshes/mesh_builder.h"
+#include "host/render/meshes/mesh_palette.h"
+#include "host/render/meshes/mesh_placement.h"
+
+namespace host {
+
+namespace {
+
+using P = MeshPlacement;
+namespace Pal = palette;
+
+constexpr float wallHeight = 3.0f;
+constexpr float wallThickness = 0.3f;
+constexpr float tileThickness = 0.06f;
+
+MeshData Tile(const glm::vec4& color) {
+    MeshBuilder builder;
+    // The bevel is the grout line: neighbouring tiles meet in a shallow groove.
+    builder.BevelBox(glm::vec3(1.0f, tileThickness, 1.0f), 0.02f,
+                     P::At(0.0f, -tileThickness * 0.5f, 0.0f), color);
+    return builder.Build();
+}
+
+// A point on a rounded square's centre line, walked by arc length from the middle of the
+// top-right corner, counter-clockwise seen from above; `normal` points outwards.
+struct PathPoint {
+    glm::vec2 position;
+    glm::vec2 normal;
+};
+
+class RoundedSquarePath {
+public:
+    RoundedSquarePath(float halfSize, float cornerRadius)
+        : half(halfSize), radius(cornerRadius), straight(2.0f * (halfSize - cornerRadius)) {}
+
+    float Length() const { return 4.0f * (straight + arc()); }
+
+    PathPoint At(float distance) const {
+        const float side = straight + arc();
+        float along = std::fmod(distance, Length());
+        if (along < 0.0f) {
+            along += Length();
+        }
+        const int quadrant = std::min(3, static_cast<int>(along / side));
+        along -= static_cast<float>(quadrant) * side;
+        // Work in the first quadrant's frame (the corner at +x +z, then the side towards -x)
+        // and turn the result by the quadrant.
+        glm::vec2 position;
+        glm::vec2 normal;
+        const float inset = half - radius;
+        const float halfArc = arc() * 0.5f;
+        if (along < halfArc) {
+            const float angle = glm::quarter_pi<float>() + along / radius;
+            normal = glm::vec2(std::cos(angle), std::sin(angle));
+            position = glm::vec2(inset) + radius * normal;
+        } else if (along < halfArc + straight) {
+            normal = glm::vec2(0.0f, 1.0f);
+            position = glm::vec2(inset - (along - halfArc), half);
+        } else {
+            const float angle = glm::half_pi<float>() + (along - halfArc - straight) / radius;
+            normal = glm::vec2(std::cos(angle), std::sin(angle));
+            position = glm::vec2(-inset, inset) + radius * normal;
+        }
+        return {Turn(position, quadrant), Turn(normal, quadrant)};
+    }
+
+private:
+    float arc() const { return glm::half_pi<float>() * radius; }
+    static glm::vec2 Turn(const glm::vec2& value, int quarters) {
+        glm::vec2 turned = value;
+        for (int i = 0; i < quarters; ++i) {
+            turned = glm::vec2(-turned.y, turned.x);
+        }
+        return turned;
+    }
+
+    float half;
+    float radius;
+    float straight;
+};
+
+// Pads share a rim and a disc; the icon is laid on top.
+constexpr float padTop = 0.03f;
+
+void AddPad(MeshBuilder& builder, const glm::vec4& color) {
+    builder.Prism(24, 0.44f, padTop, glm::mat4(1.0f), color);
+    builder.Tube(24, 0.48f, 0.48f, padTop + 0.012f, 0.05f, glm::mat4(1.0f), Pal::padRim);
+}
+
+// Screen-up on the floor is -z: the camera looks at the fronts of things, from +z.
+std::vector<glm::vec2> HalfDisc(float radius, float flatZ, int steps) {
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i <= steps; ++i) {
+        const float angle = glm::pi<float>() * static_cast<float>(i) / static_cast<float>(steps);
+        outline.emplace_back(radius * std::cos(angle), flatZ - radius * std::sin(angle));
+    }
+    return outline;
+}
+
+}  // namespace
+
+MeshData WorldMeshes::FloorTile() { return Tile(Pal::tileCream); }
+
+MeshData WorldMeshes::FloorTileAlt() { return Tile(Pal::tileTerracotta); }
+
+MeshData WorldMeshes::Wall() {
+    MeshBuilder builder;
+    builder.Box(glm::vec3(1.0f, wallHeight, wallThickness), P::At(0.0f, wallHeight * 0.5f, 0.0f),
+                Pal::wallPeach);
+    const float trimDepth = wallThickness + 0.04f;
+    builder.Box(glm::vec3(1.0f, 0.18f, trimDepth), P::At(0.0f, 0.09f, 0.0f), Pal::baseboard);
+    builder.Box(glm::vec3(1.0f, 0.06f, trimDepth - 0.01f), P::At(0.0f, 1.0f, 0.0f), Pal::wallTrim);
+    builder.Box(glm::vec3(1.0f, 0.12f, trimDepth), P::At(0.0f, wallHeight - 0.06f, 0.0f),
+                Pal::wallTrim);
+    return builder.Build();
+}
+
+MeshData WorldMeshes::WallCorner() {
+    MeshBuilder builder;
+    const float side = wallThickness + 0.06f;
+    builder.Box(glm::vec3(side, wallHeight, side), P::At(0.0f, wallHeight * 0.5f, 0.0f),
+                Pal::Shade(Pal::wallPeach, 0.94f));
+    builder.Box(glm::vec3(side + 0.04f, 0.2f, side + 0.04f), P::At(0.0f, 0.1f, 0.0f),
+                Pal::baseboard);
+    builder.Box(glm::vec3(side + 0.06f, 0.14f, side + 0.06f), P::At(0.0f, wallHeight - 0.07f, 0.0f),
+                Pal::wallTrim);
+    return builder.Build();
+}
+
+MeshData WorldMeshes::Entrance() {
+    MeshBuilder builder;
+    constexpr float width = 3.0f;
+    constexpr float opening = 2.4f;
+    constexpr float post = (width - opening) * 0.5f;
+    constexpr float depth = wallThickness + 0.08f;
+    for (const float side : {-1.0f, 1.0f}) {
+        const float x = side * (opening + post) * 0.5f;
+        builder.Box(glm::vec3(post, wallHeight, depth), P::At(x, wallHeight * 0.5f, 0.0f),
+                    Pal::wallTrim);
+        builder.Box(glm::vec3(post, 0.2f, depth + 0.04f), P::At(x, 0.1f, 0.0f),
+                    Pal::baseboard);
+        // Chamfered corners under the lintel soften the opening.
+        const float corner = side * opening * 0.5f;
+        const float brace = 0.25f;
+        const std::vector<glm::vec2> chamfer = {
+            {corner, opening}, {corner - side * brace, opening}, {corner, opening - brace}};
+        builder.Slab(chamfer, -depth * 0.5f, depth * 0.5f, P::RotateX(-glm::half_pi<float>()),
+                     Pal::wallTrim);
+    }
+    const float lintel = wallHeight - opening;
+    builder.Box(glm::vec3(width, lintel, depth), P::At(0.0f, opening + lintel * 0.5f, 0.0f),
+                Pal::wallTrim);
+    builder.BevelBox(glm::vec3(0.4f, 0.3f, 0.06f), 0.04f,
+                     P::At(0.0f, opening + lintel * 0.5f, depth * 0.5f + 0.03f), Pal::gold);
+    // Striped awning over the way in, sloping down outwards.
+    constexpr int stripes = 8;
+    const float stripe = (width - 0.2f) / static_cast<float>(stripes);
+    const float slope = 0.45f;
+    for (int i = 0; i < stripes; ++i) {
+        const float x = -(width - 0.2f) * 0.5f + stripe * (static_cast<float>(i) + 0.5f);
+        const glm::mat4 panel =
+            P::At(x, opening + 0.05f, depth * 0.5f) * P::RotateX(slope) * P::At(0.0f, 0.0f, 0.35f);
+        builder.Box(glm::vec3(stripe, 0.03f, 0.7f), panel,
+                    i % 2 == 0 ? Pal::awningRed : Pal::wallTrim);
+        builder.Box(glm::vec3(stripe, 0.12f, 0.03f), panel * P::At(0.0f, -0.05f, 0.35f),
+                    i % 2 == 0 ? Pal::awningRed : Pal::wallTrim);
+    }
+    builder.BevelBox(glm::vec3(2.0f, 0.02f, 0.9f), 0.008f, P::At(0.0f, 0.01f, 0.0f),
+                     Pal::Shade(Pal::tileTerracotta, 0.8f));
+    return builder.Build();
+}
+
+MeshData WorldMeshes::Hall2Cover() {
+    MeshBuilder builder;
+    // Everything stays inside the unit cube, so that scaling it to a hall covers exactly that.
+    constexpr float body = 0.94f;
+    constexpr float capTop = 0.7f;
+    constexpr float rope = 0.012f;
+    const float cap = 1.0f - body - rope;
+    builder.TaperedBox(glm::vec2(0.94f), glm::vec2(0.92f), body, glm::mat4(1.0f), Pal::tarp);
+    builder.TaperedBox(glm::vec2(0.92f), glm::vec2(capTop), cap, P::At(0.0f, body, 0.0f),
+                       Pal::tarp);
+    // Pleats down every side, so the tarp reads as cloth rather than a block.
+    constexpr int pleats = 6;
+    for (int side = 0; side < 4; ++side) {
+        const glm::mat4 turn = P::RotateY(glm::half_pi<float>() * static_cast<float>(side));
+        for (int i = 0; i < pleats; ++i) {
+            const float x = -0.45f + 0.9f * (static_cast<float>(i) + 0.5f) / pleats;
+            const std::vector<glm::vec2> fold = {{x - 0.05f, 0.455f}, {x + 0.05f, 0.455f},
+                                                 {x, 0.488f}};
+            builder.Slab(fold, 0.0f, body * 0.97f, turn, Pal::tarpDark);
+        }
+    }
+    // Two ropes each way: across the top, down the shoulders of the cap and down the sides.
+    const float slopeRun = (0.92f - capTop) * 0.5f;
+    const float slopeAngle = std::atan2(cap, slopeRun);
+    const float slopeLength = std::sqrt(slopeRun * slopeRun + cap * cap);
+    for (const float offset : {-0.2f, 0.2f}) {
+        for (const float along : {0.0f, glm::half_pi<float>()}) {
+            const glm::mat4 turn = P::RotateY(along);
+            builder.Box(glm::vec3(0.03f, rope, capTop), turn * P::At(offset, body + cap + rope * 0.5f, 0.0f),
+                        Pal::rope);
+            for (const float end : {-1.0f, 1.0f}) {
+                const glm::mat4 shoulder =
+                    turn * P::At(offset, body + cap * 0.5f, end * (capTop * 0.5f + slopeRun * 0.5f)) *
+                    P::RotateX(end * slopeAngle) * P::At(0.0f, rope * 0.5f, 0.0f);
+                builder.Box(glm::vec3(0.03f, rope, slopeLength), shoulder, Pal::rope);
+                builder.Box(glm::vec3(0.03f, body, rope),
+                            turn * P::At(offset, body * 0.5f, end * (0.5f - rope * 0.5f)),
+                            Pal::rope);
+            }
+        }
+    }
+    return builder.Build();
+}
+
+MeshData WorldMeshes::UnlockZone() {
+    MeshBuilder builder;
+    constexpr float border = 0.07f;
+    constexpr float bottom = 0.005f;
+    constexpr float top = 0.015f;
+    const RoundedSquarePath path(0.5f - border * 0.5f, 0.16f);
+    constexpr int dashes = 16;
+    constexpr float filled = 0.62f;
+    const float pitch = path.Length() / dashes;
+    // One dash is centred on each corner, which keeps the outline symmetric.
+    for (int i = 0; i < dashes; ++i) {
+        const float start = pitch * (static_cast<float>(i) - filled * 0.5f);
+        const float length = pitch * filled;
+        constexpr int pieces = 4;
+        for (int k = 0; k < pieces; ++k) {
+            const PathPoint a = path.At(start + length * static_cast<float>(k) / pieces);
+            const PathPoint b = path.At(start + length * static_cast<float>(k + 1) / pieces);
+            const float h = border * 0.5f;
+            const std::vector<glm::vec2> quad = {a.position - a.normal * h, b.position - b.normal * h,
+                                                 b.position + b.normal * h,
+                                                 a.position + a.normal * h};
+            builder.Slab(quad, bottom, top, glm::mat4(1.0f), Pal::marking);
+        }
+    }
+    return builder.Build();
+}
+
+MeshData WorldMeshes::UpgradeSpot() {
+    MeshBuilder builder;
+    AddPad(builder, Pal::upgradePad);
+    const float bottom = padTop;
+    const float top = padTop + 0.015f;
+    builder.Slab({{-0.2f, -0.02f}, {0.2f, -0.02f}, {0.0f, -0.27f}}, bottom, top, glm::mat4(1.0f),
+                 Pal::marking);
+    builder.Slab({{-0.08f, -0.02f}, {0.08f, -0.02f}, {0.08f, 0.24f}, {-0.08f, 0.24f}}, bottom, top,
+                 glm::mat4(1.0f), Pal::marking);
+    return builder.Build();
+}
+
+MeshData WorldMeshes::HireSpot() {
+    MeshBuilder builder;
+    AddPad(builder, Pal::hirePad);
+    const float bottom = padTop;
+    const float top = padTop + 0.015f;
+    builder.Prism(14, 0.095f, top - bottom, P::At(0.0f, bottom, -0.15f), Pal::marking);
+    builder.Slab(HalfDisc(0.2f, 0.22f, 10), bottom, top, glm::mat4(1.0f), Pal::marking);
+    return builder.Build();
+}
+
+}  // namespace host

@@ -1,0 +1,41 @@
+#pragma once
+// Host-internal (includes GL).
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "host/render/gl_api.h"
+#include "host/render/render_frame.h"
+#include "host/render/render_look.h"
+#include "host/render/render_stats.h"
+#include "host/render/shader_program.h"
+
+namespace host {
+
+// Camera-facing glints added onto the scene, all sparkles of a frame in one instanced draw.
+class SparklePass {
+public:
+    SparklePass() = default;
+    ~SparklePass();
+    SparklePass(const SparklePass&) = delete;
+    SparklePass& operator=(const SparklePass&) = delete;
+
+    bool Init(std::string* error);
+    void Draw(const std::vector<Sparkle>& sparkles, const glm::mat4& viewProjection,
+              const CameraView& camera, const RenderLook& look, RenderStats& stats);
+
+private:
+    struct Instance {
+        glm::vec3 position;
+        glm::vec4 color;
+        glm::vec3 life;  // age, lifetime, kind
+    };
+
+    ShaderProgram program;
+    GLuint vertexArray = 0;
+    GLuint cornerBuffer = 0;
+    GLuint instanceBuffer = 0;
+    std::vector<Instance> live;
+};
+
+}  // namespace host

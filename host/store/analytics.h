@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/store/analytics_event.h"
+
+namespace host {
+
+// Design events and the gameplay-started report. Every event is kept in memory (what tests and
+// the debug overlay read) and, once a file is open, appended to it as one JSON object per line.
+class Analytics {
+public:
+    explicit Analytics(std::function<double()> gameClock);
+
+    // Appends to the file; a failure to open is reported once and events stay in memory only.
+    void OpenFile(const std::filesystem::path& path);
+    void GameplayStarted();
+    void DesignEvent(const std::string& name, double value = 0);
+    const std::vector<AnalyticsEvent>& Events() const { return events; }
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    void Record(AnalyticsEvent event);
+    void AppendLine(const AnalyticsEvent& event);
+
+    std::function<double()> gameClock;
+    std::vector<AnalyticsEvent> events;
+    std::unique_ptr<std::FILE, FileCloser> file;
+    std::filesystem::path filePath;
+};
+
+}  // namespace host

@@ -1,0 +1,13 @@
+#include "host/store/haptics.h"
+
+#include <utility>
+
+namespace host {
+
+Haptics::Haptics(std::function<double()> gameClock) : gameClock(std::move(gameClock)) {}
+
+void Haptics::Play(HapticKind kind) {
+    pulses.push_back(HapticPulse{kind, gameClock ? gameClock() : 0});
+}
+
+}  // namespace host

@@ -1,0 +1,67 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+namespace host {
+
+// One text per key, one file per key in the data directory. Saving never waits for the disk:
+// the new text is served from memory at once and a single background thread writes it, each
+// file replaced atomically so a crash leaves either the previous or the new text, never a mix.
+class KeyValueStore {
+public:
+    explicit KeyValueStore(std::filesystem::path dataDir);
+    ~KeyValueStore();
+
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // A file that exists but cannot be read still counts as present, so that the caller sets it
+    // aside rather than saving over a record it could not see.
+    bool HasKey(const std::string& key) const;
+    std::optional<std::string> GetString(const std::string& key) const;
+    void SetString(const std::string& key, std::string text);
+    // Blocks until every queued write has been attempted.
+    void Flush();
+    std::filesystem::path FileFor(const std::string& key) const;
+    // Moves the stored file aside as "<encoded>.corrupt-<YYYYMMDD-HHMMSS>.json" (with -2, -3 ...
+    // when taken), forgets the key and returns the new path; nullopt if there was no file.
+    std::optional<std::filesystem::path> SetAside(const std::string& key);
+    const std::filesystem::path& DataDir() const { return dataDir; }
+    // Files committed to disk since construction; the debug overlay shows it.
+    std::size_t WriteCount() const;
+
+    // Letters, digits, '_' and '-' stay; every other byte becomes %XX; the empty key is "%".
+    static std::string EncodeKey(const std::string& key);
+
+private:
+    using Text = std::shared_ptr<const std::string>;
+    enum class Presence { Absent, Present, Unreadable };
+    struct Entry {
+        Presence presence = Presence::Absent;
+        Text text;
+    };
+
+    Entry Lookup(const std::string& key) const;
+    void RemoveLeftoverTempFiles() const;
+    void WriterLoop();
+
+    std::filesystem::path dataDir;
+    mutable std::mutex mutex;
+    std::condition_variable wake;  // the writer: work queued or stopping
+    std::condition_variable idle;  // Flush: the queue has drained
+    mutable std::unordered_map<std::string, Entry> cache;
+    std::unordered_map<std::string, Text> pending;
+    bool writing = false;
+    bool stopping = false;
+    std::size_t writeCount = 0;
+    std::thread writer;
+};
+
+}  // namespace host
