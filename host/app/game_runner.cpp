@@ -74,6 +74,10 @@ int GameRunner::RunHeadless(const CommandLine& options) {
     }
     Engine engine(MakeEngineOptions(options, assetsDir));
     engine.LoadSceneFile(*engine.ScenePath(0));
+    if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
+        std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
+        return Finish(engine, options, {*invalid}, exitBadInput);
+    }
     while (!ReachedLimit(engine, options)) {
         if (script) {
             if (script->Finished() && !options.frames && !options.seconds) {
@@ -101,6 +105,10 @@ int GameRunner::RunWindowed(const CommandLine& options) {
     }
     Engine engine(MakeEngineOptions(options, assetsDir));
     engine.LoadSceneFile(*engine.ScenePath(0));
+    if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
+        std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
+        return Finish(engine, options, {*invalid}, exitBadInput);
+    }
     std::vector<std::string> errors;
     const int code = WindowRunner::Run(engine, options, script, errors);
     return Finish(engine, options, errors, code);

@@ -89,6 +89,17 @@ ScriptPlayer ScriptPlayer::FromJson(const std::string& text, const std::string& 
     return player;
 }
 
+std::optional<std::string> ScriptPlayer::Validate(Engine& engine) const {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        const bool named = step.kind == Step::Kind::WalkTo || step.kind == Step::Kind::Click;
+        if (named && engine.GetScene().FindByPath(step.path) == nullptr) {
+            return name + ": step " + std::to_string(i + 1) + ": no node '" + step.path + "'";
+        }
+    }
+    return std::nullopt;
+}
+
 void ScriptPlayer::Fail(Engine& engine, const std::string& message) {
     errors.push_back(name + ": step " + std::to_string(current + 1) + ": " + message);
     failed = true;
@@ -135,64 +146,72 @@ glm::vec2 ScriptPlayer::WalkDirection(Engine& engine, const glm::vec3& from, con
 
 void ScriptPlayer::Tick(Engine& engine) {
     if (Finished()) {
-        engine.Input().SetOverride(std::nullopt);
+        engine.Input().SetOverride(std::nullopt);  // the player has the stick back
         return;
     }
-    if (!started) {
-        Begin(engine);
-        if (failed) {
-            return;
+    // A finished step hands over to the next in the same frame, so no frame is lost between.
+    for (int guard = 0; guard < 64 && !Finished(); ++guard) {
+        if (!started) {
+            Begin(engine);
+            if (failed) {
+                return;
+            }
         }
+        if (!RunStep(engine)) {
+            return;  // the step goes on next frame
+        }
+        ++current;
+        started = false;
     }
+    if (Finished() && !failed) {
+        engine.Input().SetOverride(glm::vec2(0));
+    }
+}
+
+bool ScriptPlayer::RunStep(Engine& engine) {
     const Step& step = steps[current];
     const double elapsed = engine.Time().frameTime - stepStart;
-    bool done = false;
     switch (step.kind) {
         case Step::Kind::Click: {
             auto* button = target ? target->GetComponent<UiButton>() : nullptr;
             if (button == nullptr) {
                 Fail(engine, "node '" + step.path + "' is not a button");
-                return;
+                return false;
             }
             button->Click();
-            done = true;
-            break;
+            return true;
         }
         case Step::Kind::Stick:
-            engine.Input().SetOverride(step.stick);
-            done = elapsed >= step.seconds - 1e-9;
-            break;
         case Step::Kind::Wait:
-            engine.Input().SetOverride(glm::vec2(0));
-            done = elapsed >= step.seconds - 1e-9;
-            break;
-        case Step::Kind::WalkTo: {
-            Node* player = engine.GetScene().FindByPath("Player", false);
-            if (player == nullptr || !target) {
-                Fail(engine, player == nullptr ? "there is no Player to walk" : "the target is gone");
-                return;
+            if (elapsed >= step.seconds - 1e-9) {
+                return true;
             }
-            const glm::vec3 from = player->Position();
-            const glm::vec3 to = target->Position();
-            if (glm::length(glm::vec2(to.x - from.x, to.z - from.z)) <= arriveDistance) {
-                engine.Input().SetOverride(glm::vec2(0));
-                done = true;
-            } else if (elapsed > walkTimeout) {
-                Fail(engine, "did not reach '" + step.path + "' within 60 s of game time");
-                return;
-            } else {
-                engine.Input().SetOverride(WalkDirection(engine, from, to));
-            }
-            break;
-        }
+            engine.Input().SetOverride(step.kind == Step::Kind::Stick ? step.stick : glm::vec2(0));
+            return false;
+        case Step::Kind::WalkTo:
+            return Walk(engine, step, elapsed);
     }
-    if (done) {
-        ++current;
-        started = false;
-        if (current >= steps.size()) {
-            engine.Input().SetOverride(glm::vec2(0));
-        }
+    return true;
+}
+
+bool ScriptPlayer::Walk(Engine& engine, const Step& step, double elapsed) {
+    Node* player = engine.GetScene().FindByPath("Player", false);
+    if (player == nullptr || !target) {
+        Fail(engine, player == nullptr ? "there is no Player to walk" : "the target is gone");
+        return false;
     }
+    const glm::vec3 from = player->Position();
+    const glm::vec3 to = target->Position();
+    if (glm::length(glm::vec2(to.x - from.x, to.z - from.z)) <= arriveDistance) {
+        engine.Input().SetOverride(glm::vec2(0));
+        return true;
+    }
+    if (elapsed > walkTimeout) {
+        Fail(engine, "did not reach '" + step.path + "' within 60 s of game time");
+        return false;
+    }
+    engine.Input().SetOverride(WalkDirection(engine, from, to));
+    return false;
 }
 
 }  // namespace host

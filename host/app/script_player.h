@@ -30,6 +30,9 @@ public:
     static ScriptPlayer FromFile(const std::filesystem::path& file);
     static ScriptPlayer FromJson(const std::string& text, const std::string& name);
 
+    // Every node the script names must exist in the loaded scene (active or not); returns the
+    // first that does not, as a message naming the script and the step.
+    std::optional<std::string> Validate(Engine& engine) const;
     // Drives the engine's input for this frame; call before each engine frame.
     void Tick(Engine& engine);
     bool Finished() const { return current >= steps.size() || failed; }
@@ -42,6 +45,9 @@ public:
 
 private:
     void Begin(Engine& engine);
+    // One frame of the current step; true once it is done.
+    bool RunStep(Engine& engine);
+    bool Walk(Engine& engine, const Step& step, double elapsed);
     void Fail(Engine& engine, const std::string& message);
     glm::vec2 WalkDirection(Engine& engine, const glm::vec3& from, const glm::vec3& to);
 

@@ -18,11 +18,11 @@ namespace {
 // Detour approaches the end of a path ever more slowly; this close counts as there even with a
 // stopping distance of zero.
 constexpr float kArrivalEpsilon = 0.01f;
-// A stopped agent pushed this much beyond its stopping distance walks back: less would make
-// agents shuffle at every nudge, more would leave them visibly off their spot.
-constexpr float kResumeMargin = 0.2f;
 // Re-sending the target an agent already walks to would restart its path search every frame.
 constexpr float kSameTarget = 0.01f;
+// Detour slows agents within two radii of the end of their path. Separation from neighbours
+// metres away would outweigh that steering and hold them short of it, so it ends this near.
+constexpr float kSettleRadii = 3;
 constexpr float kMinCrowdRadius = 0.5f;
 constexpr int kMaxAgentsLimit = 4096;
 
@@ -50,7 +50,7 @@ AgentParams Sanitized(const AgentParams& in) {
     return out;
 }
 
-dtCrowdAgentParams ToDetour(const AgentParams& p) {
+dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate) {
     dtCrowdAgentParams out;
     std::memset(&out, 0, sizeof(out));
     out.radius = p.radius;
@@ -67,7 +67,10 @@ dtCrowdAgentParams ToDetour(const AgentParams& p) {
     }
     out.collisionQueryRange = p.radius * 12;
     out.separationWeight = 2;
-    out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (separate) {
+        out.updateFlags |= DT_CROWD_SEPARATION;
+    }
     out.obstacleAvoidanceType = static_cast<unsigned char>(p.avoidanceQuality - 1);
     return out;
 }
@@ -89,7 +92,9 @@ void SetAvoidanceLevels(dtCrowd* crowd) {
     }
 }
 
-glm::vec3 ToVec(const float* v) { return glm::vec3(v[0], v[1], v[2]); }
+glm::vec3 ToVec(const float* v) {
+    return glm::vec3(v[0], v[1], v[2]);
+}
 
 }  // namespace
 
@@ -102,6 +107,7 @@ struct NavCrowd::State {
         dtPolyRef targetRef = 0;
         bool hasTarget = false;
         bool stopped = false;
+        bool separating = true;
         int slot = -1;  // in the Detour crowd
     };
 
@@ -165,7 +171,8 @@ struct NavCrowd::State {
             return;
         }
         agent->position = onMesh;
-        const dtCrowdAgentParams params = ToDetour(agent->params);
+        agent->separating = true;
+        const dtCrowdAgentParams params = ToDetour(agent->params, true);
         agent->slot = crowd->addAgent(&onMesh.x, &params);
         if (agent->slot >= 0 && agent->hasTarget) {
             Aim(agent);
@@ -195,6 +202,30 @@ struct NavCrowd::State {
         dtVset(d->vel, 0, 0, 0);
         dtVset(d->dvel, 0, 0, 0);
         dtVset(d->nvel, 0, 0, 0);
+        d->ncorners = 0;
+        SetSeparating(agent, false);
+    }
+
+    void SetSeparating(Agent* agent, bool separate) {
+        if (agent->separating == separate) {
+            return;
+        }
+        agent->separating = separate;
+        const dtCrowdAgentParams params = ToDetour(agent->params, separate);
+        crowd->updateAgentParameters(agent->slot, &params);
+    }
+
+    // Separation spreads walkers out on the way; standing agents (no target, stopped, or about
+    // to arrive) only keep from overlapping.
+    void UpdateSeparation(Agent* agent) {
+        const dtCrowdAgent* d = Detour(*agent);
+        bool walking = agent->hasTarget && !agent->stopped;
+        if (walking && d->ncorners > 0 &&
+            (d->cornerFlags[d->ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
+            walking = SteeringDistance(*d) >=
+                      kSettleRadii * agent->params.radius + agent->params.stoppingDistance;
+        }
+        SetSeparating(agent, walking);
     }
 
     // The path the agent follows now: its corridor once its path is found, otherwise a fresh
@@ -247,7 +278,9 @@ struct NavCrowd::State {
         const dtCrowdAgent* d = Detour(*agent);
         const float stop = StopDistance(*agent);
         if (agent->stopped) {
-            if (glm::distance(ToVec(d->npos), agent->target) > stop + kResumeMargin) {
+            // The straight distance never exceeds the path length it stopped on, so only a push
+            // brings it past the stopping distance again.
+            if (glm::distance(ToVec(d->npos), agent->target) > stop) {
                 agent->stopped = false;
                 crowd->requestMoveTarget(agent->slot, agent->targetRef, &agent->target.x);
             }
@@ -270,8 +303,6 @@ NavCrowd::NavCrowd(int maxAgents) : state(std::make_unique<State>()) {
 }
 
 NavCrowd::~NavCrowd() = default;
-NavCrowd::NavCrowd(NavCrowd&&) noexcept = default;
-NavCrowd& NavCrowd::operator=(NavCrowd&&) noexcept = default;
 
 void NavCrowd::Attach(const NavMesh& mesh) {
     state->mesh = mesh.data;
@@ -351,7 +382,7 @@ void NavCrowd::SetParams(AgentId id, const AgentParams& params) {
         state->Rebuild();
         return;
     }
-    const dtCrowdAgentParams detour = ToDetour(agent->params);
+    const dtCrowdAgentParams detour = ToDetour(agent->params, agent->separating);
     state->crowd->updateAgentParameters(agent->slot, &detour);
 }
 
@@ -399,7 +430,9 @@ std::vector<glm::vec3> NavCrowd::PathCorners(AgentId id) const {
     return agent != nullptr ? state->Path(*agent) : std::vector<glm::vec3>();
 }
 
-int NavCrowd::AgentCount() const { return static_cast<int>(state->agents.size()); }
+int NavCrowd::AgentCount() const {
+    return static_cast<int>(state->agents.size());
+}
 
 void NavCrowd::Update(float dt) {
     if (!state->crowd || !std::isfinite(dt) || dt <= 0) {
@@ -414,6 +447,7 @@ void NavCrowd::Update(float dt) {
         if (agent.hasTarget && agent.targetRef != 0) {
             state->CheckArrival(&agent);
         }
+        state->UpdateSeparation(&agent);
     }
 }
 

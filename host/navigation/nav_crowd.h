@@ -18,8 +18,6 @@ class NavCrowd {
 public:
     explicit NavCrowd(int maxAgents = 128);
     ~NavCrowd();
-    NavCrowd(NavCrowd&&) noexcept;
-    NavCrowd& operator=(NavCrowd&&) noexcept;
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
 
@@ -41,7 +39,8 @@ public:
 
     glm::vec3 Position(AgentId id) const;
     glm::vec3 Velocity(AgentId id) const;
-    // Along the path (to its reachable end when the target cannot be reached); 0 with no target.
+    // Along the path (to its reachable end when the target cannot be reached); 0 with no target;
+    // the straight distance while no mesh is attached.
     float RemainingDistance(AgentId id) const;
     bool HasPath(AgentId id) const;
     // From the agent's position to the end of its path; empty with no target.

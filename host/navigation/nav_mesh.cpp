@@ -19,6 +19,8 @@ constexpr float kMaxWalkableSlopeDegrees = 50;
 constexpr long long kMaxGridCells = 16LL * 1024 * 1024;
 constexpr int kMaxGridSide = 16384;
 constexpr unsigned short kWalkableFlag = 1;
+// Far beyond any hall; keeps grid arithmetic within int range.
+constexpr float kMaxCoordinate = 1e5f;
 
 struct HeightfieldDeleter {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -81,14 +83,17 @@ std::string CheckSurfaces(const std::vector<NavGeometry>& surfaces) {
                    " is not a multiple of 3";
         }
         for (std::size_t v = 0; v < surface.vertices.size(); ++v) {
-            if (!Finite(surface.vertices[v])) {
-                return name + ": vertices[" + std::to_string(v) + "] is not finite";
+            const glm::vec3 vertex = surface.vertices[v];
+            if (!Finite(vertex) ||
+                glm::any(glm::greaterThan(glm::abs(vertex), glm::vec3(kMaxCoordinate)))) {
+                return name + ": vertices[" + std::to_string(v) +
+                       "] is not a finite position within the level";
             }
         }
         for (std::size_t i = 0; i < surface.indices.size(); ++i) {
             if (surface.indices[i] >= surface.vertices.size()) {
-                return name + ": indices[" + std::to_string(i) + "] = " +
-                       std::to_string(surface.indices[i]) + " is out of range (" +
+                return name + ": indices[" + std::to_string(i) +
+                       "] = " + std::to_string(surface.indices[i]) + " is out of range (" +
                        std::to_string(surface.vertices.size()) + " vertices)";
             }
         }
@@ -107,12 +112,14 @@ std::string CheckObstacles(const std::vector<NavObstacle>& obstacles) {
     for (std::size_t i = 0; i < obstacles.size(); ++i) {
         const NavObstacle& o = obstacles[i];
         const std::string name = "obstacle " + std::to_string(i);
-        if (!Finite(o.center)) {
-            return name + ": center is not finite";
+        if (!Finite(o.center) ||
+            glm::any(glm::greaterThan(glm::abs(o.center), glm::vec3(kMaxCoordinate)))) {
+            return name + ": center is not a finite position within the level";
         }
         if (!Finite(o.halfExtents) || o.halfExtents.x < 0 || o.halfExtents.y < 0 ||
-            o.halfExtents.z < 0) {
-            return name + ": halfExtents must be finite and not negative";
+            o.halfExtents.z < 0 ||
+            glm::any(glm::greaterThan(o.halfExtents, glm::vec3(kMaxCoordinate)))) {
+            return name + ": halfExtents must be finite, not negative and within the level";
         }
         if (!std::isfinite(o.yaw)) {
             return name + ": yaw is not finite";
@@ -177,8 +184,10 @@ void CarveObstacles(rcContext* context, const std::vector<NavObstacle>& obstacle
             verts[i * 3 + 1] = world.y;
             verts[i * 3 + 2] = world.z;
         }
+        // Floor cells sit up to a cell above their true height: without the extra cell a box
+        // lying flat on the floor would not block it.
         const float bottom = o.center.y - o.halfExtents.y - settings.agentHeight;
-        const float top = o.center.y + o.halfExtents.y;
+        const float top = o.center.y + o.halfExtents.y + settings.cellHeight;
         rcMarkConvexPolyArea(context, verts, 4, bottom, top, RC_NULL_AREA, *field);
     }
 }
@@ -204,15 +213,17 @@ bool NavMesh::Build(const std::vector<NavGeometry>& surfaces,
     const float heightShift = 0.5f * ch;
     glm::vec3 gridMin = soup.min - glm::vec3(cs, heightShift, cs);
     glm::vec3 gridMax = soup.max + glm::vec3(cs, ch, cs);
+    const double cellsX = std::ceil((static_cast<double>(gridMax.x) - gridMin.x) / cs);
+    const double cellsZ = std::ceil((static_cast<double>(gridMax.z) - gridMin.z) / cs);
+    if (cellsX > kMaxGridSide || cellsZ > kMaxGridSide || cellsX * cellsZ > kMaxGridCells) {
+        return Fail(error, "navigation mesh: the surfaces span " +
+                               std::to_string(static_cast<long long>(cellsX)) + " x " +
+                               std::to_string(static_cast<long long>(cellsZ)) +
+                               " cells, too many for settings.cellSize");
+    }
     int width = 0;
     int height = 0;
     rcCalcGridSize(&gridMin.x, &gridMax.x, cs, &width, &height);
-    if (width > kMaxGridSide || height > kMaxGridSide ||
-        static_cast<long long>(width) * height > kMaxGridCells) {
-        return Fail(error, "navigation mesh: the surfaces span " + std::to_string(width) + " x " +
-                               std::to_string(height) +
-                               " cells, too many for settings.cellSize");
-    }
     const float verticalSpan = (gridMax.y - gridMin.y + settings.agentHeight) / ch;
     if (verticalSpan >= RC_SPAN_MAX_HEIGHT) {
         return Fail(error, "navigation mesh: the surfaces are too tall for settings.cellHeight");
@@ -224,8 +235,8 @@ bool NavMesh::Build(const std::vector<NavGeometry>& surfaces,
 
     rcContext context(false);
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&context, *solid, width, height, &gridMin.x, &gridMax.x,
-                                       cs, ch)) {
+    if (!solid ||
+        !rcCreateHeightfield(&context, *solid, width, height, &gridMin.x, &gridMax.x, cs, ch)) {
         return Fail(error, "navigation mesh: out of memory for the height field");
     }
     if (!rcRasterizeTriangles(&context, soup.vertices.data(),
@@ -266,8 +277,9 @@ bool NavMesh::Build(const std::vector<NavGeometry>& surfaces,
                     "covered by obstacles once shrunk by settings.agentRadius)");
     }
     if (polys->nverts >= 0xffff) {
-        return Fail(error, "navigation mesh: too many vertices for one mesh; raise "
-                           "settings.cellSize");
+        return Fail(error,
+                    "navigation mesh: too many vertices for one mesh; raise "
+                    "settings.cellSize");
     }
     // Floors are flat: height samples inside polygons would only cost build time.
     std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
@@ -378,11 +390,11 @@ std::vector<glm::vec3> NavMesh::DebugTriangles() const {
             for (int k = 0; k < detailMesh.triCount; ++k) {
                 const unsigned char* tri = &tile->detailTris[(detailMesh.triBase + k) * 4];
                 for (int c = 0; c < 3; ++c) {
-                    const float* v = tri[c] < poly.vertCount
-                                         ? &tile->verts[poly.verts[tri[c]] * 3]
-                                         : &tile->detailVerts[(detailMesh.vertBase + tri[c] -
-                                                               poly.vertCount) *
-                                                              3];
+                    const float* v =
+                        tri[c] < poly.vertCount
+                            ? &tile->verts[poly.verts[tri[c]] * 3]
+                            : &tile->detailVerts[(detailMesh.vertBase + tri[c] - poly.vertCount) *
+                                                 3];
                     triangles.emplace_back(v[0], v[1], v[2]);
                 }
             }

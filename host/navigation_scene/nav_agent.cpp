@@ -2,9 +2,7 @@
 
 #include "host/app/engine.h"
 #include "host/navigation_scene/navigation_module.h"
-#if __has_include("host/navigation/nav_crowd.h")
 #include "host/navigation/nav_crowd.h"
-#endif
 #include "host/navigation_scene/walkable_surface.h"
 
 namespace host {
@@ -13,7 +11,6 @@ void NavAgent::OnEnable() { GetEngine().Navigation().AddAgent(*this); }
 
 void NavAgent::OnDisable() { GetEngine().Navigation().RemoveAgent(*this); }
 
-#if __has_include("host/navigation/nav_crowd.h")
 bool NavAgent::SetDestination(glm::vec3 target) {
     destination = target;
     hasDestination = true;
@@ -68,16 +65,6 @@ std::vector<glm::vec3> NavAgent::PathCorners() const {
                         : std::vector<glm::vec3>{};
 }
 
-#else
-bool NavAgent::SetDestination(glm::vec3 target) { destination = target; hasDestination = true; return false; }
-void NavAgent::ResetPath() { hasDestination = false; }
-bool NavAgent::HasPath() const { return false; }
-float NavAgent::RemainingDistance() const { return 0; }
-glm::vec3 NavAgent::Velocity() const { return glm::vec3(0); }
-void NavAgent::Warp(glm::vec3 position) { GetNode().SetPosition(position); }
-void NavAgent::ApplySettings() {}
-std::vector<glm::vec3> NavAgent::PathCorners() const { return {}; }
-#endif
 }  // namespace host
 
 LAPIDARY_REGISTER_COMPONENT(host::NavAgent, "NavAgent")

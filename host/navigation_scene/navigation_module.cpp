@@ -1,4 +1,3 @@
-#if __has_include("host/navigation/nav_crowd.h")
 #include "host/navigation_scene/navigation_module.h"
 
 #include <chrono>
@@ -164,19 +163,3 @@ std::vector<glm::vec3> NavigationModule::DebugTriangles() const {
 }
 
 }  // namespace host
-#else
-#include "host/navigation_scene/navigation_module.h"
-namespace host {
-class NavMesh {};
-class NavCrowd {};
-NavigationModule::NavigationModule(Engine& engine) : engine(engine) {}
-NavigationModule::~NavigationModule() = default;
-bool NavigationModule::IsBuilt() const { return false; }
-bool NavigationModule::FindPath(glm::vec3, glm::vec3, std::vector<glm::vec3>*) const { return false; }
-bool NavigationModule::Rebuild() { return false; }
-void NavigationModule::AddAgent(NavAgent&) {}
-void NavigationModule::RemoveAgent(NavAgent&) {}
-void NavigationModule::AfterUpdates(float) {}
-void NavigationModule::SceneUnloading() {}
-}  // namespace host
-#endif

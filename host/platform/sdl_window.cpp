@@ -76,6 +76,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int w, in
         return nullptr;
     };
     std::unique_ptr<SdlWindow> result(new SdlWindow());
+    // Only Windows reads this; elsewhere high-DPI comes from SDL_WINDOW_ALLOW_HIGHDPI alone.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail(std::string("cannot open a window (no display?): ") + SDL_GetError() +
                     "; set SDL_VIDEODRIVER=offscreen to run without one");
@@ -155,6 +157,11 @@ void SdlWindow::OpenFirstGamepad() {
 
 void SdlWindow::PollEvents(InputState& input) {
     input.BeginFrame();
+    // A minimised window draws nothing, so the caller's loop would spin flat out: wait a
+    // little for the event that brings it back instead.
+    if (Minimised()) {
+        SDL_WaitEventTimeout(nullptr, kMinimisedWaitMs);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         const bool taken = eventHook && eventHook(&event);

@@ -16,6 +16,7 @@ class SdlWindow {
 public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
+    static constexpr int kMinimisedWaitMs = 50;
 
     // Sizes of zero or less take the portrait default. Returns nullptr and fills `error` when
     // there is no display or no usable GL context. Multisampling smooths the low-poly edges;
@@ -28,7 +29,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Reads every pending event into `input` (clearing last frame's edges first). F11 also
-    // toggles desktop fullscreen here, so every caller gets it for free.
+    // toggles desktop fullscreen here, so callers must not toggle it again on f11Pressed.
+    // While minimised it first waits up to kMinimisedWaitMs for an event, so a game loop that
+    // skips drawing then does not spin.
     void PollEvents(InputState& input);
     void Swap();
 

@@ -25,8 +25,6 @@
 namespace host {
 namespace {
 
-constexpr float beltStripe = 0.3f;  // the belt mesh repeats every this many metres
-
 CameraView FromCamera(const Camera& camera) {
     CameraView view;
     view.position = camera.GetNode().Position();
@@ -37,18 +35,24 @@ CameraView FromCamera(const Camera& camera) {
     return view;
 }
 
-PoseInput PoseOf(const Animator* animator, const CharacterVisual& look, float time) {
-    PoseInput pose{0, false, time};
-    if (animator == nullptr) {
-        return pose;
+// The pose the animator's parameters ask for; the stride clock advances once per game frame.
+PoseInput PoseOf(const Animator* animator, CharacterVisual& look, double now) {
+    bool carrying = false;
+    float speed = 0;
+    if (animator != nullptr) {
+        const bool running = animator->GetBool("isRun") || animator->GetBool("isTakeRun");
+        carrying = animator->GetBool("isTake") || animator->GetBool("isTakeRun");
+        if (running) {
+            const float full = std::max(0.1f, look.runSpeedForFullCycle);
+            speed = std::clamp(animator->GetFloat("speed") / full, 0.25f, 1.0f);
+        }
     }
-    const bool running = animator->GetBool("isRun") || animator->GetBool("isTakeRun");
-    pose.carrying = animator->GetBool("isTake") || animator->GetBool("isTakeRun");
-    if (running) {
-        const float full = std::max(0.1f, look.runSpeedForFullCycle);
-        pose.speed = std::clamp(animator->GetFloat("speed") / full, 0.25f, 1.0f);
+    const float elapsed = look.poseTime < 0 ? 0.0f : static_cast<float>(now - look.poseTime);
+    if (elapsed > 0 || look.poseTime < 0) {
+        look.poseClock.Advance(std::min(elapsed, 0.1f), speed);
+        look.poseTime = now;
     }
-    return pose;
+    return PoseInput{look.poseClock.Speed(), carrying, look.poseClock.Time()};
 }
 
 CharacterLook LookOf(CharacterLookKind kind) {
@@ -156,16 +160,19 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
                     }
                     glm::mat4 model = node.LocalToWorld();
                     if (visual->scroll != 0) {
-                        const float offset = std::fmod(static_cast<float>(now) * visual->scroll, beltStripe);
+                        const float period = MeshLibrary::BeltRibPeriod();
+                        float offset = std::fmod(static_cast<float>(now) * visual->scroll, period);
+                        if (offset < 0) {
+                            offset += period;
+                        }
                         model = glm::translate(model, glm::vec3(0, 0, offset));
                     }
                     frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
                     if (visual->shadowRadius > 0) {
                         frame.shadows.push_back({node.Position(), visual->shadowRadius});
                     }
-                } else if (const auto* character = dynamic_cast<const CharacterVisual*>(component.get())) {
-                    const PoseInput pose =
-                        PoseOf(node.GetComponent<Animator>(), *character, static_cast<float>(now));
+                } else if (auto* character = dynamic_cast<CharacterVisual*>(component.get())) {
+                    const PoseInput pose = PoseOf(node.GetComponent<Animator>(), *character, now);
                     const glm::mat4 base = node.LocalToWorld();
                     for (const CharacterPart& part : CharacterModel::Parts(LookOf(character->look))) {
                         const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *

@@ -6,7 +6,9 @@
 namespace host {
 namespace {
 
-constexpr float kBuckets[] = {16, 24, 32, 48, 64, 96};
+// Baking a field costs about (size / 16)^2 * 0.2 ms per glyph, so the largest bucket stays
+// moderate: fields scale up cleanly, and big text is rare.
+constexpr float kBuckets[] = {16, 24, 32, 48, 64};
 
 std::uint64_t KeyOf(int glyph, float bucket) {
     return (static_cast<std::uint64_t>(bucket) << 32) | static_cast<std::uint32_t>(glyph);

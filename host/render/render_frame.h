@@ -28,7 +28,8 @@ struct MeshInstance {
     bool shadow = true;
 };
 
-// An extra contact shadow on the floor for things that are not meshes of their own.
+// An extra contact shadow lying at `position` (on the floor), for things whose meshes do not
+// cast one. One on the same spot as a casting instance's blob merges with it.
 struct ShadowBlob {
     glm::vec3 position{0.0f};
     float radius = 0.5f;

@@ -19,7 +19,7 @@ struct RenderLook {
     glm::vec3 shadowColor{0.16f, 0.10f, 0.14f};
     float shadowOpacity = 0.5f;
     float sparkleSize = 0.5f;  // metres across at full growth
-    float vignette = 0.16f;    // darkening at the corners, 0 for none
+    float vignette = 0.12f;    // darkening at the corners, 0 for none
     glm::vec4 textOutlineColor{0.13f, 0.08f, 0.16f, 0.9f};
 };
 

@@ -146,7 +146,7 @@ layout(location = 1) in vec2 aUv;        // atlas texels
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;     // pixels from the quad's centre
 layout(location = 4) in vec4 aShape;     // half size, corner radius, ring thickness
-layout(location = 5) in vec4 aMode;      // kind, fill, fill amount or outline, sdf scale
+layout(location = 5) in vec4 aMode;      // kind, fill, fill amount or rim width, sdf scale
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
@@ -185,13 +185,12 @@ float RoundBox(vec2 p, vec2 halfSize, float radius) {
 vec4 Text(float kind) {
     float sdf = texture(uFont, vUv / uFontAtlasSize).r;
     float d = (sdf - 0.50196) * vMode.w;  // pixels, positive inside the glyph
-    float fill = clamp(d + 0.5, 0.0, 1.0) * vColor.a;
-    vec4 text = vec4(vColor.rgb * fill, fill);
-    if (kind < 2.5) {
-        return text;
+    if (kind > 2.5) {
+        float rim = clamp(d + vMode.z + 0.5, 0.0, 1.0) * uOutlineColor.a * vColor.a;
+        return vec4(uOutlineColor.rgb * rim, rim);
     }
-    float rim = clamp(d + vMode.z + 0.5, 0.0, 1.0) * uOutlineColor.a * vColor.a;
-    return text + vec4(uOutlineColor.rgb * rim, rim) * (1.0 - fill);
+    float fill = clamp(d + 0.5, 0.0, 1.0) * vColor.a;
+    return vec4(vColor.rgb * fill, fill);
 }
 
 void main() {

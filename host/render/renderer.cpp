@@ -29,16 +29,7 @@ bool ValidDrawable(glm::ivec2 drawable) {
 
 Renderer::Renderer() = default;
 
-// The passes hold GL objects; they go before the font they lay out with.
-Renderer::~Renderer() {
-    ui.reset();
-    icons.reset();
-    vignette.reset();
-    lines.reset();
-    sparkles.reset();
-    shadows.reset();
-    meshes.reset();
-}
+Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string* error) {
     auto fail = [error](const std::string& why) {
@@ -180,6 +171,12 @@ int Renderer::IconFor(const MeshData* mesh) {
 void Renderer::BuildIcons(const std::vector<const MeshData*>& list) {
     for (const MeshData* mesh : list) {
         IconFor(mesh);
+    }
+}
+
+void Renderer::PrepareText(const std::string& characters, float pixelSize, float pixelScale) {
+    if (ready) {
+        ui->Prepare(characters, pixelSize * pixelScale);
     }
 }
 

@@ -52,6 +52,10 @@ public:
     int IconFor(const MeshData* mesh);
     void BuildIcons(const std::vector<const MeshData*>& meshes);
 
+    // A glyph is baked the first frame it shows (about 2 ms for large text); loading code can
+    // bake the characters it knows are coming (digits, labels) here instead.
+    void PrepareText(const std::string& characters, float pixelSize, float pixelScale = 1.0f);
+
     // The size in window pixels a UiText of this text and size takes.
     glm::vec2 MeasureText(const std::string& text, float pixelSize) const;
 
@@ -69,6 +73,7 @@ private:
     RenderLook look;
     RenderStats stats;
     std::string deviceName;
+    // Declared before the passes, so it outlives the UI pass that lays text out with it.
     std::unique_ptr<Font> font;
     std::unique_ptr<MeshBatcher> meshes;
     std::unique_ptr<ShadowPass> shadows;

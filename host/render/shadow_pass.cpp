@@ -69,9 +69,7 @@ const std::vector<ShadowPass::Blob>& ShadowPass::Collect(const RenderFrame& fram
         }
         const float opacity =
             look.shadowOpacity * HeightFade(std::max(0.0f, blob.position.y - look.floorHeight));
-        blobs.push_back(
-            {glm::vec4(blob.position.x, blob.position.y + kLift, blob.position.z, opacity),
-             glm::vec2(blob.radius)});
+        Add(blob.position, glm::vec2(blob.radius), opacity);
     }
     for (const MeshInstance& instance : frame.meshes) {
         if (instance.shadow && instance.mesh) {
@@ -101,12 +99,23 @@ void ShadowPass::AddCaster(const MeshInstance& instance, const RenderLook& look)
     const glm::vec2 radii = glm::max(halfExtent * 1.25f + glm::vec2(0.05f), glm::vec2(0.1f));
     const glm::vec2 centre((low.x + high.x) * 0.5f, (low.z + high.z) * 0.5f);
     const float opacity = look.shadowOpacity * HeightFade(std::max(0.0f, low.y - look.floorHeight));
-    const auto cellX = static_cast<std::int64_t>(std::floor(centre.x / kMergeCell));
-    const auto cellZ = static_cast<std::int64_t>(std::floor(centre.y / kMergeCell));
-    const std::int64_t cell = (cellX << 32) ^ (cellZ & 0xffffffff);
+    Add(glm::vec3(centre.x, look.floorHeight, centre.y), radii, opacity);
+}
+
+void ShadowPass::Add(glm::vec3 floorPoint, glm::vec2 radii, float opacity) {
+    if (!std::isfinite(floorPoint.x) || !std::isfinite(floorPoint.y) ||
+        !std::isfinite(floorPoint.z)) {
+        return;
+    }
+    const auto cellX = static_cast<std::int32_t>(std::floor(floorPoint.x / kMergeCell));
+    const auto cellZ = static_cast<std::int32_t>(std::floor(floorPoint.z / kMergeCell));
+    const std::uint64_t cell =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cellX)) << 32) |
+        static_cast<std::uint32_t>(cellZ);
     const auto [entry, added] = blobAtCell.try_emplace(cell, blobs.size());
     if (added) {
-        blobs.push_back({glm::vec4(centre.x, look.floorHeight + kLift, centre.y, opacity), radii});
+        blobs.push_back(
+            {glm::vec4(floorPoint.x, floorPoint.y + kLift, floorPoint.z, opacity), radii});
         return;
     }
     Blob& shared = blobs[entry->second];

@@ -31,20 +31,22 @@ public:
     ShadowPass& operator=(const ShadowPass&) = delete;
 
     bool Init(std::string* error);
-    // Builds this frame's blobs: explicit ones, then one per casting instance. Casters that
-    // stand on the same spot (a carried stack) share one blob, so stacks don't paint black.
+    // Builds this frame's blobs: explicit ones, then one per casting instance. Blobs on the same
+    // spot (a carried stack, or a caster that also has an explicit blob) merge into one, so
+    // shadows never pile up into black.
     const std::vector<Blob>& Collect(const RenderFrame& frame, const RenderLook& look);
     void Draw(const glm::mat4& viewProjection, const RenderLook& look, RenderStats& stats);
 
 private:
     void AddCaster(const MeshInstance& instance, const RenderLook& look);
+    void Add(glm::vec3 floorPoint, glm::vec2 radii, float opacity);
 
     ShaderProgram program;
     GLuint vertexArray = 0;
     GLuint cornerBuffer = 0;
     GLuint blobBuffer = 0;
     std::vector<Blob> blobs;
-    std::unordered_map<std::int64_t, std::size_t> blobAtCell;
+    std::unordered_map<std::uint64_t, std::size_t> blobAtCell;
 };
 
 }  // namespace host

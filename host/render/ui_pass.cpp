@@ -9,7 +9,7 @@
 namespace host {
 namespace {
 
-enum Kind : int { kFlat = 0, kIcon = 1, kText = 2, kOutlinedText = 3 };
+enum Kind : int { kFlat = 0, kIcon = 1, kText = 2, kTextRim = 3 };
 
 // Quads are grown by this many pixels so the anti-aliased half pixel outside a shape's edge
 // is still covered by geometry.
@@ -129,17 +129,33 @@ void UiPass::AddText(const UiText& text, float scale) {
     const float padding = static_cast<float>(FontAtlas::PaddingFor(bucket));
     const float fieldScale = 255.0f * padding / 128.0f * stretch;
     const float outline = std::min(std::max(1.0f, size * 0.12f), padding * stretch * 0.85f);
-    const glm::vec4 mode(text.outline ? kOutlinedText : kText, 0.0f, outline, fieldScale);
     const glm::vec2 origin = anchor - text.pivot * layout.size;
-    for (const Font::PlacedGlyph& placed : layout.glyphs) {
-        const FontAtlas::Glyph* glyph = glyphs.Find(placed.glyph, bucket);
-        if (!glyph || !glyph->visible) {
-            continue;
+    // Every rim goes down before any fill: a glyph's rim reaches past its neighbour's edge.
+    const int passes = text.outline ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool rim = pass + 1 < passes;
+        const glm::vec4 mode(rim ? kTextRim : kText, 0.0f, outline, fieldScale);
+        for (const Font::PlacedGlyph& placed : layout.glyphs) {
+            const FontAtlas::Glyph* glyph = glyphs.Find(placed.glyph, bucket);
+            if (!glyph || !glyph->visible) {
+                continue;
+            }
+            const glm::vec2 min = origin + placed.pen + glyph->offset * stretch;
+            Emit(min, min + glyph->size * stretch, glyph->texelMin, glyph->texelMax, text.color,
+                 glm::vec4(0.0f), mode);
         }
-        const glm::vec2 min = origin + placed.pen + glyph->offset * stretch;
-        Emit(min, min + glyph->size * stretch, glyph->texelMin, glyph->texelMax, text.color,
-             glm::vec4(0.0f), mode);
     }
+}
+
+void UiPass::Prepare(const std::string& text, float drawablePixelSize) {
+    if (!(drawablePixelSize >= 1.0f) || drawablePixelSize > kLargestText) {
+        return;
+    }
+    const float bucket = FontAtlas::BucketFor(drawablePixelSize);
+    for (const Font::PlacedGlyph& placed : font.LayOut(text, bucket).glyphs) {
+        glyphs.Find(placed.glyph, bucket);
+    }
+    glyphs.Upload();
 }
 
 void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,

@@ -27,6 +27,8 @@ public:
     bool Init(std::string* error);
     void Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,
               const IconAtlas& icons, const RenderLook& look, RenderStats& stats);
+    // Bakes the glyphs of `text` at a drawable pixel size now rather than on first use.
+    void Prepare(const std::string& text, float drawablePixelSize);
     const FontAtlas& Glyphs() const { return glyphs; }
 
 private:

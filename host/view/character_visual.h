@@ -1,4 +1,5 @@
 #pragma once
+#include "host/render/meshes/pose_clock.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 
@@ -17,6 +18,10 @@ public:
         fields.Add("look", &CharacterVisual::look);
         fields.Add("runSpeedForFullCycle", &CharacterVisual::runSpeedForFullCycle);
     }
+
+    // The stride's own clock, advanced once per game frame by whoever draws the character.
+    PoseClock poseClock;
+    double poseTime = -1;
 };
 
 }  // namespace host

@@ -46,24 +46,71 @@ struct Look {
 Look LookOf(CharacterLook look) {
     switch (look) {
         case CharacterLook::Customer1:
-            return {Pal::Rgb(0xF28DB2), Pal::Rgb(0x4A6FA5), Pal::skinTan, Pal::Rgb(0xE8C15A),
-                    Pal::Rgb(0x8A5430), HairStyle::Long, HatStyle::None, {}, {}, false, {}, false};
+            return {Pal::Rgb(0xF28DB2),
+                    Pal::Rgb(0x4A6FA5),
+                    Pal::skinTan,
+                    Pal::Rgb(0xE8C15A),
+                    Pal::Rgb(0x8A5430),
+                    HairStyle::Long,
+                    HatStyle::None,
+                    {},
+                    {},
+                    false,
+                    {},
+                    false};
         case CharacterLook::Customer2:
-            return {Pal::Rgb(0xF2B035), Pal::Rgb(0x6B4A33), Pal::skinDeep, Pal::Rgb(0x2B2330),
-                    Pal::black, HairStyle::UnderHat, HatStyle::SunHat, Pal::Rgb(0xE9D8A6),
-                    Pal::Rgb(0xD2693F), false, {}, false};
+            return {Pal::Rgb(0xF2B035),
+                    Pal::Rgb(0x6B4A33),
+                    Pal::skinDeep,
+                    Pal::Rgb(0x2B2330),
+                    Pal::black,
+                    HairStyle::UnderHat,
+                    HatStyle::SunHat,
+                    Pal::Rgb(0xE9D8A6),
+                    Pal::Rgb(0xD2693F),
+                    false,
+                    {},
+                    false};
         case CharacterLook::Customer3:
-            return {Pal::Rgb(0x9B6FD1), Pal::Rgb(0x5E6670), Pal::skinLight, Pal::Rgb(0x3A2A22),
-                    Pal::Rgb(0xD2693F), HairStyle::Bun, HatStyle::None, {}, {}, false, {}, false};
+            return {Pal::Rgb(0x9B6FD1),
+                    Pal::Rgb(0x5E6670),
+                    Pal::skinLight,
+                    Pal::Rgb(0x3A2A22),
+                    Pal::Rgb(0xD2693F),
+                    HairStyle::Bun,
+                    HatStyle::None,
+                    {},
+                    {},
+                    false,
+                    {},
+                    false};
         case CharacterLook::Assistant:
-            return {Pal::Rgb(0x7CC6A4), Pal::Rgb(0x3B4A5A), Pal::skinTan, Pal::Rgb(0x8A4A2A),
-                    Pal::rubber, HairStyle::Ponytail, HatStyle::None, {}, {}, true,
-                    Pal::Rgb(0xC96F45), true};
+            return {Pal::Rgb(0x7CC6A4),
+                    Pal::Rgb(0x3B4A5A),
+                    Pal::skinTan,
+                    Pal::Rgb(0x8A4A2A),
+                    Pal::rubber,
+                    HairStyle::Ponytail,
+                    HatStyle::None,
+                    {},
+                    {},
+                    true,
+                    Pal::Rgb(0xC96F45),
+                    true};
         case CharacterLook::Player:
         default:
-            return {Pal::Rgb(0x3D8FE0), Pal::Rgb(0x2E3A5C), Pal::skinLight, Pal::Rgb(0x6B3E26),
-                    Pal::Rgb(0xF4F1EA), HairStyle::UnderHat, HatStyle::Cap, Pal::Rgb(0xF0533A),
-                    Pal::wallTrim, false, {}, true};
+            return {Pal::Rgb(0x3D8FE0),
+                    Pal::Rgb(0x2E3A5C),
+                    Pal::skinLight,
+                    Pal::Rgb(0x6B3E26),
+                    Pal::Rgb(0xF4F1EA),
+                    HairStyle::UnderHat,
+                    HatStyle::Cap,
+                    Pal::Rgb(0xF0533A),
+                    Pal::wallTrim,
+                    false,
+                    {},
+                    true};
     }
 }
 
@@ -133,8 +180,7 @@ MeshData Hair(const Look& look) {
     if (look.hairStyle == HairStyle::UnderHat) {
         return builder.Build();
     }
-    builder.BevelBox(glm::vec3(0.34f, 0.1f, 0.32f), 0.03f, P::At(0.0f, 0.335f, -0.005f),
-                     look.hair);
+    builder.BevelBox(glm::vec3(0.34f, 0.1f, 0.32f), 0.03f, P::At(0.0f, 0.335f, -0.005f), look.hair);
     builder.Box(glm::vec3(0.3f, 0.06f, 0.05f), P::At(0.0f, 0.3f, 0.135f), look.hair);
     switch (look.hairStyle) {
         case HairStyle::Long:
@@ -229,7 +275,9 @@ Motion MotionOf(const PoseInput& pose) {
     return motion;
 }
 
-float BodyLift(const Motion& motion) { return 0.045f * motion.run * motion.bounce; }
+float BodyLift(const Motion& motion) {
+    return 0.045f * motion.run * motion.bounce;
+}
 
 glm::mat4 TorsoLocal(const Motion& motion) {
     const float breathing = 0.012f * (1.0f - motion.run) * motion.breath;
@@ -255,7 +303,9 @@ glm::mat4 ArmOwn(const Motion& motion, float side) {
     return P::RotateZ(side * rest) * P::RotateX(side * swing);
 }
 
-glm::vec3 ArmPivot(float side) { return glm::vec3(side * shoulder.x, shoulder.y, shoulder.z); }
+glm::vec3 ArmPivot(float side) {
+    return glm::vec3(side * shoulder.x, shoulder.y, shoulder.z);
+}
 
 }  // namespace
 
@@ -294,8 +344,12 @@ glm::mat4 CharacterModel::PartTransform(BodyPart part, const PoseInput& pose) {
     return glm::mat4(1.0f);
 }
 
-glm::vec3 CharacterModel::StackPointOffset() { return stackPoint; }
+glm::vec3 CharacterModel::StackPointOffset() {
+    return stackPoint;
+}
 
-float CharacterModel::StrideRate(float speed) { return 0.8f + 0.9f * Sanitised(speed, 0.0f, 1.0f); }
+float CharacterModel::StrideRate(float speed) {
+    return 0.8f + 0.9f * Sanitised(speed, 0.0f, 1.0f);
+}
 
 }  // namespace host

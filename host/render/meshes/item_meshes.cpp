@@ -50,8 +50,7 @@ void AddSetStone(MeshBuilder& builder, Stone stone, float radius, const glm::mat
 }
 
 // A presentation tray with a satin insert; returns the height of the insert's top.
-float AddTray(MeshBuilder& builder, const glm::vec3& size, const glm::vec4& velvet,
-              bool goldTrim) {
+float AddTray(MeshBuilder& builder, const glm::vec3& size, const glm::vec4& velvet, bool goldTrim) {
     builder.BevelBox(size, 0.012f, P::At(0.0f, size.y * 0.5f, 0.0f), velvet);
     const glm::vec3 insert(size.x - 0.04f, 0.012f, size.z - 0.04f);
     builder.BevelBox(insert, 0.004f, P::At(0.0f, size.y, 0.0f), Pal::satin);
@@ -79,8 +78,7 @@ void AddRingBox(MeshBuilder& builder, const glm::vec4& velvet, bool goldTrim) {
     builder.Box(glm::vec3(0.2f, 0.12f, 0.006f), lid * P::At(0.0f, 0.075f, 0.001f), Pal::satin);
     if (goldTrim) {
         builder.Box(glm::vec3(0.244f, 0.01f, 0.204f), P::At(0.0f, 0.07f, 0.0f), Pal::gold);
-        builder.Box(glm::vec3(0.244f, 0.01f, 0.034f), lid * P::At(0.0f, 0.14f, -0.015f),
-                    Pal::gold);
+        builder.Box(glm::vec3(0.244f, 0.01f, 0.034f), lid * P::At(0.0f, 0.14f, -0.015f), Pal::gold);
     }
 }
 
@@ -115,8 +113,8 @@ constexpr float earringPlate = 0.018f;
 void AddEarring(MeshBuilder& builder, const glm::mat4& at, const glm::vec4& metal) {
     builder.Slab(TeardropOutline(0.04f, 0.075f), 0.0f, earringPlate, at, metal);
     builder.Prism(8, 0.026f, 0.005f, at * P::At(0.0f, earringPlate, 0.0f), Pal::silverDark);
-    builder.Torus(10, 4, 0.016f, 0.005f, at * P::At(0.0f, 0.021f, -0.085f) * P::RotateZ(quarterTurn),
-                  metal);
+    builder.Torus(10, 4, 0.016f, 0.005f,
+                  at * P::At(0.0f, 0.021f, -0.085f) * P::RotateZ(quarterTurn), metal);
 }
 
 constexpr float crownBand = 0.08f;
@@ -174,10 +172,10 @@ float AddNecklace(MeshBuilder& builder, float base) {
         if (std::abs(angle - quarterTurn) < 0.3f) {
             continue;
         }
-        builder.IcoSphere(0, beadRadius,
-                          P::At(0.12f * std::cos(angle), base + beadRadius,
-                                -0.015f + 0.095f * std::sin(angle)),
-                          i % 2 == 0 ? Pal::silver : Pal::silverLight);
+        builder.IcoSphere(
+            0, beadRadius,
+            P::At(0.12f * std::cos(angle), base + beadRadius, -0.015f + 0.095f * std::sin(angle)),
+            i % 2 == 0 ? Pal::silver : Pal::silverLight);
     }
     const std::vector<glm::vec2> plate = {{-0.05f, -0.015f}, {0.05f, -0.015f}, {0.055f, 0.01f},
                                           {0.025f, 0.04f},   {-0.025f, 0.04f}, {-0.055f, 0.01f}};
@@ -185,7 +183,6 @@ float AddNecklace(MeshBuilder& builder, float base) {
     builder.Slab(plate, base, base + plateHeight, P::At(0.0f, 0.0f, 0.075f), Pal::silver);
     return base + plateHeight;
 }
-
 
 }  // namespace
 
@@ -331,8 +328,7 @@ MeshData ItemMeshes::EarringsJewelryDiamond() {
     for (const float side : {-1.0f, 1.0f}) {
         const glm::mat4 at = P::At(side * 0.065f, top, 0.02f);
         AddEarring(builder, at, Pal::silverLight);
-        AddSetStone(builder, Stone::Diamond, 0.032f,
-                    at * P::At(0.0f, earringPlate + 0.002f, 0.0f));
+        AddSetStone(builder, Stone::Diamond, 0.032f, at * P::At(0.0f, earringPlate + 0.002f, 0.0f));
         // A small drop stone at the hook makes the richer pair read as richer.
         AddSetStone(builder, Stone::Diamond, 0.013f, at * P::At(0.0f, earringPlate, -0.05f));
     }
@@ -346,8 +342,7 @@ MeshData ItemMeshes::CrownJewelry() {
                      Pal::velvetRed);
     for (const float x : {-1.0f, 1.0f}) {
         for (const float z : {-1.0f, 1.0f}) {
-            builder.IcoSphere(0, 0.018f, P::At(x * 0.155f, cushion * 0.5f, z * 0.155f),
-                              Pal::gold);
+            builder.IcoSphere(0, 0.018f, P::At(x * 0.155f, cushion * 0.5f, z * 0.155f), Pal::gold);
         }
     }
     AddCrown(builder, P::At(0.0f, cushion - 0.012f, 0.0f), true);

@@ -20,7 +20,9 @@ namespace {
 constexpr float degenerateCross = 1e-10f;
 constexpr int maxSides = 256;
 
-int ClampSides(int sides) { return std::clamp(sides, 3, maxSides); }
+int ClampSides(int sides) {
+    return std::clamp(sides, 3, maxSides);
+}
 
 glm::vec3 NewellNormal(const glm::vec3* corners, std::size_t count) {
     glm::vec3 normal(0.0f);
@@ -65,8 +67,8 @@ struct IcoMesh {
 IcoMesh MakeIcosphere(int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     IcoMesh ico;
-    ico.points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    ico.points = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (auto& point : ico.points) {
         point = glm::normalize(point);
     }
@@ -218,8 +220,8 @@ MeshBuilder& MeshBuilder::BevelBox(const glm::vec3& size, float bevel, const glm
         const int v = (axis + 2) % 3;
         for (const float side : {-1.0f, 1.0f}) {
             std::vector<glm::vec3> corners;
-            for (const auto& uv : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1),
-                                   glm::vec2(-1, 1)}) {
+            for (const auto& uv :
+                 {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
                 glm::vec3 point(0.0f);
                 point[axis] = side * half[axis];
                 point[u] = uv.x * inner[u];
@@ -432,7 +434,8 @@ MeshBuilder& MeshBuilder::Rock(const glm::vec3& size, float jitter, std::uint32_
     // Cutting below the poles gives the flat top and bottom a stack needs.
     constexpr float cut = 0.6f;
     for (std::size_t i = 0; i < ico.points.size(); ++i) {
-        const float push = 1.0f + bump * (Hash01(seed, static_cast<std::uint32_t>(i)) * 2.0f - 1.0f);
+        const float push =
+            1.0f + bump * (Hash01(seed, static_cast<std::uint32_t>(i)) * 2.0f - 1.0f);
         glm::vec3 point = ico.points[i] * push;
         point.y = std::clamp(point.y, -cut, cut);
         ico.points[i] = point;
@@ -451,8 +454,8 @@ MeshBuilder& MeshBuilder::Rock(const glm::vec3& size, float jitter, std::uint32_
     std::uint32_t faceIndex = 0;
     for (const auto& tri : ico.triangles) {
         const float shade = 0.92f + 0.16f * Hash01(seed ^ 0xA511E9B3u, faceIndex++);
-        const auto face = AwayFrom({ico.points[tri[0]], ico.points[tri[1]], ico.points[tri[2]]},
-                                   glm::vec3(0.0f));
+        const auto face =
+            AwayFrom({ico.points[tri[0]], ico.points[tri[1]], ico.points[tri[2]]}, glm::vec3(0.0f));
         Face(transform, face.data(), face.size(), palette::Shade(color, shade));
     }
     return *this;
@@ -466,7 +469,8 @@ MeshBuilder& MeshBuilder::Torus(int majorSegments, int minorSegments, float majo
     const float major = std::abs(majorRadius);
     const float minor = std::min(std::abs(minorRadius), major);
     auto point = [&](int i, int j) {
-        const float theta = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(around);
+        const float theta =
+            glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(around);
         const float phi = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(tube);
         const float reach = major + minor * std::cos(phi);
         return glm::vec3(reach * std::cos(theta), minor * std::sin(phi), reach * std::sin(theta));
@@ -504,8 +508,8 @@ MeshBuilder& MeshBuilder::Octahedron(float radius, float height, const glm::mat4
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Gem(const GemCut& cut, const glm::mat4& transform,
-                              const glm::vec4& color, const glm::vec4& facetColor) {
+MeshBuilder& MeshBuilder::Gem(const GemCut& cut, const glm::mat4& transform, const glm::vec4& color,
+                              const glm::vec4& facetColor) {
     const int n = ClampSides(cut.sides);
     const float step = glm::two_pi<float>() / static_cast<float>(n);
     const float radius = std::abs(cut.radius);

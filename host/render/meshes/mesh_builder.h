@@ -45,8 +45,8 @@ public:
     MeshBuilder& Cone(int sides, float radius, float height, const glm::mat4& transform,
                       const glm::vec4& color);
     // A tube (open pot, basket, crown band) with walls of `thickness` and a flat rim on top.
-    MeshBuilder& Tube(int sides, float bottomRadius, float topRadius, float height,
-                      float thickness, const glm::mat4& transform, const glm::vec4& color);
+    MeshBuilder& Tube(int sides, float bottomRadius, float topRadius, float height, float thickness,
+                      const glm::mat4& transform, const glm::vec4& color);
     // A convex outline in the xz plane, counter-clockwise seen from above (+Y), extruded from
     // y = `bottom` to y = `top`.
     MeshBuilder& Slab(const std::vector<glm::vec2>& outline, float bottom, float top,

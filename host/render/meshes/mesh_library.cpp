@@ -106,6 +106,8 @@ float MeshLibrary::StackHeight(const std::string& key) {
     return mesh->boundsMax.y - mesh->boundsMin.y + stackGap;
 }
 
-float MeshLibrary::BeltRibPeriod() { return StationMeshes::BeltRibPeriod(); }
+float MeshLibrary::BeltRibPeriod() {
+    return StationMeshes::BeltRibPeriod();
+}
 
 }  // namespace host

@@ -5,7 +5,9 @@
 // from the same art set. Values are display colours written as 0xRRGGBB.
 namespace host::palette {
 
-constexpr float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+constexpr float Clamp01(float value) {
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
 
 constexpr glm::vec4 Rgb(unsigned hex, float alpha = 1.0f) {
     return glm::vec4(static_cast<float>((hex >> 16) & 0xFFu) / 255.0f,

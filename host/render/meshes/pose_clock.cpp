@@ -7,13 +7,21 @@
 
 namespace host {
 
-void PoseClock::Advance(float deltaTime, float newSpeed) {
-    speed = std::isfinite(newSpeed) ? std::clamp(newSpeed, 0.0f, 1.0f) : 0.0f;
+namespace {
+
+// About as long as an animator's blend between idle and run.
+constexpr float easeSeconds = 0.12f;
+
+}  // namespace
+
+void PoseClock::Advance(float deltaTime, float wanted) {
     if (!std::isfinite(deltaTime) || deltaTime <= 0.0f) {
         return;
     }
-    cycles = std::fmod(cycles + static_cast<double>(deltaTime) * CharacterModel::StrideRate(speed),
-                       2.0);
+    const float target = std::isfinite(wanted) ? std::clamp(wanted, 0.0f, 1.0f) : 0.0f;
+    speed += (target - speed) * (1.0f - std::exp(-deltaTime / easeSeconds));
+    cycles =
+        std::fmod(cycles + static_cast<double>(deltaTime) * CharacterModel::StrideRate(speed), 2.0);
 }
 
 float PoseClock::Time() const {

@@ -127,7 +127,7 @@ MeshData StationMeshes::SourceSilver() {
         const float y = heapBase + static_cast<float>(layer) * height * 0.78f;
         for (int i = 0; i < count; ++i) {
             const float z = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * width;
-            for (const float x : {-0.19f, 0.19f}) {
+            for (const float x : {-0.33f, 0.0f, 0.33f}) {
                 builder.Append(bar, P::At(x, y, z));
             }
         }
@@ -159,8 +159,8 @@ namespace {
 
 constexpr float beltTop = 0.76f;
 constexpr float beltHalfLength = 1.1f;
-constexpr float ribPeriod = 0.2f;
-constexpr float ribLength = 0.05f;
+constexpr float ribPeriod = 0.3f;
+constexpr float ribLength = 0.07f;
 constexpr float hoodStart = 0.9f;
 constexpr float frameHalfLength = 1.2f;
 constexpr float railX = 0.41f;
@@ -218,7 +218,9 @@ MeshData StationMeshes::ConveyorBelt() {
     return builder.Build();
 }
 
-float StationMeshes::BeltRibPeriod() { return ribPeriod; }
+float StationMeshes::BeltRibPeriod() {
+    return ribPeriod;
+}
 
 MeshData StationMeshes::WorkTable() {
     MeshBuilder builder;
@@ -258,22 +260,27 @@ MeshData StationMeshes::CashDesk() {
     builder.BevelBox(glm::vec3(1.86f, 0.06f, 0.8f), 0.015f, P::At(0.0f, height - 0.03f, 0.0f),
                      Pal::woodLight);
     // The till faces the seller, behind the counter (-z).
-    constexpr float tillX = -0.55f;
-    builder.Box(glm::vec3(0.44f, 0.08f, 0.4f), P::At(tillX, height + 0.04f, 0.0f), Pal::steelDark);
-    builder.TaperedBox(glm::vec2(0.42f, 0.38f), glm::vec2(0.38f, 0.22f), 0.12f,
-                       P::At(tillX, height + 0.08f, 0.0f), Pal::machineTeal);
+    constexpr float tillX = -0.5f;
+    builder.BevelBox(glm::vec3(0.56f, 0.1f, 0.5f), 0.015f, P::At(tillX, height + 0.05f, 0.0f),
+                     Pal::steelDark);
+    builder.Box(glm::vec3(0.3f, 0.02f, 0.012f), P::At(tillX, height + 0.05f, 0.25f), Pal::steel);
+    builder.TaperedBox(glm::vec2(0.52f, 0.46f), glm::vec2(0.48f, 0.28f), 0.14f,
+                       P::At(tillX, height + 0.1f, 0.0f), Pal::machineTeal);
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 3; ++column) {
-            builder.Box(glm::vec3(0.05f, 0.015f, 0.04f),
-                        P::At(tillX - 0.08f + 0.08f * static_cast<float>(column), height + 0.205f,
-                              -0.03f + 0.06f * static_cast<float>(row)),
+            builder.Box(glm::vec3(0.07f, 0.02f, 0.05f),
+                        P::At(tillX - 0.1f + 0.1f * static_cast<float>(column), height + 0.245f,
+                              -0.06f + 0.08f * static_cast<float>(row)),
                         Pal::wallTrim);
         }
     }
-    builder.Prism(6, 0.02f, 0.12f, P::At(tillX, height + 0.2f, 0.07f), Pal::steelDark);
-    const glm::mat4 screen = P::At(tillX, height + 0.38f, 0.07f) * P::RotateX(0.3f);
-    builder.BevelBox(glm::vec3(0.28f, 0.17f, 0.03f), 0.01f, screen, Pal::steelDark);
-    builder.Box(glm::vec3(0.23f, 0.12f, 0.004f), screen * P::At(0.0f, 0.0f, -0.016f), Pal::screen);
+    builder.Prism(6, 0.025f, 0.14f, P::At(tillX, height + 0.24f, 0.1f), Pal::steelDark);
+    const glm::mat4 screen = P::At(tillX, height + 0.44f, 0.1f) * P::RotateX(0.3f);
+    builder.BevelBox(glm::vec3(0.36f, 0.22f, 0.04f), 0.012f, screen, Pal::steelDark);
+    builder.Box(glm::vec3(0.3f, 0.16f, 0.004f), screen * P::At(0.0f, 0.0f, -0.021f), Pal::screen);
+    // The customer's side shows the total on a small display.
+    builder.Box(glm::vec3(0.16f, 0.06f, 0.004f), screen * P::At(0.0f, 0.02f, 0.021f),
+                Pal::Shade(Pal::screen, 0.8f));
     return builder.Build();
 }
 
@@ -290,8 +297,8 @@ MeshData StationMeshes::Basket() {
         builder.Tube(sides, radiusAt(y) + 0.012f, radiusAt(y + 0.06f) + 0.012f, 0.06f, 0.03f,
                      P::At(0.0f, y, 0.0f), Pal::Shade(Pal::wicker, 0.78f));
     }
-    builder.Torus(sides, 5, top - 0.01f, 0.03f, P::At(0.0f, height, 0.0f) *
-                                                     P::RotateY(glm::pi<float>() / sides),
+    builder.Torus(sides, 5, top - 0.01f, 0.03f,
+                  P::At(0.0f, height, 0.0f) * P::RotateY(glm::pi<float>() / sides),
                   Pal::Shade(Pal::wicker, 0.9f));
     for (const float side : {-1.0f, 1.0f}) {
         builder.Torus(8, 4, 0.06f, 0.015f,
@@ -383,9 +390,8 @@ MeshData StationMeshes::Plant() {
     for (int i = 0; i < leaves; ++i) {
         const float turn = glm::two_pi<float>() * static_cast<float>(i) / leaves + 0.3f;
         const float lean = 0.35f + 0.4f * static_cast<float>((i * 3) % leaves) / leaves;
-        const glm::mat4 leaf = P::At(0.0f, potHeight, 0.0f) * P::RotateY(turn) *
-                               P::RotateX(lean) * P::At(0.0f, 0.3f, 0.0f) *
-                               P::Scale(glm::vec3(0.11f, 0.3f, 0.035f));
+        const glm::mat4 leaf = P::At(0.0f, potHeight, 0.0f) * P::RotateY(turn) * P::RotateX(lean) *
+                               P::At(0.0f, 0.3f, 0.0f) * P::Scale(glm::vec3(0.11f, 0.3f, 0.035f));
         builder.IcoSphere(0, 1.0f, leaf, i % 2 == 0 ? Pal::leaf : Pal::leafDark);
     }
     return builder.Build();

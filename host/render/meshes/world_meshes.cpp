@@ -29,63 +29,70 @@ MeshData Tile(const glm::vec4& color) {
     return builder.Build();
 }
 
-// A point on a rounded square's centre line, walked by arc length from the middle of the
-// top-right corner, counter-clockwise seen from above; `normal` points outwards.
+// A point on a rounded square's centre line and the outward direction there.
 struct PathPoint {
     glm::vec2 position;
     glm::vec2 normal;
 };
 
-class RoundedSquarePath {
-public:
-    RoundedSquarePath(float halfSize, float cornerRadius)
-        : half(halfSize), radius(cornerRadius), straight(2.0f * (halfSize - cornerRadius)) {}
-
-    float Length() const { return 4.0f * (straight + arc()); }
-
-    PathPoint At(float distance) const {
-        const float side = straight + arc();
-        float along = std::fmod(distance, Length());
-        if (along < 0.0f) {
-            along += Length();
-        }
-        const int quadrant = std::min(3, static_cast<int>(along / side));
-        along -= static_cast<float>(quadrant) * side;
-        // Work in the first quadrant's frame (the corner at +x +z, then the side towards -x)
-        // and turn the result by the quadrant.
-        glm::vec2 position;
-        glm::vec2 normal;
-        const float inset = half - radius;
-        const float halfArc = arc() * 0.5f;
-        if (along < halfArc) {
-            const float angle = glm::quarter_pi<float>() + along / radius;
-            normal = glm::vec2(std::cos(angle), std::sin(angle));
-            position = glm::vec2(inset) + radius * normal;
-        } else if (along < halfArc + straight) {
-            normal = glm::vec2(0.0f, 1.0f);
-            position = glm::vec2(inset - (along - halfArc), half);
-        } else {
-            const float angle = glm::half_pi<float>() + (along - halfArc - straight) / radius;
-            normal = glm::vec2(std::cos(angle), std::sin(angle));
-            position = glm::vec2(-inset, inset) + radius * normal;
-        }
-        return {Turn(position, quadrant), Turn(normal, quadrant)};
-    }
-
-private:
-    float arc() const { return glm::half_pi<float>() * radius; }
-    static glm::vec2 Turn(const glm::vec2& value, int quarters) {
-        glm::vec2 turned = value;
-        for (int i = 0; i < quarters; ++i) {
-            turned = glm::vec2(-turned.y, turned.x);
-        }
-        return turned;
-    }
-
+// The centre line of a rounded square: straight sides of `half` - `radius` either side of the
+// middle, joined by quarter circles of `radius`.
+struct RoundedSquare {
     float half;
     float radius;
-    float straight;
 };
+
+float QuarterArc(const RoundedSquare& square) {
+    return glm::half_pi<float>() * square.radius;
+}
+
+float StraightSide(const RoundedSquare& square) {
+    return 2.0f * (square.half - square.radius);
+}
+
+float PerimeterOf(const RoundedSquare& square) {
+    return 4.0f * (StraightSide(square) + QuarterArc(square));
+}
+
+glm::vec2 Turned(const glm::vec2& value, int quarters) {
+    glm::vec2 turned = value;
+    for (int i = 0; i < quarters; ++i) {
+        turned = glm::vec2(-turned.y, turned.x);
+    }
+    return turned;
+}
+
+// Walked by arc length from the middle of the +x +z corner, turning towards -x first.
+PathPoint PointAlong(const RoundedSquare& square, float distance) {
+    const float perimeter = PerimeterOf(square);
+    const float side = StraightSide(square) + QuarterArc(square);
+    float along = std::fmod(distance, perimeter);
+    if (along < 0.0f) {
+        along += perimeter;
+    }
+    const int quadrant = std::min(3, static_cast<int>(along / side));
+    along -= static_cast<float>(quadrant) * side;
+    // Worked out for the first quarter (half a corner, a side, half the next corner), then
+    // turned into place.
+    const float inset = square.half - square.radius;
+    const float halfArc = QuarterArc(square) * 0.5f;
+    const float straight = StraightSide(square);
+    glm::vec2 position;
+    glm::vec2 normal;
+    if (along < halfArc) {
+        const float angle = glm::quarter_pi<float>() + along / square.radius;
+        normal = glm::vec2(std::cos(angle), std::sin(angle));
+        position = glm::vec2(inset) + square.radius * normal;
+    } else if (along < halfArc + straight) {
+        normal = glm::vec2(0.0f, 1.0f);
+        position = glm::vec2(inset - (along - halfArc), square.half);
+    } else {
+        const float angle = glm::half_pi<float>() + (along - halfArc - straight) / square.radius;
+        normal = glm::vec2(std::cos(angle), std::sin(angle));
+        position = glm::vec2(-inset, inset) + square.radius * normal;
+    }
+    return {Turned(position, quadrant), Turned(normal, quadrant)};
+}
 
 // Pads share a rim and a disc; the icon is laid on top.
 constexpr float padTop = 0.03f;
@@ -107,13 +114,19 @@ std::vector<glm::vec2> HalfDisc(float radius, float flatZ, int steps) {
 
 }  // namespace
 
-MeshData WorldMeshes::FloorTile() { return Tile(Pal::tileCream); }
+MeshData WorldMeshes::FloorTile() {
+    return Tile(Pal::tileCream);
+}
 
-MeshData WorldMeshes::FloorTileAlt() { return Tile(Pal::tileTerracotta); }
+MeshData WorldMeshes::FloorTileAlt() {
+    return Tile(Pal::tileTerracotta);
+}
 
 MeshData WorldMeshes::Wall() {
     MeshBuilder builder;
-    builder.Box(glm::vec3(1.0f, wallHeight, wallThickness), P::At(0.0f, wallHeight * 0.5f, 0.0f),
+    // The body stops inside the top trim: two tops in one plane would flicker.
+    constexpr float body = wallHeight - 0.06f;
+    builder.Box(glm::vec3(1.0f, body, wallThickness), P::At(0.0f, body * 0.5f, 0.0f),
                 Pal::wallPeach);
     const float trimDepth = wallThickness + 0.04f;
     builder.Box(glm::vec3(1.0f, 0.18f, trimDepth), P::At(0.0f, 0.09f, 0.0f), Pal::baseboard);
@@ -126,7 +139,8 @@ MeshData WorldMeshes::Wall() {
 MeshData WorldMeshes::WallCorner() {
     MeshBuilder builder;
     const float side = wallThickness + 0.06f;
-    builder.Box(glm::vec3(side, wallHeight, side), P::At(0.0f, wallHeight * 0.5f, 0.0f),
+    constexpr float body = wallHeight - 0.07f;
+    builder.Box(glm::vec3(side, body, side), P::At(0.0f, body * 0.5f, 0.0f),
                 Pal::Shade(Pal::wallPeach, 0.94f));
     builder.Box(glm::vec3(side + 0.04f, 0.2f, side + 0.04f), P::At(0.0f, 0.1f, 0.0f),
                 Pal::baseboard);
@@ -145,8 +159,7 @@ MeshData WorldMeshes::Entrance() {
         const float x = side * (opening + post) * 0.5f;
         builder.Box(glm::vec3(post, wallHeight, depth), P::At(x, wallHeight * 0.5f, 0.0f),
                     Pal::wallTrim);
-        builder.Box(glm::vec3(post, 0.2f, depth + 0.04f), P::At(x, 0.1f, 0.0f),
-                    Pal::baseboard);
+        builder.Box(glm::vec3(post, 0.2f, depth + 0.04f), P::At(x, 0.1f, 0.0f), Pal::baseboard);
         // Chamfered corners under the lintel soften the opening.
         const float corner = side * opening * 0.5f;
         const float brace = 0.25f;
@@ -194,8 +207,8 @@ MeshData WorldMeshes::Hall2Cover() {
         const glm::mat4 turn = P::RotateY(glm::half_pi<float>() * static_cast<float>(side));
         for (int i = 0; i < pleats; ++i) {
             const float x = -0.45f + 0.9f * (static_cast<float>(i) + 0.5f) / pleats;
-            const std::vector<glm::vec2> fold = {{x - 0.05f, 0.455f}, {x + 0.05f, 0.455f},
-                                                 {x, 0.488f}};
+            const std::vector<glm::vec2> fold = {
+                {x - 0.05f, 0.455f}, {x + 0.05f, 0.455f}, {x, 0.488f}};
             builder.Slab(fold, 0.0f, body * 0.97f, turn, Pal::tarpDark);
         }
     }
@@ -206,11 +219,12 @@ MeshData WorldMeshes::Hall2Cover() {
     for (const float offset : {-0.2f, 0.2f}) {
         for (const float along : {0.0f, glm::half_pi<float>()}) {
             const glm::mat4 turn = P::RotateY(along);
-            builder.Box(glm::vec3(0.03f, rope, capTop), turn * P::At(offset, body + cap + rope * 0.5f, 0.0f),
-                        Pal::rope);
+            builder.Box(glm::vec3(0.03f, rope, capTop),
+                        turn * P::At(offset, body + cap + rope * 0.5f, 0.0f), Pal::rope);
             for (const float end : {-1.0f, 1.0f}) {
                 const glm::mat4 shoulder =
-                    turn * P::At(offset, body + cap * 0.5f, end * (capTop * 0.5f + slopeRun * 0.5f)) *
+                    turn *
+                    P::At(offset, body + cap * 0.5f, end * (capTop * 0.5f + slopeRun * 0.5f)) *
                     P::RotateX(end * slopeAngle) * P::At(0.0f, rope * 0.5f, 0.0f);
                 builder.Box(glm::vec3(0.03f, rope, slopeLength), shoulder, Pal::rope);
                 builder.Box(glm::vec3(0.03f, body, rope),
@@ -227,22 +241,23 @@ MeshData WorldMeshes::UnlockZone() {
     constexpr float border = 0.07f;
     constexpr float bottom = 0.005f;
     constexpr float top = 0.015f;
-    const RoundedSquarePath path(0.5f - border * 0.5f, 0.16f);
+    const RoundedSquare path{0.5f - border * 0.5f, 0.16f};
     constexpr int dashes = 16;
     constexpr float filled = 0.62f;
-    const float pitch = path.Length() / dashes;
+    const float pitch = PerimeterOf(path) / dashes;
     // One dash is centred on each corner, which keeps the outline symmetric.
     for (int i = 0; i < dashes; ++i) {
         const float start = pitch * (static_cast<float>(i) - filled * 0.5f);
         const float length = pitch * filled;
         constexpr int pieces = 4;
         for (int k = 0; k < pieces; ++k) {
-            const PathPoint a = path.At(start + length * static_cast<float>(k) / pieces);
-            const PathPoint b = path.At(start + length * static_cast<float>(k + 1) / pieces);
+            const PathPoint a = PointAlong(path, start + length * static_cast<float>(k) / pieces);
+            const PathPoint b =
+                PointAlong(path, start + length * static_cast<float>(k + 1) / pieces);
             const float h = border * 0.5f;
-            const std::vector<glm::vec2> quad = {a.position - a.normal * h, b.position - b.normal * h,
-                                                 b.position + b.normal * h,
-                                                 a.position + a.normal * h};
+            const std::vector<glm::vec2> quad = {
+                a.position - a.normal * h, b.position - b.normal * h, b.position + b.normal * h,
+                a.position + a.normal * h};
             builder.Slab(quad, bottom, top, glm::mat4(1.0f), Pal::marking);
         }
     }
