@@ -9,6 +9,7 @@
 #include "host/input/joystick.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
+#include "host/navigation_scene/walkable_surface.h"
 #include "host/physics_scene/physics_module.h"
 #include "host/render/meshes/character_model.h"
 #include "host/render/meshes/mesh_library.h"
@@ -107,15 +108,29 @@ void AddSparkles(const SparkleBurst& burst, double now, RenderFrame& frame) {
 }  // namespace
 
 CameraView FrameBuilder::Overview(Engine& engine) {
-    // Centred over the walkable floor of hall 1 (the first surface), looking straight down
-    // with a little tilt so heights still read.
-    glm::vec3 center(0, 0, 10);
+    // Over the middle of hall 1's floor, high enough for all of it, facing the way the game's
+    // camera faces so that the floor reads the same way up.
+    glm::vec3 center(0);
+    glm::vec2 extent(20, 20);
     if (Node* hall = engine.GetScene().FindByPath("Hall1")) {
         center = hall->Position();
+        if (auto* floor = hall->GetComponentInChildren<WalkableSurface>(true)) {
+            center = floor->GetNode().Position();
+            extent = floor->size * glm::vec2(glm::abs(floor->GetNode().LossyScale().x),
+                                             glm::abs(floor->GetNode().LossyScale().z));
+        }
+    }
+    glm::vec3 facing(0, 0, 1);
+    if (const Camera* camera = Camera::Main(engine.GetScene())) {
+        const glm::vec3 forward = camera->GetNode().Forward();
+        if (glm::length(glm::vec2(forward.x, forward.z)) > 1e-3f) {
+            facing = glm::normalize(glm::vec3(forward.x, 0, forward.z));
+        }
     }
     CameraView view;
     view.fovYDegrees = 50;
-    view.position = center + glm::vec3(0, 38, -8);
+    const float height = std::max(extent.x, extent.y) * 1.25f + 6;
+    view.position = center - facing * (height * 0.2f) + glm::vec3(0, height, 0);
     const glm::vec3 forward = glm::normalize(center - view.position);
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
     view.rotation = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
@@ -167,10 +182,8 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
                         }
                         model = glm::translate(model, glm::vec3(0, 0, offset));
                     }
+                    // The renderer sizes a shadow from the mesh's footprint.
                     frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
-                    if (visual->shadowRadius > 0) {
-                        frame.shadows.push_back({node.Position(), visual->shadowRadius});
-                    }
                 } else if (auto* character = dynamic_cast<CharacterVisual*>(component.get())) {
                     const PoseInput pose = PoseOf(node.GetComponent<Animator>(), *character, now);
                     const glm::mat4 base = node.LocalToWorld();

@@ -111,9 +111,6 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         if (input.window.quitRequested) {
             break;
         }
-        if (input.keys.f11Pressed) {
-            window->SetFullscreen(!window->Fullscreen());
-        }
         if (input.keys.f1Pressed && overlayReady) {
             overlay.Toggle();
         }
@@ -167,7 +164,7 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         }
     }
     if (options.profile) {
-        const RenderStats& stats = renderer.Stats();
+        const RenderStats stats = renderer.Stats();  // the scene's, before the empty frames
         const std::vector<double> empty = MeasureEmptyFrames(*window, renderer, 120);
         const double scene = Median(frameTimes);
         const double floor = Median(empty);

@@ -7,9 +7,9 @@
 namespace host {
 namespace {
 
-const char* const nodeKeys[] = {"name",      "tag",       "active",     "position",
-                                "rotation",  "scale",     "template",   "overrides",
-                                "components", "children"};
+const char* const nodeKeys[] = {"name",      "tag",        "active",   "position",
+                                "rotation",  "scale",      "template", "overrides",
+                                "components", "children", "attach"};
 
 void CheckKeys(const Json& data, LoadContext& context) {
     for (const auto& [key, value] : data.items()) {
@@ -146,8 +146,64 @@ std::shared_ptr<Node> SceneLoader::Build(const Json& data, LoadContext& context,
         }
         context.file = outerFile;
     }
+    if (data.contains("attach")) {
+        Attach(*node, data["attach"], context);
+    }
     context.field.clear();
     return node;
+}
+
+void SceneLoader::Attach(Node& node, const Json& attach, LoadContext& context) {
+    const std::string outerFile = context.file;
+    const std::string outerPath = context.nodePath;
+    const auto apply = [&](const Json& table) {
+        if (!table.is_object()) {
+            context.field = "attach";
+            context.Fail("expected {\"descendant/path\": [components]}");
+        }
+        for (const auto& [path, components] : table.items()) {
+            Node* target = node.Find(path);
+            context.nodePath = outerPath + "/" + path;
+            if (target == nullptr) {
+                context.field = "attach";
+                context.Fail("no such node under '" + outerPath + "'");
+            }
+            AddComponents(*target, components, context);
+        }
+    };
+    if (!attach.is_array()) {
+        apply(attach);
+        return;
+    }
+    for (const auto& entry : attach) {
+        if (!entry.is_object() || !entry.contains("include")) {
+            apply(entry);
+            continue;
+        }
+        const std::filesystem::path file =
+            std::filesystem::path(outerFile).parent_path() / entry["include"].get<std::string>();
+        context.field = "attach";
+        if (!entry["include"].is_string() || file.string().find("..") != std::string::npos) {
+            context.Fail("not an include inside the assets");
+        }
+        std::ifstream in(file);
+        if (!in) {
+            context.Fail("cannot open '" + file.string() + "'");
+        }
+        Json included;
+        try {
+            included = Json::parse(in);
+        } catch (const nlohmann::json::exception& error) {
+            throw LoadError(file.string() + ": not valid JSON: " + error.what());
+        }
+        if (!included.is_object() || !included.contains("attach")) {
+            throw LoadError(file.string() + ": an attach file is {\"attach\": {...}}");
+        }
+        context.file = file.string();
+        apply(included["attach"]);
+        context.file = outerFile;
+    }
+    context.nodePath = outerPath;
 }
 
 void SceneLoader::ApplyNode(Node& node, const Json& data, LoadContext& context) {

@@ -125,10 +125,10 @@ TEST(NavCrowdTest, AgentsAddedOffTheMeshArePlacedOnIt) {
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {{-5, 0, 10}, {0.3f, 0, 10}},    // beside the hall
-        {{5, 3, 5}, {5, 0, 5}},          // above the floor
-        {{12, 0, 16.5f}, {12, 0, 17.4f}},  // inside the box, nearest its +z side
-        {{40, -2, 40}, {23.7f, 0, 29.7f}}, // far off, below
+        {{-5, 0, 10}, {0.3f, 0, 10}},       // beside the hall
+        {{5, 3, 5}, {5, 0, 5}},             // above the floor
+        {{12, 0, 16.5f}, {12, 0, 17.3f}},   // inside the box, nearest its +z side
+        {{40, -2, 40}, {23.7f, 0, 29.7f}},  // far off, below
     };
     for (const Case& c : cases) {
         const AgentId id = crowd.AddAgent(c.asked, AgentParams{});

@@ -99,11 +99,13 @@ TEST(NavMeshTest, ObstaclesBlockOnlyFloorsBeneathOrJustBelowThem) {
     NavObstacle overhead = Box(7, 5, 1, 1);
     overhead.center.y = 2.6f;  // bottom at 1.8: an agent of height 2 cannot pass under it
     NavObstacle high = Box(5, 2, 1, 1);
-    high.center.y = 5;  // far above heads
-    const NavMesh mesh = BuildOrFail({Floor(0, 0, 10, 10)}, {low, overhead, high});
+    high.center.y = 5;                                      // far above heads
+    const NavObstacle flat{{5, 0, 8}, {0.5f, 0, 0.5f}, 0};  // a floor-plane footprint only
+    const NavMesh mesh = BuildOrFail({Floor(0, 0, 10, 10)}, {low, overhead, high, flat});
     EXPECT_FALSE(mesh.IsOnMesh({3, 0, 5}));
     EXPECT_FALSE(mesh.IsOnMesh({7, 0, 5}));
     EXPECT_TRUE(mesh.IsOnMesh({5, 0, 2}));
+    EXPECT_FALSE(mesh.IsOnMesh({5, 0, 8}));
 }
 
 TEST(NavMeshTest, ClosestPointSnapsWithinTheSearchRadius) {
@@ -189,6 +191,11 @@ TEST(NavMeshTest, BadInputIsRefusedWithTheFieldNamedAndKeepsThePreviousMesh) {
     tinyCells.cellSize = 1e-4f;
     NavObstacle negativeBox = Box(5, 5, 1, 1);
     negativeBox.halfExtents.x = -1;
+    NavObstacle farBox = Box(1e30f, 5, 1, 1);
+    NavGeometry vast = floor;
+    vast.vertices[2] = {4e4f, 0, 4e4f};
+    NavGeometry beyond = floor;
+    beyond.vertices[1].x = 1e30f;
     struct Case {
         const char* name;
         std::vector<NavGeometry> surfaces;
@@ -206,6 +213,9 @@ TEST(NavMeshTest, BadInputIsRefusedWithTheFieldNamedAndKeepsThePreviousMesh) {
         {"radius negative", {floor}, {}, negativeRadius, "settings.agentRadius"},
         {"height not finite", {floor}, {}, nanHeight, "settings.agentHeight"},
         {"grid too large", {floor}, {}, tinyCells, "settings.cellSize"},
+        {"floor too large", {vast}, {}, {}, "400003 x 400003 cells"},
+        {"vertex far away", {beyond}, {}, {}, "surface 0: vertices[1]"},
+        {"box far away", {floor}, {farBox}, {}, "obstacle 0: center"},
         {"box negative", {floor}, {Box(1, 1, 1, 1), negativeBox}, {}, "obstacle 1: halfExtents"},
         {"box covers all", {floor}, {Box(5, 5, 11, 11)}, {}, "nothing is walkable"},
         {"floor narrower than an agent", {Floor(0, 0, 0.5f, 10)}, {}, {}, "nothing is walkable"},

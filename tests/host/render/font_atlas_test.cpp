@@ -31,7 +31,7 @@ TEST(FontAtlasBucketTest, BucketsRoundUpAndStopAtTheLargest) {
     EXPECT_EQ(FontAtlas::BucketFor(16), 16);
     EXPECT_EQ(FontAtlas::BucketFor(16.5f), 24);
     EXPECT_EQ(FontAtlas::BucketFor(60), 64);
-    EXPECT_EQ(FontAtlas::BucketFor(500), 96);
+    EXPECT_EQ(FontAtlas::BucketFor(500), 64);
 }
 
 // A full atlas must not move glyphs under text already laid out this frame: it refuses new
@@ -50,7 +50,7 @@ TEST_F(FontAtlasTest, GrowsThenStartsOverOnTheNextFrameWhenFull) {
     ASSERT_LT(placed, 52) << "the small atlas should have filled up";
     EXPECT_EQ(atlas.Size(), glm::vec2(128, 256));  // it grew to its limit first
     EXPECT_EQ(atlas.Find(Glyph(0), 48)->texelMin, firstCorner);
-    EXPECT_EQ(atlas.Find(Glyph(0), 96), nullptr);  // a new bucket is a new glyph too
+    EXPECT_EQ(atlas.Find(Glyph(0), 64), nullptr);  // a new bucket is a new glyph too
     atlas.Upload();
 
     atlas.BeginFrame();

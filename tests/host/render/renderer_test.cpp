@@ -163,6 +163,7 @@ TEST_F(RendererTest, StacksShareOneShadowAndFloorsCastNone) {
     frame.meshes.push_back(Place(floor, {0, -10, 0}, true));
     frame.shadows.push_back({{0, 0, -2}, 0.6f});
     frame.shadows.push_back({{0, 0, -2}, 0.0f});  // no size, no blob
+    frame.shadows.push_back({{-1, 0, 1}, 0.4f});  // on a caster: the two are one shadow
     renderer->Draw(frame, Drawable(), 1.0f);
     EXPECT_EQ(renderer->Stats().shadowBlobs, 3);
 }

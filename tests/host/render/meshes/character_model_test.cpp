@@ -59,7 +59,7 @@ TEST(CharacterModelTest, EveryLookHasAWholeBodyOfWellFormedParts) {
         EXPECT_LE(seen.count(BodyPart::Hair), 1u);
         EXPECT_LE(seen.count(BodyPart::Hat), 1u);
     }
-    EXPECT_EQ(PartOf(CharacterLook::Player, BodyPart::ArmLeft).pivot.x > 0.0f, true)
+    EXPECT_GT(PartOf(CharacterLook::Player, BodyPart::ArmLeft).pivot.x, 0.0f)
         << "facing +z, the left hand is on +x";
 }
 
@@ -96,9 +96,9 @@ TEST(CharacterModelTest, LooksDifferInColourAndParts) {
     }
     EXPECT_EQ(distinct.size(), looks.size());
     const auto& player = CharacterModel::Parts(CharacterLook::Player);
-    EXPECT_TRUE(std::any_of(player.begin(), player.end(),
-                            [](const CharacterPart& part) { return part.part == BodyPart::Hat; }))
-        << "the player wears a cap";
+    EXPECT_TRUE(std::any_of(player.begin(), player.end(), [](const CharacterPart& part) {
+        return part.part == BodyPart::Hat;
+    })) << "the player wears a cap";
     // The apron is on the assistant's torso, so that torso is bigger in front.
     EXPECT_GT(PartOf(CharacterLook::Assistant, BodyPart::Torso).mesh.boundsMax.z,
               PartOf(CharacterLook::Customer1, BodyPart::Torso).mesh.boundsMax.z);
@@ -208,8 +208,10 @@ TEST(CharacterModelTest, HairAndHatMoveWithTheHead) {
 TEST(CharacterModelTest, NonsenseInputsGiveFinitePoses) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<PoseInput> poses = {{nan, false, 1.0f}, {1.0f, true, nan},
-                                          {inf, false, inf},  {-5.0f, true, -1e9f},
+    const std::vector<PoseInput> poses = {{nan, false, 1.0f},
+                                          {1.0f, true, nan},
+                                          {inf, false, inf},
+                                          {-5.0f, true, -1e9f},
                                           {40.0f, false, 1e30f}};
     for (const auto& pose : poses) {
         for (int part = 0; part <= static_cast<int>(BodyPart::Hat); ++part) {

@@ -47,14 +47,22 @@ std::vector<ShapeCase> Shapes() {
                                   .pavilion = 0.06f,
                                   .culet = 0.2f};
     return {
-        {"box", [](MeshBuilder& b, const glm::mat4& m) { b.Box({1, 2, 3}, m, red); }, 6.0, 1e-5},
+        {"box",
+         [](MeshBuilder& b, const glm::mat4& m) {
+             b.Box({1, 2, 3}, m, red);
+         },
+         6.0, 1e-5},
         // Chamfering every edge of a unit cube by 0.1 leaves between the inner cube grown by
         // the bevel on each face and the full cube.
         {"bevel box",
-         [](MeshBuilder& b, const glm::mat4& m) { b.BevelBox({1, 1, 1}, 0.1f, m, red); }, 0.95,
-         0.05},
+         [](MeshBuilder& b, const glm::mat4& m) {
+             b.BevelBox({1, 1, 1}, 0.1f, m, red);
+         },
+         0.95, 0.05},
         {"tapered box",
-         [](MeshBuilder& b, const glm::mat4& m) { b.TaperedBox({2, 2}, {1, 1}, 3, m, red); },
+         [](MeshBuilder& b, const glm::mat4& m) {
+             b.TaperedBox({2, 2}, {1, 1}, 3, m, red);
+         },
          3.0 / 3.0 * (4 + 1 + 2), 1e-5},
         {"frustum",
          [](MeshBuilder& b, const glm::mat4& m) { b.Frustum(6, 1.0f, 0.5f, 2.0f, m, red); },
@@ -73,17 +81,17 @@ std::vector<ShapeCase> Shapes() {
          4.0 / 3.0 * glm::pi<double>(), 0.05},
         {"uv sphere", [](MeshBuilder& b, const glm::mat4& m) { b.UvSphere(16, 8, 1.0f, m, red); },
          4.0 / 3.0 * glm::pi<double>(), 0.1},
-        {"torus",
-         [](MeshBuilder& b, const glm::mat4& m) { b.Torus(24, 12, 1.0f, 0.25f, m, red); },
+        {"torus", [](MeshBuilder& b, const glm::mat4& m) { b.Torus(24, 12, 1.0f, 0.25f, m, red); },
          2.0 * glm::pi<double>() * glm::pi<double>() * 0.0625, 0.08},
-        {"octahedron",
-         [](MeshBuilder& b, const glm::mat4& m) { b.Octahedron(1.0f, 2.0f, m, red); },
+        {"octahedron", [](MeshBuilder& b, const glm::mat4& m) { b.Octahedron(1.0f, 2.0f, m, red); },
          2.0 * 2.0 / 3.0, 1e-5},
         {"gem", [gem](MeshBuilder& b, const glm::mat4& m) { b.Gem(gem, m, red, red); },
          // Between the girdle prism alone and a cylinder round the whole stone.
          0.5 * (PolygonArea(8, 0.1f) * 0.01 + PolygonArea(8, 0.1f) * 0.1), 0.9},
         {"rock",
-         [](MeshBuilder& b, const glm::mat4& m) { b.Rock({1, 1, 1}, 0.2f, 7u, m, red); },
+         [](MeshBuilder& b, const glm::mat4& m) {
+             b.Rock({1, 1, 1}, 0.2f, 7u, m, red);
+         },
          4.0 / 3.0 * glm::pi<double>() * 0.125, 0.35},
     };
 }
@@ -97,7 +105,8 @@ TEST(MeshBuilderTest, ShapesAreClosedAndFaceOutwards) {
             glm::rotate(identity, 0.7f, glm::normalize(glm::vec3(1, 2, 3))),
         // Mirroring must not turn shapes inside out.
         glm::scale(identity, glm::vec3(-1, 1, 1)),
-        glm::scale(identity, glm::vec3(1, -1, -1)) * glm::rotate(identity, 0.3f, glm::vec3(0, 1, 0)),
+        glm::scale(identity, glm::vec3(1, -1, -1)) *
+            glm::rotate(identity, 0.3f, glm::vec3(0, 1, 0)),
     };
     for (const auto& shape : Shapes()) {
         for (std::size_t p = 0; p < placements.size(); ++p) {
@@ -160,8 +169,8 @@ TEST(MeshBuilderTest, AppendPlacesAnotherMeshAndKeepsItsNormalsTrue) {
 
 TEST(MeshBuilderTest, AppendSkipsTrianglesThatPointPastTheVertices) {
     MeshData broken;
-    broken.vertices = {{{0, 0, 0}, {0, 0, 1}, red}, {{1, 0, 0}, {0, 0, 1}, red},
-                       {{0, 1, 0}, {0, 0, 1}, red}};
+    broken.vertices = {
+        {{0, 0, 0}, {0, 0, 1}, red}, {{1, 0, 0}, {0, 0, 1}, red}, {{0, 1, 0}, {0, 0, 1}, red}};
     broken.indices = {0, 1, 2, 0, 1, 7, 5};
     MeshBuilder builder;
     builder.Append(broken, identity);
@@ -175,31 +184,62 @@ TEST(MeshBuilderTest, DegenerateInputsLeaveNoBrokenTriangles) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<std::pair<std::string, std::function<void(MeshBuilder&)>>> cases = {
-        {"flat box", [](MeshBuilder& b) { b.Box({1, 0, 1}, identity, red); }},
-        {"zero box", [](MeshBuilder& b) { b.BevelBox({0, 0, 0}, 0.5f, identity, red); }},
-        {"huge bevel", [](MeshBuilder& b) { b.BevelBox({1, 1, 1}, 9.0f, identity, red); }},
-        {"nan bevel", [nan](MeshBuilder& b) { b.BevelBox({1, 1, 1}, nan, identity, red); }},
+        {"flat box",
+         [](MeshBuilder& b) {
+             b.Box({1, 0, 1}, identity, red);
+         }},
+        {"zero box",
+         [](MeshBuilder& b) {
+             b.BevelBox({0, 0, 0}, 0.5f, identity, red);
+         }},
+        {"huge bevel",
+         [](MeshBuilder& b) {
+             b.BevelBox({1, 1, 1}, 9.0f, identity, red);
+         }},
+        {"nan bevel",
+         [nan](MeshBuilder& b) {
+             b.BevelBox({1, 1, 1}, nan, identity, red);
+         }},
         {"no sides", [](MeshBuilder& b) { b.Prism(0, 1.0f, 1.0f, identity, red); }},
         {"negative sides", [](MeshBuilder& b) { b.Cone(-4, 1.0f, 1.0f, identity, red); }},
         {"million sides", [](MeshBuilder& b) { b.Prism(1000000, 1.0f, 1.0f, identity, red); }},
-        {"pointed both ends", [](MeshBuilder& b) { b.Frustum(6, 0.0f, 0.0f, 1.0f, identity, red); }},
+        {"pointed both ends",
+         [](MeshBuilder& b) { b.Frustum(6, 0.0f, 0.0f, 1.0f, identity, red); }},
         {"flat frustum", [](MeshBuilder& b) { b.Frustum(6, 1.0f, 1.0f, 0.0f, identity, red); }},
         {"thick tube", [](MeshBuilder& b) { b.Tube(6, 1.0f, 1.0f, 1.0f, 5.0f, identity, red); }},
-        {"line slab", [](MeshBuilder& b) { b.Slab({{0, 0}, {1, 0}}, 0.0f, 1.0f, identity, red); }},
+        {"line slab",
+         [](MeshBuilder& b) {
+             b.Slab({{0, 0}, {1, 0}}, 0.0f, 1.0f, identity, red);
+         }},
         {"collinear slab",
-         [](MeshBuilder& b) { b.Slab({{0, 0}, {1, 0}, {2, 0}}, 0.0f, 1.0f, identity, red); }},
+         [](MeshBuilder& b) {
+             b.Slab({{0, 0}, {1, 0}, {2, 0}}, 0.0f, 1.0f, identity, red);
+         }},
         {"fat torus", [](MeshBuilder& b) { b.Torus(8, 6, 0.1f, 0.5f, identity, red); }},
         {"pointed gem",
          [](MeshBuilder& b) {
              b.Gem({.sides = 6, .girdle = 0.0f, .culet = 0.0f}, identity, red, red);
          }},
         {"nan transform",
-         [nan](MeshBuilder& b) { b.Box({1, 1, 1}, glm::mat4(nan), red); }},
-        {"infinite size", [inf](MeshBuilder& b) { b.Box({inf, 1, 1}, identity, red); }},
+         [nan](MeshBuilder& b) {
+             b.Box({1, 1, 1}, glm::mat4(nan), red);
+         }},
+        {"infinite size",
+         [inf](MeshBuilder& b) {
+             b.Box({inf, 1, 1}, identity, red);
+         }},
         {"collapsed transform",
-         [](MeshBuilder& b) { b.IcoSphere(1, 1.0f, glm::scale(identity, {1, 0, 1}), red); }},
-        {"nan jitter", [nan](MeshBuilder& b) { b.Rock({1, 1, 1}, nan, 1u, identity, red); }},
-        {"two-point polygon", [](MeshBuilder& b) { b.Polygon({{0, 0, 0}, {1, 0, 0}}, red); }},
+         [](MeshBuilder& b) {
+             b.IcoSphere(1, 1.0f, glm::scale(identity, {1, 0, 1}), red);
+         }},
+        {"nan jitter",
+         [nan](MeshBuilder& b) {
+             b.Rock({1, 1, 1}, nan, 1u, identity, red);
+         }},
+        {"two-point polygon",
+         [](MeshBuilder& b) {
+             b.Polygon({{0, 0, 0}, {1, 0, 0}}, red);
+         }},
     };
     for (const auto& [name, add] : cases) {
         SCOPED_TRACE(name);

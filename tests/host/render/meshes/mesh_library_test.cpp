@@ -1,6 +1,7 @@
 #include "host/render/meshes/mesh_library.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,20 +15,24 @@ namespace {
 
 using testing::ExpectWellFormed;
 
-const std::vector<std::string> itemKeys = {
-    "Stone",         "Gold",           "Silver",          "Diamond",
-    "Stone_2",       "Diamond_2",      "Ring",            "EarringsBase",
-    "CrownBase",     "NecklaceBase",   "RingJewelry",     "EarringsJewelry",
-    "CrownJewelry",  "NecklaceJewelry", "RingJewelry_2",  "EarringsJewelry_2",
-    "Money"};
+const std::vector<std::string> itemKeys = {"Stone",         "Gold",
+                                           "Silver",        "Diamond",
+                                           "Stone_2",       "Diamond_2",
+                                           "Ring",          "EarringsBase",
+                                           "CrownBase",     "NecklaceBase",
+                                           "RingJewelry",   "EarringsJewelry",
+                                           "CrownJewelry",  "NecklaceJewelry",
+                                           "RingJewelry_2", "EarringsJewelry_2",
+                                           "Money"};
 const std::vector<std::string> floorKeys = {"FloorTile", "FloorTileAlt"};
 const std::vector<std::string> standingKeys = {
-    "Wall",          "WallCorner",   "Entrance",    "Hall2Cover", "UpgradeSpot",
-    "HireSpot",      "SourceStone",  "SourceGold",  "SourceSilver", "SourceDiamond",
-    "Conveyor",      "WorkTable",    "CashDesk",    "Basket",     "StartPack",
-    "Shelf",         "Plant"};
+    "Wall",        "WallCorner", "Entrance",     "Hall2Cover",    "UpgradeSpot", "HireSpot",
+    "SourceStone", "SourceGold", "SourceSilver", "SourceDiamond", "Conveyor",    "WorkTable",
+    "CashDesk",    "Basket",     "StartPack",    "Shelf",         "Plant"};
 
-glm::vec3 Size(const MeshData& mesh) { return mesh.boundsMax - mesh.boundsMin; }
+glm::vec3 Size(const MeshData& mesh) {
+    return mesh.boundsMax - mesh.boundsMin;
+}
 
 // The scene addresses meshes by these names: a missing or renamed key is a blank in the game.
 TEST(MeshLibraryTest, KeysAreExactlyTheNamesTheSceneUses) {
@@ -45,6 +50,8 @@ TEST(MeshLibraryTest, EveryKeyBuildsAWellFormedMesh) {
         const MeshData* mesh = MeshLibrary::Find(key);
         ASSERT_NE(mesh, nullptr) << key;
         ExpectWellFormed(*mesh, key);
+        // Built from closed solids, so an inside-out piece would take volume away.
+        EXPECT_GT(testing::SignedVolume(*mesh), 0.0) << key;
     }
 }
 
@@ -81,8 +88,8 @@ TEST(MeshLibraryTest, ItemKindsLookDifferent) {
         for (std::size_t j = i + 1; j < itemKeys.size(); ++j) {
             const MeshData& a = *MeshLibrary::Find(itemKeys[i]);
             const MeshData& b = *MeshLibrary::Find(itemKeys[j]);
-            const bool sameShape = glm::length(Size(a) - Size(b)) < 0.01f &&
-                                   a.indices.size() == b.indices.size();
+            const bool sameShape =
+                glm::length(Size(a) - Size(b)) < 0.01f && a.indices.size() == b.indices.size();
             EXPECT_FALSE(sameShape) << itemKeys[i] << " vs " << itemKeys[j];
         }
     }

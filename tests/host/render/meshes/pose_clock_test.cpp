@@ -25,13 +25,13 @@ TEST(PoseClockTest, SpeedChangesLateInASessionKeepTheStrideSmooth) {
     for (int i = 0; i < 60 * 60 * 20; ++i) {
         clock.Advance(frame, speed);
     }
-    float previous = FootZ(speed, clock.Time());
+    float previous = FootZ(clock.Speed(), clock.Time());
     float largestStep = 0.0f;
     for (int i = 0; i < 600; ++i) {
         // Up to a run, down to a walk, and a sudden stop.
         speed = i < 200 ? i / 200.0f : (i < 400 ? 1.0f - 0.7f * (i - 200) / 200.0f : 0.0f);
         clock.Advance(frame, speed);
-        const float now = FootZ(speed, clock.Time());
+        const float now = FootZ(clock.Speed(), clock.Time());
         largestStep = std::max(largestStep, std::abs(now - previous));
         previous = now;
     }
@@ -47,12 +47,27 @@ TEST(PoseClockTest, SpeedChangesLateInASessionKeepTheStrideSmooth) {
 TEST(PoseClockTest, AtASteadySpeedItRunsLikeTheGameClock) {
     PoseClock clock;
     constexpr float frame = 1.0f / 60.0f;
-    float time = 0.0f;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 120; ++i) {
         clock.Advance(frame, 0.7f);
-        time += frame;
-        ASSERT_NEAR(FootZ(0.7f, clock.Time()), FootZ(0.7f, time), 1e-3f) << i;
     }
+    EXPECT_NEAR(clock.Speed(), 0.7f, 1e-4f);
+    // From here on, phase advances at the steady rate, exactly as the game clock would drive it.
+    const float start = clock.Time();
+    for (int i = 1; i <= 300; ++i) {
+        clock.Advance(frame, 0.7f);
+        ASSERT_NEAR(FootZ(0.7f, clock.Time()), FootZ(0.7f, start + i * frame), 2e-3f) << i;
+    }
+}
+
+TEST(PoseClockTest, SpeedEasesTowardsTheWantedSpeed) {
+    PoseClock clock;
+    clock.Advance(1.0f / 60.0f, 1.0f);
+    EXPECT_GT(clock.Speed(), 0.0f);
+    EXPECT_LT(clock.Speed(), 0.5f);
+    for (int i = 0; i < 60; ++i) {
+        clock.Advance(1.0f / 60.0f, 5.0f);
+    }
+    EXPECT_NEAR(clock.Speed(), 1.0f, 1e-3f);
 }
 
 TEST(PoseClockTest, BadFramesLeaveItWhereItWas) {
@@ -63,8 +78,9 @@ TEST(PoseClockTest, BadFramesLeaveItWhereItWas) {
     clock.Advance(-4.0f, 1.0f);
     clock.Advance(std::numeric_limits<float>::infinity(), 1.0f);
     EXPECT_EQ(clock.Time(), before);
-    clock.Advance(0.0f, std::numeric_limits<float>::quiet_NaN());
+    clock.Advance(0.1f, std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE(std::isfinite(clock.Time()));
+    EXPECT_TRUE(std::isfinite(clock.Speed()));
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "framework/saving/save_extension.h"
+
+#include <cstdio>
+
+namespace Ravlo {
+
+SaveExtension::LoadOutcome SaveExtension::KeepAside(host::KeyValueStore& store,
+                                                    const std::string& id,
+                                                    const std::string& error) {
+    const std::string file = store.FileFor(id).string();
+    if (const auto aside = store.SetAside(id)) {
+        std::fprintf(stderr,
+                     "lapidary: warning: the saved record %s could not be read (%s); kept it as "
+                     "%s and started from the defaults\n",
+                     file.c_str(), error.c_str(), aside->string().c_str());
+        return LoadOutcome::KeptAside;
+    }
+    std::fprintf(stderr,
+                 "lapidary: warning: the saved record %s could not be read (%s) nor moved aside; "
+                 "started from the defaults and will not save over it\n",
+                 file.c_str(), error.c_str());
+    return LoadOutcome::Unprotected;
+}
+
+}  // namespace Ravlo

@@ -1,0 +1,3 @@
+#include "framework/ui/debug_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::DebugUIScreen, "DebugUIScreen")

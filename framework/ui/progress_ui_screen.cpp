@@ -1,0 +1,3 @@
+#include "framework/ui/progress_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::ProgressUIScreen, "ProgressUIScreen")

@@ -1,0 +1,3 @@
+#include "framework/ui/resource_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::ResourceUIScreen, "ResourceUIScreen")

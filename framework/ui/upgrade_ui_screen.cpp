@@ -1,0 +1,3 @@
+#include "framework/ui/upgrade_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::UpgradeUIScreen, "UpgradeUIScreen")

@@ -1,0 +1,275 @@
+#include "indicators/bubble_ui_system.h"
+
+#include <gmock/gmock.h>
+
+#include "host/scene/node.h"
+#include "host/ui/ui_image.h"
+#include "host/ui/ui_label.h"
+#include "indicators/bubble_ui_update_signal.h"
+#include "indicators/indicator_fixture.h"
+#include "indicators/indicator_follow.h"
+
+namespace indicators_test {
+namespace {
+
+class BubbleUISystemTest : public IndicatorTest {
+protected:
+    // The live bubbles of one target and kind.
+    std::vector<std::shared_ptr<BubbleUIData>> Of(const host::Node& target,
+                                                  BubbleUIType type) const {
+        std::vector<std::shared_ptr<BubbleUIData>> found;
+        for (const auto& bubble : Bubbles().Bubbles()) {
+            if (bubble->Target.Get() == &target && bubble->Type == type) {
+                found.push_back(bubble);
+            }
+        }
+        return found;
+    }
+    static std::string TextOf(const BubbleUIData& bubble) {
+        return bubble.Component->Texts().front()->text;
+    }
+    static host::UiImage& ImageOf(const BubbleUIData& bubble) {
+        return *bubble.Component->Images().front().Get();
+    }
+    void Carry(int count) const { Game().itemList.resize(static_cast<std::size_t>(count)); }
+};
+
+TEST_F(BubbleUISystemTest, MaxShowsWhenTheStackReachesCapacityAndGoesWhenItDrops) {
+    Start();
+    host::Node& anchor = *Find("Player/anchorPoint");
+    for (int count : {1, 2}) {
+        Carry(count);
+        RequestBubble(BubbleUIType::Player, anchor);
+        EXPECT_TRUE(Of(anchor, BubbleUIType::Player).empty()) << "count " << count;
+    }
+    Carry(3);
+    RequestBubble(BubbleUIType::Player, anchor);
+    ASSERT_EQ(Of(anchor, BubbleUIType::Player).size(), 1u);
+    EXPECT_EQ(TextOf(*Of(anchor, BubbleUIType::Player).front()), "MAX");
+    EXPECT_EQ(Bubbles().NewValue(), "MAX");
+
+    Carry(4);  // above capacity it stays, still one bubble
+    RequestBubble(BubbleUIType::Player, anchor);
+    EXPECT_EQ(Of(anchor, BubbleUIType::Player).size(), 1u);
+
+    const host::NodeRef node = Of(anchor, BubbleUIType::Player).front()->Transform;
+    Carry(2);
+    RequestBubble(BubbleUIType::Player, anchor);
+    EXPECT_TRUE(Of(anchor, BubbleUIType::Player).empty());
+    Frames(1);
+    EXPECT_FALSE(node) << "the bubble's node is destroyed";
+}
+
+TEST_F(BubbleUISystemTest, PeopleBubbleShowsTheWantedIconAndASecondRequestRemovesIt) {
+    Start();
+    host::Node& customer = AddTarget("Customer", {2, 0, 3});
+    RequestBubble(BubbleUIType::People, customer, ItemType::CrownJewelry);
+    ASSERT_EQ(Of(customer, BubbleUIType::People).size(), 1u);
+    const host::UiImage& icon = ImageOf(*Of(customer, BubbleUIType::People).front());
+    EXPECT_EQ(icon.sprite, "icon:CrownJewelry");
+    EXPECT_TRUE(icon.Enabled());
+
+    RequestBubble(BubbleUIType::People, customer, ItemType::None);  // the sale
+    EXPECT_TRUE(Of(customer, BubbleUIType::People).empty());
+
+    // Any request creates one for a customer without a bubble, a kind with no icon too: the
+    // bubble then shows no picture rather than the template's placeholder.
+    RequestBubble(BubbleUIType::People, customer, ItemType::None);
+    ASSERT_EQ(Of(customer, BubbleUIType::People).size(), 1u);
+    EXPECT_FALSE(ImageOf(*Of(customer, BubbleUIType::People).front()).Enabled());
+}
+
+// Each step is one request for the same zone; after it the zone shows `bubbles` bubbles of
+// the kind, with `text` when one is shown and the kind has text.
+struct Step {
+    int amount;
+    std::size_t bubbles;
+    const char* text;
+};
+struct KindCase {
+    const char* name;
+    BubbleUIType type;
+    std::vector<Step> steps;
+};
+
+class BubbleKindRules : public BubbleUISystemTest,
+                        public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(BubbleKindRules, FollowTheRulesOfTheKind) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {-3, 0, 4});
+    for (const Step& step : GetParam().steps) {
+        RequestBubble(GetParam().type, zone, ItemType::None, step.amount);
+        const auto found = Of(zone, GetParam().type);
+        ASSERT_EQ(found.size(), step.bubbles) << "after amount " << step.amount;
+        if (step.text != nullptr && !found.empty()) {
+            EXPECT_EQ(TextOf(*found.front()), step.text) << "after amount " << step.amount;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, BubbleKindRules,
+    ::testing::Values(KindCase{"Unlock",
+                               BubbleUIType::Unlock,
+                               {{0, 0, nullptr},
+                                {-5, 0, nullptr},
+                                {120, 1, "120"},
+                                {75, 1, "75"},
+                                {0, 0, nullptr},
+                                {30, 1, "30"},
+                                {-1, 0, nullptr}}},
+                      // Upgrade bubbles are never removed by a request.
+                      KindCase{"Upgrade",
+                               BubbleUIType::Upgrade,
+                               {{0, 1, nullptr}, {0, 1, nullptr}, {5, 1, nullptr}}},
+                      // 1 shows, 0 removes, anything else changes nothing.
+                      KindCase{"UnlockAssistant",
+                               BubbleUIType::UnlockAssistant,
+                               {{0, 0, nullptr},
+                                {2, 0, nullptr},
+                                {1, 1, nullptr},
+                                {1, 1, nullptr},
+                                {2, 1, nullptr},
+                                {0, 0, nullptr}}}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+
+TEST_F(BubbleUISystemTest, KeepsOneBubblePerTargetAndKind) {
+    Start();
+    host::Node& first = AddTarget("First", {1, 0, 2});
+    host::Node& second = AddTarget("Second", {-1, 0, 2});
+    Carry(3);
+    for (host::Node* target : {&first, &second, &first}) {
+        RequestBubble(BubbleUIType::Unlock, *target, ItemType::None, 40);
+        RequestBubble(BubbleUIType::Upgrade, *target);
+        RequestBubble(BubbleUIType::Player, *target);
+    }
+    for (host::Node* target : {&first, &second}) {
+        for (BubbleUIType type :
+             {BubbleUIType::Unlock, BubbleUIType::Upgrade, BubbleUIType::Player}) {
+            EXPECT_EQ(Of(*target, type).size(), 1u) << target->Name();
+        }
+    }
+    EXPECT_EQ(Bubbles().Bubbles().size(), 6u);
+    host::Node* content = Find("BubbleScreen/Content");
+    EXPECT_EQ(content->ChildCount(), 6u) << "bubbles live under the screen's content node";
+}
+
+TEST_F(BubbleUISystemTest, ANewBubbleWaitsOffScreenThenStartsOnItsTarget) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {2, 0, 5});
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 10);
+    host::Node& node = *Of(zone, BubbleUIType::Unlock).front()->Transform.Get();
+    EXPECT_EQ(ScreenPointOf(node), IndicatorFollow::parkingPoint);
+    Frames(1);
+    const glm::vec2 expected = Projected(zone, Bubbles().adjustPosition);
+    EXPECT_NEAR(ScreenPointOf(node).x, expected.x, 1e-3f);
+    EXPECT_NEAR(ScreenPointOf(node).y, expected.y, 1e-3f);
+}
+
+TEST_F(BubbleUISystemTest, FollowsAMovingTargetAtItsSpeed) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {0, 0, 2});
+    RequestBubble(BubbleUIType::Upgrade, zone);
+    Frames(1);
+    host::Node& node = *Of(zone, BubbleUIType::Upgrade).front()->Transform.Get();
+
+    zone.SetPosition({3, 0, 5});
+    const glm::vec2 before = ScreenPointOf(node);
+    const glm::vec2 goal = Projected(zone, Bubbles().adjustPosition);
+    Frames(1);
+    const float share = Bubbles().speedPosition / 60.0f;
+    const glm::vec2 expected = before + (goal - before) * share;
+    EXPECT_NEAR(ScreenPointOf(node).x, expected.x, 1e-2f);
+    EXPECT_NEAR(ScreenPointOf(node).y, expected.y, 1e-2f);
+    EXPECT_GT(glm::distance(ScreenPointOf(node), goal), 1.0f) << "it eases, it does not jump";
+
+    Frames(60);
+    EXPECT_LT(glm::distance(ScreenPointOf(node), goal), 0.01f);
+}
+
+TEST_F(BubbleUISystemTest, HidesBeyondPlayerDistanceKeepsFollowingAndReturnsInPlace) {
+    Start();
+    const float reach = Bubbles().playerDistance;
+    host::Node& zone = AddTarget("Zone", {reach - 0.5f, 0, 0});
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 50);
+    Frames(1);
+    host::Node& node = *Of(zone, BubbleUIType::Unlock).front()->Transform.Get();
+    EXPECT_TRUE(node.ActiveSelf());
+
+    zone.SetPosition({reach + 1.0f, 0, 0});
+    Frames(60);
+    EXPECT_FALSE(node.ActiveSelf());
+    const glm::vec2 goal = Projected(zone, Bubbles().adjustPosition);
+    EXPECT_LT(glm::distance(ScreenPointOf(node), goal), 0.01f) << "hidden bubbles keep following";
+
+    Player().SetPosition({2, 0, 0});  // the player comes near
+    Frames(1);
+    EXPECT_TRUE(node.ActiveSelf());
+    EXPECT_LT(glm::distance(ScreenPointOf(node), goal), 0.01f);
+}
+
+TEST_F(BubbleUISystemTest, ATargetBehindTheCameraHidesItsBubble) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {0, 0, 1});
+    RequestBubble(BubbleUIType::Upgrade, zone);
+    Frames(1);
+    host::Node& node = *Of(zone, BubbleUIType::Upgrade).front()->Transform.Get();
+    EXPECT_TRUE(node.ActiveSelf());
+    Player().SetPosition({0, 24, -22});
+    zone.SetPosition({0, 24, -20});  // behind the camera, near the player
+    Frames(1);
+    EXPECT_FALSE(node.ActiveSelf());
+}
+
+TEST_F(BubbleUISystemTest, DestroyingATargetRemovesItsBubblesWithinAFrame) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {1, 0, 1});
+    host::Node& other = AddTarget("Other", {-1, 0, 1});
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 10);
+    RequestBubble(BubbleUIType::Upgrade, zone);
+    RequestBubble(BubbleUIType::Upgrade, other);
+    Frames(1);
+    std::vector<host::NodeRef> nodes;
+    for (const auto& bubble : Bubbles().Bubbles()) {
+        if (bubble->Target.Get() == &zone) {
+            nodes.push_back(bubble->Transform);
+        }
+    }
+    ASSERT_EQ(nodes.size(), 2u);
+
+    engine->Destroy(zone);
+    Frames(1);
+    for (const host::NodeRef& node : nodes) {
+        EXPECT_FALSE(node);
+    }
+    ASSERT_EQ(Bubbles().Bubbles().size(), 1u);
+    EXPECT_EQ(Bubbles().Bubbles().front()->Target.Get(), &other);
+}
+
+TEST_F(BubbleUISystemTest, IgnoresRequestsForATargetThatIsGone) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {1, 0, 1});
+    const host::NodeRef ref = zone.Ref();
+    engine->Destroy(zone);
+    RequestBubble(BubbleUIType::Upgrade, zone);  // destroyed this frame, not yet freed
+    Frames(1);
+    engine->Signals().Get<BubbleUIUpdateSignal>().Dispatch(
+        BubbleUITransferData{BubbleUIType::Unlock, ref, ItemType::None, 10});  // freed
+    EXPECT_TRUE(Bubbles().Bubbles().empty());
+}
+
+TEST_F(BubbleUISystemTest, TooFewTemplatesStopTheStartNamingTheField) {
+    Json part =
+        Json::array({{{"name", "BubbleUISystem"},
+                      {"components",
+                       {{{"class", "BubbleUISystem"},
+                         {"fields", {{"bubblePrefab", {"BubblePlayer", "BubblePeople"}}}}}}}}});
+    Start(part);
+    ASSERT_TRUE(engine->Failure().has_value());
+    EXPECT_THAT(*engine->Failure(), ::testing::HasSubstr("bubblePrefab"));
+    EXPECT_THAT(*engine->Failure(), ::testing::HasSubstr("BubbleUISystem"));
+}
+
+}  // namespace
+}  // namespace indicators_test
