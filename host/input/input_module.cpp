@@ -1,5 +1,7 @@
 #include "host/input/input_module.h"
 
+#include <algorithm>
+
 #include "host/app/engine.h"
 #include "host/input/joystick.h"
 #include "host/ui/ui_button.h"
@@ -9,6 +11,16 @@
 namespace host {
 
 InputModule::InputModule(Engine& engine) : engine(engine) {}
+
+void InputModule::Register(Joystick& joystick) {
+    if (std::find(joysticks.begin(), joysticks.end(), &joystick) == joysticks.end()) {
+        joysticks.push_back(&joystick);
+    }
+}
+
+void InputModule::Unregister(Joystick& joystick) {
+    joysticks.erase(std::remove(joysticks.begin(), joysticks.end(), &joystick), joysticks.end());
+}
 
 UiButton* InputModule::ButtonAt(glm::vec2 point) const {
     UiButton* best = nullptr;
@@ -70,7 +82,7 @@ void InputModule::BeforeUpdates(float /*dt*/) {
     const auto& keys = state.keys;
     const glm::vec2 fromKeys(static_cast<float>((keys.d || keys.right) - (keys.a || keys.left)),
                              static_cast<float>((keys.w || keys.up) - (keys.s || keys.down)));
-    for (Joystick* joystick : engine.GetScene().FindComponents<Joystick>()) {
+    for (Joystick* joystick : joysticks) {
         joystick->held = dragging;
         joystick->origin = dragOrigin;
         glm::vec2 raw(0);

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <optional>
+#include <vector>
 
 #include "host/app/engine_module.h"
 #include "host/input/input_state.h"
@@ -10,6 +11,7 @@ namespace host {
 
 class Engine;
 class UiButton;
+class Joystick;
 
 // Turns the raw input of a frame into what the scene reads: the joystick readings (floating
 // stick, keys, gamepad, or a script's override) and clicks on UI buttons.
@@ -25,6 +27,10 @@ public:
 
     void BeforeUpdates(float dt) override;
 
+    // The live joysticks of the scene, kept here so that no frame has to search for them.
+    void Register(Joystick& joystick);
+    void Unregister(Joystick& joystick);
+
     // The topmost interactable button under a window point.
     UiButton* ButtonAt(glm::vec2 point) const;
 
@@ -38,6 +44,7 @@ private:
     bool dragging = false;
     glm::vec2 dragOrigin{0};
     ComponentRef<UiButton> pressedButton;
+    std::vector<Joystick*> joysticks;
 };
 
 }  // namespace host

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "host/app/engine.h"
+#include "host/input/input_module.h"
+
 namespace host {
+
+void Joystick::OnEnable() { GetEngine().Input().Register(*this); }
+
+void Joystick::OnDisable() { GetEngine().Input().Unregister(*this); }
 
 void Joystick::SetRaw(glm::vec2 raw) {
     raw = glm::clamp(raw, glm::vec2(-1), glm::vec2(1));

@@ -25,6 +25,9 @@ public:
     // Raw deflection in -1..1 per axis; the dead zone applies to its length.
     void SetRaw(glm::vec2 raw);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Where the floating stick is drawn while held (window pixels).
     bool held = false;
     glm::vec2 origin{0};

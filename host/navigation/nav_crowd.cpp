@@ -65,7 +65,9 @@ dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate) {
         out.collisionQueryRange = p.radius * 0.01f;
         return out;
     }
-    out.collisionQueryRange = p.radius * 12;
+    // Two metres of look-ahead is plenty at walking speed and keeps the wall segments and
+    // neighbours each agent weighs few in a furnished hall.
+    out.collisionQueryRange = p.radius * 6;
     out.separationWeight = 2;
     out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     if (separate) {
@@ -81,7 +83,7 @@ void SetAvoidanceLevels(dtCrowd* crowd) {
         unsigned char divs, rings, depth;
     };
     // Low to high: more sample directions and rings cost more and steer more smoothly.
-    const Level levels[4] = {{0.5f, 5, 2, 1}, {0.5f, 5, 2, 2}, {0.5f, 7, 2, 3}, {0.5f, 7, 3, 3}};
+    const Level levels[4] = {{0.5f, 5, 1, 1}, {0.5f, 5, 2, 1}, {0.5f, 6, 2, 2}, {0.5f, 7, 2, 2}};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
         params.velBias = levels[i].velBias;

@@ -179,6 +179,7 @@ const glm::mat4& Node::LocalToWorld() const {
         glm::mat4 local = glm::translate(glm::mat4(1), localPosition) *
                           glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1), localScale);
         localToWorld = parent != nullptr ? parent->LocalToWorld() * local : local;
+        worldRotation = parent != nullptr ? parent->Rotation() * localRotation : localRotation;
         transformDirty = false;
     }
     return localToWorld;
@@ -187,7 +188,8 @@ const glm::mat4& Node::LocalToWorld() const {
 glm::vec3 Node::Position() const { return glm::vec3(LocalToWorld()[3]); }
 
 glm::quat Node::Rotation() const {
-    return parent != nullptr ? parent->Rotation() * localRotation : localRotation;
+    LocalToWorld();  // refreshes the cached world rotation with the matrix
+    return worldRotation;
 }
 
 glm::vec3 Node::LossyScale() const {

@@ -116,6 +116,7 @@ private:
     glm::quat localRotation{1, 0, 0, 0};
     glm::vec3 localScale{1};
     mutable glm::mat4 localToWorld{1};
+    mutable glm::quat worldRotation{1, 0, 0, 0};
     mutable bool transformDirty = true;
     std::uint64_t instanceId;
 };
