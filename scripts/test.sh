@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# The benchmarks are built and run on their own (see bench/); the tests need the game and
+# the test binary only.
+cmake --build --preset release -j "$(nproc)" --target lapidary lapidary_tests
 export SDL_VIDEODRIVER=offscreen
 ctest --preset release -j "$(nproc)"

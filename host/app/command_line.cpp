@@ -39,6 +39,7 @@ const char* CommandLine::Usage() {
            "  --camera overview   look at hall 1 from high above\n"
            "  --debug             enable the debug panel\n"
            "  --profile           print frame time figures at exit\n"
+           "  --overlay           open the developer overlay (F1) from the start\n"
            "  --help              this text\n";
 }
 
@@ -62,6 +63,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.debug = true;
         } else if (flag == "--profile") {
             out.profile = true;
+        } else if (flag == "--overlay") {
+            out.overlay = true;
         } else if (flag == "--frames") {
             std::int64_t frames = 0;
             if (!value(text) || !ParseInteger(text, frames) || frames < 0) {

@@ -14,6 +14,7 @@ struct CommandLine {
     bool headless = false;
     bool debug = false;
     bool profile = false;
+    bool overlay = false;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 1;

@@ -56,6 +56,7 @@ std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, in
         const auto start = Clock::now();
         renderer.Draw(empty, window.DrawableSize(), window.PixelScale());
         window.Swap();
+        renderer.Finish();  // llvmpipe draws on its own threads: wait for it to be honest
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return times;
@@ -93,6 +94,7 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
     if (overlayReady) {
         overlay.AddPanel("Scene", [&] { inspector.Draw(engine); });
         window->SetEventHook([&](const void* event) { return overlay.Visible() && overlay.HandleEvent(event); });
+        overlay.SetVisible(options.overlay);
     }
 
     FrameBuilder::Options view;
@@ -156,6 +158,9 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
             }
         }
         window->Swap();
+        if (options.profile) {
+            renderer.Finish();
+        }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         frameTimes.push_back(ms);
         overlay.PushFrameTime(static_cast<float>(ms));
