@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds everything and runs the test suite headless.
+# Builds the game and its tests and runs the tests headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -259,6 +259,32 @@ TEST_F(BubbleUISystemTest, IgnoresRequestsForATargetThatIsGone) {
     EXPECT_TRUE(Bubbles().Bubbles().empty());
 }
 
+TEST_F(BubbleUISystemTest, AStateEnteredAgainAnswersEachRequestOnce) {
+    Start();
+    Bubbles().OnInit();  // a restarting state initialises its systems again
+    host::Node& customer = AddTarget("Customer", {1, 0, 1});
+    RequestBubble(BubbleUIType::People, customer, ItemType::RingJewelry);
+    EXPECT_EQ(Of(customer, BubbleUIType::People).size(), 1u) << "not created and removed at once";
+}
+
+TEST_F(BubbleUISystemTest, InTheWorkshopBubblesAppearOnTheBubbleScreen) {
+    StartWorkshop();
+    ASSERT_FALSE(engine->Failure()) << *engine->Failure();
+    host::Node& zone = AddTarget("Zone", Player().Position() + glm::vec3(1, 0, 1));
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 100);
+    Frames(1);
+    const auto found = Of(zone, BubbleUIType::Unlock);
+    ASSERT_EQ(found.size(), 1u);
+    host::Node& node = *found.front()->Transform.Get();
+    EXPECT_EQ(node.Parent(), Find("BubbleScreen/Content"));
+    EXPECT_TRUE(node.ActiveInHierarchy());
+    EXPECT_EQ(TextOf(*found.front()), "100");
+    const glm::vec2 point = ScreenPointOf(node);
+    const glm::vec2 screen = engine->Screen().size;
+    EXPECT_TRUE(point.x > 0 && point.y > 0 && point.x < screen.x && point.y < screen.y)
+        << point.x << ", " << point.y;
+}
+
 TEST_F(BubbleUISystemTest, TooFewTemplatesStopTheStartNamingTheField) {
     Json part =
         Json::array({{{"name", "BubbleUISystem"},

@@ -122,6 +122,12 @@ void IndicatorTest::Start(std::optional<Json> systems) {
     Frames(2);
 }
 
+void IndicatorTest::StartWorkshop() {
+    engine = testing_support::MakeEngine("indicators-workshop");
+    engine->LoadSceneFile(std::filesystem::path(LAPIDARY_ASSETS_DIR) / "scenes/workshop.json");
+    Frames(10);
+}
+
 void IndicatorTest::Frames(int count) {
     for (int i = 0; i < count; ++i) {
         engine->Frame();

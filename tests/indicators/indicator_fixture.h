@@ -46,6 +46,8 @@ protected:
 
     // `systems` replaces the shipped part's nodes (for scenes the part does not describe).
     void Start(std::optional<Json> systems = std::nullopt);
+    // The shipped workshop scene instead, started and settled.
+    void StartWorkshop();
     void Frames(int count);
 
     BubbleUISystem& Bubbles() const;

@@ -143,6 +143,19 @@ TEST_F(ProgressUISystemTest, DestroyingTheTargetRemovesItsIndicatorWithinAFrame)
     EXPECT_TRUE(Progress().ProgressList().empty());
 }
 
+TEST_F(ProgressUISystemTest, InTheWorkshopRingsAppearOnTheProgressScreen) {
+    StartWorkshop();
+    ASSERT_FALSE(engine->Failure()) << *engine->Failure();
+    host::Node& target = AddTarget("Point", Player().Position() + glm::vec3(0, 2.75f, 0));
+    RequestProgress(target, NowF(), 2);
+    Frames(1);
+    ASSERT_NE(Of(target), nullptr);
+    host::Node& node = *Of(target)->Transform.Get();
+    EXPECT_EQ(node.Parent(), Find("ProgressScreen/Content"));
+    EXPECT_TRUE(node.ActiveInHierarchy());
+    EXPECT_LT(FillOf(*Of(target)), 1.0f);
+}
+
 TEST_F(ProgressUISystemTest, AMissingTemplateStopsTheStartNamingTheField) {
     Json part = Json::array(
         {{{"name", "ProgressUISystem"}, {"components", {{{"class", "ProgressUISystem"}}}}}});
