@@ -244,6 +244,11 @@ Component* Node::AddComponent(std::shared_ptr<Component> component) {
 }
 
 void Node::MarkTransformDirty() {
+    // A dirty node's descendants are dirty already (a child can only be recomputed after its
+    // parent), so a stack of nodes moved one by one stays linear.
+    if (transformDirty) {
+        return;
+    }
     transformDirty = true;
     for (const auto& child : children) {
         child->MarkTransformDirty();
