@@ -53,18 +53,15 @@ int GameRunner::Run() {
         return 0;
     }
     try {
-        if (!options.headless) {
-            return RunWindowed(options);
-        }
-        return RunHeadless(options);
+        return Start(options);
     } catch (const LoadError& error) {
         std::fprintf(stderr, "lapidary: %s\n", error.what());
         return exitBadInput;
     }
 }
 
-int GameRunner::RunHeadless(const CommandLine& options) {
-    if (!options.frames && !options.seconds && options.script.empty()) {
+int GameRunner::Start(const CommandLine& options) {
+    if (options.headless && !options.frames && !options.seconds && options.script.empty()) {
         std::fputs("lapidary: headless runs need --frames, --seconds or --script\n", stderr);
         return exitBadInput;
     }
@@ -78,6 +75,14 @@ int GameRunner::RunHeadless(const CommandLine& options) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
         return Finish(engine, options, {*invalid}, exitBadInput);
     }
+    std::vector<std::string> errors;
+    const int code = options.headless ? RunHeadless(engine, options, script, errors)
+                                      : WindowRunner::Run(engine, options, script, errors);
+    return Finish(engine, options, errors, code);
+}
+
+int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
+                            std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
     while (!ReachedLimit(engine, options)) {
         if (script) {
             if (script->Finished() && !options.frames && !options.seconds) {
@@ -85,33 +90,18 @@ int GameRunner::RunHeadless(const CommandLine& options) {
             }
             script->Tick(engine);
             if (script->Failed()) {
-                std::fprintf(stderr, "lapidary: %s\n", script->Errors().back().c_str());
-                return Finish(engine, options, script->Errors(), exitScriptFailed);
+                errors = script->Errors();
+                std::fprintf(stderr, "lapidary: %s\n", errors.back().c_str());
+                return exitScriptFailed;
             }
         }
         engine.Frame();
         if (engine.Failure()) {
             std::fprintf(stderr, "lapidary: %s\n", engine.Failure()->c_str());
-            return Finish(engine, options, {}, exitBadInput);
+            return exitBadInput;
         }
     }
-    return Finish(engine, options, script ? script->Errors() : std::vector<std::string>{}, 0);
-}
-
-int GameRunner::RunWindowed(const CommandLine& options) {
-    std::optional<ScriptPlayer> script;
-    if (!options.script.empty()) {
-        script = ScriptPlayer::FromFile(options.script);
-    }
-    Engine engine(MakeEngineOptions(options, assetsDir));
-    engine.LoadSceneFile(*engine.ScenePath(0));
-    if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
-        std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
-        return Finish(engine, options, {*invalid}, exitBadInput);
-    }
-    std::vector<std::string> errors;
-    const int code = WindowRunner::Run(engine, options, script, errors);
-    return Finish(engine, options, errors, code);
+    return 0;
 }
 
 int GameRunner::Finish(Engine& engine, const CommandLine& options,

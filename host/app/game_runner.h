@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 namespace host {
 
 class Engine;
+class ScriptPlayer;
 
 // The program around the engine: reads the command line, starts the scene, runs frames
 // (headless or in a window) and turns every load fault into one message and exit code 2.
@@ -17,8 +19,9 @@ public:
     int Run();
 
 private:
-    int RunHeadless(const CommandLine& options);
-    int RunWindowed(const CommandLine& options);
+    int Start(const CommandLine& options);
+    static int RunHeadless(Engine& engine, const CommandLine& options,
+                           std::optional<ScriptPlayer>& script, std::vector<std::string>& errors);
     int Finish(Engine& engine, const CommandLine& options, const std::vector<std::string>& errors,
                int code);
     std::filesystem::path assetsDir;

@@ -26,16 +26,6 @@
 namespace host {
 namespace {
 
-CameraView FromCamera(const Camera& camera) {
-    CameraView view;
-    view.position = camera.GetNode().Position();
-    view.rotation = camera.GetNode().Rotation();
-    view.fovYDegrees = camera.fieldOfView;
-    view.nearPlane = camera.nearClipPlane;
-    view.farPlane = camera.farClipPlane;
-    return view;
-}
-
 // The pose the animator's parameters ask for; the stride clock advances once per game frame.
 PoseInput PoseOf(const Animator* animator, CharacterVisual& look, double now) {
     bool carrying = false;
@@ -143,7 +133,7 @@ CameraView FrameBuilder::ViewOf(Engine& engine, const Options& options) {
         return *options.cameraOverride;
     }
     if (const Camera* camera = Camera::Main(engine.GetScene())) {
-        return FromCamera(*camera);
+        return camera->View();
     }
     return Overview(engine);
 }

@@ -59,8 +59,8 @@ Json FieldCodec<glm::quat>::Write(const glm::quat& value) {
     return Json::array({value.w, value.x, value.y, value.z});
 }
 
-void FieldCodec<NodeRef>::Read(const Json& in, NodeRef& out, LoadContext& context) {
-    out = nullptr;
+void ReadNodePath(const Json& in, LoadContext& context,
+                  std::function<void(Node&, const LoadContext&)> assign) {
     if (in.is_null()) {
         return;
     }
@@ -70,13 +70,18 @@ void FieldCodec<NodeRef>::Read(const Json& in, NodeRef& out, LoadContext& contex
     const std::string path = in.get<std::string>();
     LoadContext where = context;
     where.pendingReferences.clear();
-    context.pendingReferences.push_back([&out, path, where]() {
+    context.pendingReferences.push_back([assign = std::move(assign), path, where]() {
         Node* node = where.FindNode(path);
         if (node == nullptr) {
             where.Fail("no node '" + path + "'");
         }
-        out = NodeRef(node);
+        assign(*node, where);
     });
+}
+
+void FieldCodec<NodeRef>::Read(const Json& in, NodeRef& out, LoadContext& context) {
+    out = nullptr;
+    ReadNodePath(in, context, [&out](Node& node, const LoadContext&) { out = NodeRef(node); });
 }
 
 Json FieldCodec<NodeRef>::Write(const NodeRef& value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -158,28 +159,20 @@ struct FieldCodec<NodeRef> {
     static Json Write(const NodeRef& value);
 };
 
+// Reads a node path now and finds the node once the whole subtree exists; `assign` gets it
+// (and the place the path came from, for its own errors).
+void ReadNodePath(const Json& in, LoadContext& context,
+                  std::function<void(Node&, const LoadContext&)> assign);
+
 template <class T>
 struct FieldCodec<ComponentRef<T>> {
     static const char* Name() { return "component"; }
     static void Read(const Json& in, ComponentRef<T>& out, LoadContext& context) {
         out = nullptr;
-        if (in.is_null()) {
-            return;
-        }
-        if (!in.is_string()) {
-            context.Fail("expected the path of a node");
-        }
-        const std::string path = in.get<std::string>();
-        LoadContext where = context;
-        where.pendingReferences.clear();
-        context.pendingReferences.push_back([&out, path, where]() {
-            Node* node = where.FindNode(path);
-            if (node == nullptr) {
-                where.Fail("no node '" + path + "'");
-            }
-            T* component = node->GetComponent<T>();
+        ReadNodePath(in, context, [&out](Node& node, const LoadContext& where) {
+            T* component = node.GetComponent<T>();
             if (component == nullptr) {
-                where.Fail("node '" + path + "' has no component of the field's class");
+                where.Fail("node '" + node.Name() + "' has no component of the field's class");
             }
             out = component;
         });

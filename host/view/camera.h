@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 
+#include "host/render/render_frame.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 
@@ -28,6 +29,8 @@ public:
     // Window pixels (top-left origin) of a world point; nothing when it is behind the camera.
     std::optional<glm::vec2> WorldToScreenPoint(glm::vec3 world) const;
     float Aspect() const;
+    // What the renderer needs of this camera.
+    CameraView View() const;
 };
 
 }  // namespace host
