@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace host {
@@ -37,6 +38,7 @@ const char* CommandLine::Usage() {
            "  --report FILE       write a JSON report of the run at exit\n"
            "  --screenshot FILE   save a PNG after the last frame or script step, then exit\n"
            "  --camera overview   look at hall 1 from high above\n"
+           "  --size WxH          the window's size in pixels (default 540x960)\n"
            "  --debug             enable the debug panel\n"
            "  --profile           print frame time figures at exit\n"
            "  --overlay           open the developer overlay (F1) from the start\n"
@@ -83,6 +85,16 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 return "--seed needs a whole number, 0 or more";
             }
             out.seed = static_cast<std::uint64_t>(seed);
+        } else if (flag == "--size") {
+            int width = 0;
+            int height = 0;
+            char extra = 0;
+            if (!value(text) || std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 ||
+                width < 64 || height < 64 || width > 16384 || height > 16384) {
+                return "--size needs WIDTHxHEIGHT in pixels, such as 960x540";
+            }
+            out.windowWidth = width;
+            out.windowHeight = height;
         } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
                    flag == "--report" || flag == "--screenshot" || flag == "--camera") {
             if (!value(text) || text.empty()) {

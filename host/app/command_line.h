@@ -24,6 +24,8 @@ struct CommandLine {
     std::filesystem::path report;
     std::filesystem::path screenshot;
     std::string camera;
+    int windowWidth = 540;  // a phone held upright
+    int windowHeight = 960;
 
     // Returns an error message, or nothing when the arguments are fine.
     static std::optional<std::string> Parse(const std::vector<std::string>& args,

@@ -15,6 +15,7 @@
 #include "host/routines/routine_scheduler.h"
 #include "host/scene/scene.h"
 #include "host/scene/template_library.h"
+#include "host/signals/event.h"
 #include "host/signals/signal_hub.h"
 #include "host/ui/screen_info.h"
 
@@ -50,6 +51,8 @@ public:
     Analytics& GetAnalytics() { return *analytics; }
     Haptics& GetHaptics() { return *haptics; }
     ScreenInfo& Screen() { return screen; }
+    // Raised by the window when the screen's size in pixels changes (a resize, a rotation).
+    Event<>& ScreenResized() { return screenResized; }
     PhysicsModule& Physics() { return *physics; }
     NavigationModule& Navigation() { return *navigation; }
     InputModule& Input() { return *input; }
@@ -107,6 +110,7 @@ private:
     NavigationModule* navigation = nullptr;
     TweenEngine* tweens = nullptr;
     ScreenInfo screen;
+    Event<> screenResized;
     std::vector<std::pair<std::string, ReportSection>> reportSections;
     std::optional<std::string> failure;
     double accumulator = 0;

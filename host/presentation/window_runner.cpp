@@ -42,10 +42,14 @@ double Percentile(std::vector<double> values, double share) {
 void UpdateScreen(Engine& engine, const SdlWindow& window) {
     const glm::ivec2 size = window.WindowSize();
     ScreenInfo& screen = engine.Screen();
+    const bool changed = screen.size != glm::vec2(size);
     screen.size = glm::vec2(size);
     screen.safeMin = glm::vec2(0);
     screen.safeMax = screen.size;
     screen.pixelScale = window.PixelScale();
+    if (changed) {
+        engine.ScreenResized().Dispatch();
+    }
 }
 
 // How long clearing and swapping alone take here: the floor under every frame's cost.
@@ -67,8 +71,7 @@ std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, in
 int WindowRunner::Run(Engine& engine, const CommandLine& options,
                       std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
     std::string error;
-    auto window = SdlWindow::Create("Lapidary", SdlWindow::kDefaultWidth,
-                                    SdlWindow::kDefaultHeight, &error);
+    auto window = SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, &error);
     if (window == nullptr) {
         std::fprintf(stderr,
                      "lapidary: cannot open a window: %s\n"

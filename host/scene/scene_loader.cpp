@@ -180,12 +180,13 @@ void SceneLoader::Attach(Node& node, const Json& attach, LoadContext& context) {
             apply(entry);
             continue;
         }
-        const std::filesystem::path file =
-            std::filesystem::path(outerFile).parent_path() / entry["include"].get<std::string>();
         context.field = "attach";
-        if (!entry["include"].is_string() || file.string().find("..") != std::string::npos) {
+        if (!entry["include"].is_string() ||
+            entry["include"].get<std::string>().find("..") != std::string::npos) {
             context.Fail("not an include inside the assets");
         }
+        const std::filesystem::path file =
+            std::filesystem::path(outerFile).parent_path() / entry["include"].get<std::string>();
         std::ifstream in(file);
         if (!in) {
             context.Fail("cannot open '" + file.string() + "'");

@@ -1,0 +1,137 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/bootstrap/bootstrap.h"
+#include "framework/data/game_data.h"
+#include "host/app/engine.h"
+#include "host/scene/node.h"
+#include "sales/cashbox_component.h"
+#include "sales/people_queue_system.h"
+#include "world/carried_stack.h"
+#include "world/extensions.h"
+#include "world/navigation_update_signal.h"
+
+namespace {
+
+// The shipped workshop with both halls open and both desks selling rings, run until each
+// desk holds a full queue of five standing customers.
+class FullShop {
+public:
+    FullShop() {
+        Ravlo::Bootstrap::ResetForTests();
+        host::EngineOptions options;
+        options.dataDir = std::filesystem::temp_directory_path() /
+                          ("lapidary-sales-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(options.dataDir);
+        options.assetsDir = LAPIDARY_ASSETS_DIR;
+        options.writeAnalyticsFile = false;
+        engine = std::make_unique<host::Engine>(options);
+        engine->LoadSceneFile(std::filesystem::path(LAPIDARY_ASSETS_DIR) / "scenes/workshop.json");
+        engine->Frame();
+        host::Scene& scene = engine->GetScene();
+        scene.FindByPath("Hall2/locationClose")->SetActive(false);
+        scene.FindByPath("Hall2/locationOpen")->SetActive(true);
+        engine->Signals().Get<NavigationUpdateSignal>().Dispatch(true);
+        engine->Frame();
+        for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+            desk->SetStatus(true);
+            desk->ItemSellList() = {ItemType::RingJewelry};
+        }
+        Game().player->SetPosition(glm::vec3(0, 0, 4.5f));
+        for (int frame = 0; frame < 60 * 60 && !QueuesFull(); ++frame) {
+            engine->Frame();
+        }
+    }
+    ~FullShop() {
+        const std::filesystem::path dir = engine->Options().dataDir;
+        engine.reset();
+        Ravlo::Bootstrap::ResetForTests();
+        std::filesystem::remove_all(dir);
+    }
+
+    bool QueuesFull() const {
+        const auto desks = CashboxComponent::Hashset.Snapshot();
+        for (CashboxComponent* desk : desks) {
+            if (desk->GetPeopleCount() < 5) {
+                return false;
+            }
+            for (const auto& person : desk->PeopleList()) {
+                if (person->PeopleStage < 0) {
+                    return false;
+                }
+            }
+        }
+        return desks.size() == 2;
+    }
+
+    Ravlo::GameData& Game() const {
+        for (auto it = Ravlo::Bootstrap::itemsToInject.rbegin();
+             it != Ravlo::Bootstrap::itemsToInject.rend(); ++it) {
+            if (auto* game = dynamic_cast<Ravlo::GameData*>(it->get())) {
+                return *game;
+            }
+        }
+        std::abort();
+    }
+
+    // Keeps a ring on the player's stack, so a player at a desk sells on every cooldown.
+    void RestockRing() {
+        Ravlo::GameData& game = Game();
+        if (!game.itemList.empty()) {
+            return;
+        }
+        const ItemLoadingData* ring = Extensions::ItemData(game, ItemType::RingJewelry);
+        host::Node& node = engine->Instantiate(ring->Prefab);
+        CarriedStack::Put(game.itemList, *game.playerComponent->StackPoint(),
+                          *node.GetComponent<ItemComponent>());
+    }
+
+    std::unique_ptr<host::Engine> engine;
+};
+
+// A whole engine frame with ten customers standing in two queues: physics, the crowd, every
+// system and the tweens.
+void BM_FrameWithFullQueues(benchmark::State& state) {
+    FullShop shop;
+    if (!shop.QueuesFull()) {
+        state.SkipWithError("the queues did not fill");
+        return;
+    }
+    for (auto _ : state) {
+        shop.engine->Frame();
+    }
+}
+BENCHMARK(BM_FrameWithFullQueues)->Unit(benchmark::kMicrosecond);
+
+// The queue system's own share of such a frame: spawn pass, walking the queues, walking out.
+void BM_PeopleQueueUpdateWithFullQueues(benchmark::State& state) {
+    FullShop shop;
+    PeopleQueueSystem* queue = Ravlo::Bootstrap::GetSystem<PeopleQueueSystem>();
+    if (!shop.QueuesFull() || queue == nullptr) {
+        state.SkipWithError("the queues did not fill");
+        return;
+    }
+    for (auto _ : state) {
+        queue->OnUpdate();
+    }
+}
+BENCHMARK(BM_PeopleQueueUpdateWithFullQueues)->Unit(benchmark::kMicrosecond);
+
+// Frames while the player sells at desk 1 on every cooldown and the served walk out: money
+// laid, customers leaving and arriving, labels floating.
+void BM_FrameWhileSelling(benchmark::State& state) {
+    FullShop shop;
+    const glm::vec3 spot = shop.engine->GetScene().FindByPath("CashDesk1/triggerPoint")->Position();
+    shop.Game().player->SetPosition(spot);
+    for (auto _ : state) {
+        shop.RestockRing();
+        shop.engine->Frame();
+    }
+}
+BENCHMARK(BM_FrameWhileSelling)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+#include "host/scene/node_ref.h"
+#include "indicators/bubble_ui_component.h"
+#include "indicators/bubble_ui_type.h"
+
+// One live bubble. Held by shared pointer, so that the per-frame walk over a snapshot of the
+// list and the list itself see the same record.
+struct BubbleUIData {
+    BubbleUIType Type = BubbleUIType::Player;
+    host::NodeRef Transform;
+    host::ComponentRef<BubbleUIComponent> Component;
+    host::NodeRef Target;
+    // A new bubble waits off screen; its first frame puts it straight on its target instead
+    // of letting it sweep in from the parking place.
+    bool Placed = false;
+};

@@ -1,0 +1,271 @@
+#include "indicators/bubble_ui_system.h"
+
+#include <string>
+
+#include "host/app/engine.h"
+#include "host/scene/load_error.h"
+#include "host/scene/node.h"
+#include "indicators/bubble_ui_update_signal.h"
+
+namespace {
+
+constexpr std::size_t kBubbleKinds = 5;
+
+}  // namespace
+
+void BubbleUISystem::OnInit() {
+    if (!CheckPrefabs()) {
+        return;
+    }
+    auto& signal = GetEngine().Signals().Get<BubbleUIUpdateSignal>();
+    // A state entered twice must not answer every request twice (a People request toggles).
+    signal.RemoveListener(listenerId);
+    // The hub may outlive this scene; a request after that reaches no freed system.
+    listenerId = signal.AddListener(
+        [self = host::ComponentRef<BubbleUISystem>(this)](BubbleUITransferData data) {
+            if (BubbleUISystem* system = self.Get()) {
+                system->BubbleUpdateInformation(data);
+            }
+        });
+}
+
+void BubbleUISystem::OnDestroy() {
+    if (listenerId != 0) {
+        GetEngine().Signals().Get<BubbleUIUpdateSignal>().RemoveListener(listenerId);
+    }
+}
+
+bool BubbleUISystem::CheckPrefabs() {
+    const std::string where = GetNode().Path() + ": BubbleUISystem: field 'bubblePrefab'";
+    if (bubblePrefab.size() < kBubbleKinds) {
+        GetEngine().Fail(where + " needs one template per bubble kind (" +
+                         std::to_string(kBubbleKinds) + "), the scene gives " +
+                         std::to_string(bubblePrefab.size()));
+        return false;
+    }
+    for (std::size_t i = 0; i < kBubbleKinds; ++i) {
+        if (!bubblePrefab[i]) {
+            GetEngine().Fail(where + "[" + std::to_string(i) + "] names no template");
+            return false;
+        }
+    }
+    return true;
+}
+
+void BubbleUISystem::BubbleUpdateInformation(const BubbleUITransferData& data) {
+    host::Node* target = data.TargetPoint.Get();
+    // A bubble for a node that is already gone would only be removed again next frame.
+    if (IndicatorFollow::IsGone(data.TargetPoint)) {
+        return;
+    }
+    bubbleData = Find(*target, data.Type);
+    switch (data.Type) {
+        case BubbleUIType::Player:
+            PlayerBubble(*target);
+            break;
+        case BubbleUIType::People:
+            PeopleBubble(data, *target);
+            break;
+        case BubbleUIType::Unlock:
+            UnlockBubble(data, *target);
+            break;
+        case BubbleUIType::Upgrade:
+            UpgradeBubble(*target);
+            break;
+        case BubbleUIType::UnlockAssistant:
+            UnlockAssistantBubble(data, *target);
+            break;
+    }
+}
+
+void BubbleUISystem::PlayerBubble(host::Node& target) {
+    if (bubbleData == nullptr) {
+        if (!IsStackFull()) {
+            return;
+        }
+        if (BubbleCreate(PrefabOf(BubbleUIType::Player), BubbleUIType::Player, target)) {
+            SetText("MAX");
+        }
+        return;
+    }
+    SetText("MAX");
+    if (!IsStackFull()) {
+        BubbleDestroy(bubbleData);
+    }
+}
+
+void BubbleUISystem::PeopleBubble(const BubbleUITransferData& data, host::Node& target) {
+    if (bubbleData != nullptr) {
+        // A second request for the same customer removes the bubble, whatever its kind.
+        BubbleDestroy(bubbleData);
+        return;
+    }
+    if (BubbleCreate(PrefabOf(BubbleUIType::People), BubbleUIType::People, target)) {
+        SetIcon(data.ItemType);
+    }
+}
+
+void BubbleUISystem::UnlockBubble(const BubbleUITransferData& data, host::Node& target) {
+    if (bubbleData == nullptr) {
+        if (data.Amount <= 0) {
+            return;
+        }
+        if (BubbleCreate(PrefabOf(BubbleUIType::Unlock), BubbleUIType::Unlock, target)) {
+            SetText(std::to_string(data.Amount));
+        }
+        return;
+    }
+    SetText(std::to_string(data.Amount));
+    if (data.Amount <= 0) {
+        BubbleDestroy(bubbleData);
+    }
+}
+
+void BubbleUISystem::UpgradeBubble(host::Node& target) {
+    if (bubbleData == nullptr) {
+        BubbleCreate(PrefabOf(BubbleUIType::Upgrade), BubbleUIType::Upgrade, target);
+    }
+}
+
+void BubbleUISystem::UnlockAssistantBubble(const BubbleUITransferData& data, host::Node& target) {
+    if (bubbleData == nullptr) {
+        if (data.Amount == 1) {
+            BubbleCreate(PrefabOf(BubbleUIType::UnlockAssistant), BubbleUIType::UnlockAssistant,
+                         target);
+        }
+        return;
+    }
+    if (data.Amount == 0) {
+        BubbleDestroy(bubbleData);
+    }
+}
+
+std::shared_ptr<BubbleUIData> BubbleUISystem::BubbleCreate(const host::TemplateRef& prefab,
+                                                           BubbleUIType type, host::Node& target) {
+    Ravlo::BubbleUIScreen* owner = screen.Get();
+    host::Node* parent = owner != nullptr ? owner->Screen() : nullptr;
+    if (parent == nullptr || !prefab) {
+        return nullptr;
+    }
+    host::Engine& engine = GetEngine();
+    host::Node* node = nullptr;
+    try {
+        node = &engine.Instantiate(prefab, parent);
+    } catch (const host::LoadError& error) {
+        // A template the loader could read but not build: stop with its message.
+        engine.Fail(error.what());
+        return nullptr;
+    }
+    IndicatorFollow::Park(*node, engine.Screen().size);
+    auto bubble = std::make_shared<BubbleUIData>();
+    bubble->Type = type;
+    bubble->Transform = node->Ref();
+    bubble->Component = node->GetComponent<BubbleUIComponent>();
+    bubble->Target = target.Ref();
+    bubbleData = bubble;
+    bubbles.push_back(bubble);
+    return bubble;
+}
+
+void BubbleUISystem::BubbleDestroy(const std::shared_ptr<BubbleUIData>& bubble) {
+    const std::shared_ptr<BubbleUIData> keep = bubble;  // it may be bubbleData itself
+    std::erase(bubbles, keep);
+    if (host::Node* node = keep->Transform.Get()) {
+        GetEngine().Destroy(*node);
+    }
+}
+
+void BubbleUISystem::OnUpdate() {
+    if (bubbles.empty()) {
+        return;
+    }
+    host::Engine& engine = GetEngine();
+    const host::Camera* camera = follow.MainCamera(GetScene());
+    const float share = IndicatorFollow::Share(speedPosition, engine.Time().deltaTime);
+    const std::vector<std::shared_ptr<BubbleUIData>> snapshot = bubbles;
+    for (const std::shared_ptr<BubbleUIData>& bubble : snapshot) {
+        host::Node* node = bubble->Transform.Get();
+        host::Node* target = bubble->Target.Get();
+        if (IndicatorFollow::IsGone(bubble->Target) || IndicatorFollow::IsGone(bubble->Transform)) {
+            BubbleDestroy(bubble);
+            continue;
+        }
+        Follow(*bubble, *node, *target, camera, share);
+    }
+}
+
+void BubbleUISystem::Follow(BubbleUIData& bubble, host::Node& node, host::Node& target,
+                            const host::Camera* camera, float share) {
+    const glm::vec3 world = target.Position();
+    const std::optional<glm::vec2> point = IndicatorFollow::Project(camera, world + adjustPosition);
+    if (point) {
+        const glm::vec2 screenSize = GetEngine().Screen().size;
+        IndicatorFollow::MoveTowards(node, *point, bubble.Placed ? share : 1.0f, screenSize);
+        bubble.Placed = true;
+    }
+    const host::Node* playerNode = game != nullptr ? game->player.Get() : nullptr;
+    // Without a player there is nothing to be near to; the bubble stays in view.
+    const bool near =
+        playerNode == nullptr || glm::distance(world, playerNode->Position()) <= playerDistance;
+    // Behind the camera a target has no screen point to show the bubble at.
+    const bool shown = near && point.has_value();
+    if (node.ActiveSelf() != shown) {
+        node.SetActive(shown);
+    }
+}
+
+bool BubbleUISystem::IsStackFull() const {
+    return game != nullptr && static_cast<int>(game->itemList.size()) >= game->playerCapacity;
+}
+
+void BubbleUISystem::SetText(const std::string& text) {
+    newValue = text;
+    BubbleUIComponent* component = bubbleData != nullptr ? bubbleData->Component.Get() : nullptr;
+    if (component == nullptr || component->Texts().empty()) {
+        return;
+    }
+    if (host::UiLabel* label = component->Texts().front().Get()) {
+        label->text = newValue;
+    }
+}
+
+void BubbleUISystem::SetIcon(ItemType type) {
+    BubbleUIComponent* component = bubbleData != nullptr ? bubbleData->Component.Get() : nullptr;
+    if (component == nullptr || component->Images().empty()) {
+        return;
+    }
+    host::UiImage* image = component->Images().front().Get();
+    if (image == nullptr) {
+        return;
+    }
+    if (game != nullptr) {
+        for (const ItemLoadingData& entry : game->itemData) {
+            if (entry.Type == type) {
+                image->sprite = entry.Icon;
+                image->SetEnabled(true);
+                return;
+            }
+        }
+    }
+    // A kind without an entry (ItemType::None among them) has no icon: the round bubble
+    // shows empty rather than the template's placeholder picture.
+    image->SetEnabled(false);
+}
+
+std::shared_ptr<BubbleUIData> BubbleUISystem::Find(const host::Node& target,
+                                                   BubbleUIType type) const {
+    for (const std::shared_ptr<BubbleUIData>& bubble : bubbles) {
+        if (bubble->Type == type && bubble->Target.Get() == &target) {
+            return bubble;
+        }
+    }
+    return nullptr;
+}
+
+const host::TemplateRef& BubbleUISystem::PrefabOf(BubbleUIType type) const {
+    static const host::TemplateRef none;
+    const auto index = static_cast<std::size_t>(type);
+    return index < bubblePrefab.size() ? bubblePrefab[index] : none;
+}
+
+LAPIDARY_REGISTER_COMPONENT(BubbleUISystem, "BubbleUISystem")

@@ -1,0 +1,3 @@
+#include "indicators/progress_ui_component.h"
+
+LAPIDARY_REGISTER_COMPONENT(ProgressUIComponent, "ProgressUIComponent")

@@ -1,0 +1,15 @@
+#pragma once
+#include "host/scene/node_ref.h"
+#include "indicators/progress_ui_component.h"
+
+// One live indicator; endTime is the countdown's length, not a point in time. Held by shared
+// pointer, as BubbleUIData is.
+struct ProgressUIData {
+    host::NodeRef Transform;
+    host::ComponentRef<ProgressUIComponent> Component;
+    host::NodeRef Target;
+    float startTime = 0;
+    float endTime = 0;
+    // As for bubbles: the first frame puts a new indicator straight on its target.
+    bool Placed = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "framework/systems/game_system_with_screen.h"
+#include "framework/systems/i_initing.h"
+#include "framework/systems/i_updating.h"
+#include "framework/ui/progress_ui_screen.h"
+#include "indicators/indicator_follow.h"
+#include "indicators/progress_ui_data.h"
+#include "indicators/progress_ui_transfer_data.h"
+#include "world/inspector_type.h"
+
+// Keeps at most one countdown indicator per target: a request starts or restarts it, a
+// request with duration 0 removes it, and it removes itself when its time is up. Every frame
+// it follows its target's screen point and shows the share of the countdown still to run.
+class ProgressUISystem : public Ravlo::GameSystemWithScreen<Ravlo::ProgressUIScreen>,
+                         public Ravlo::IIniting,
+                         public Ravlo::IUpdating {
+public:
+    void OnInit() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    void ProgressUpdateInformation(const ProgressUITransferData& data);
+    // The new indicator (also left in progressData), or null when it could not be made.
+    std::shared_ptr<ProgressUIData> ProgressCreate(const host::TemplateRef& prefab,
+                                                   host::Node& target, float start, float end);
+    void ProgressDestroy(const std::shared_ptr<ProgressUIData>& progress);
+    void FillAmountUpdate(const std::shared_ptr<ProgressUIData>& progress);
+
+    const std::vector<std::shared_ptr<ProgressUIData>>& ProgressList() const {
+        return progressList;
+    }
+
+    static void Describe(host::Fields<ProgressUISystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("visibility", &ProgressUISystem::visibility);
+        fields.Add("speedPosition", &ProgressUISystem::speedPosition);
+        fields.Add("adjustPosition", &ProgressUISystem::adjustPosition);
+        fields.Add("progressPrefab", &ProgressUISystem::progressPrefab);
+    }
+
+    InspectorType visibility = InspectorType::User;
+    float speedPosition = 18;  // share of the way per second
+    glm::vec3 adjustPosition{0};
+    std::vector<host::TemplateRef> progressPrefab;  // element 0 is used
+
+private:
+    std::shared_ptr<ProgressUIData> Find(const host::Node& target) const;
+    void Follow(ProgressUIData& progress, host::Node& node, host::Node& target,
+                const host::Camera* camera, float share);
+    bool CheckPrefabs();
+
+    std::vector<std::shared_ptr<ProgressUIData>> progressList;
+    std::shared_ptr<ProgressUIData> progressData;
+    IndicatorFollow follow;
+    int listenerId = 0;
+};

@@ -1,0 +1,3 @@
+#include "production/basket_component.h"
+
+LAPIDARY_REGISTER_COMPONENT(BasketComponent, "BasketComponent")

@@ -1,0 +1,89 @@
+#include "production/basket_drop_system.h"
+
+#include "host/app/engine.h"
+#include "production/cooldown.h"
+#include "production/item_flight.h"
+#include "world/carried_stack.h"
+#include "world/character_component.h"
+#include "world/extensions.h"
+
+void BasketDropSystem::OnInit() {
+    if (game == nullptr) {
+        return;
+    }
+    subscription.Subscribe(*game,
+                           TriggerSubscription::To(*this, &BasketDropSystem::TriggerEnterCheck),
+                           TriggerSubscription::To(*this, &BasketDropSystem::TriggerStayCheck),
+                           TriggerSubscription::To(*this, &BasketDropSystem::TriggerExitCheck));
+}
+
+void BasketDropSystem::TriggerEnterCheck(host::Node& other) {
+    if (!other.CompareTag(basketTag)) {
+        return;
+    }
+    component = other.GetComponent<BasketComponent>();
+    CheckDrop();
+}
+
+void BasketDropSystem::TriggerStayCheck(host::Node& other) {
+    if (!other.CompareTag(basketTag) || !isDrop ||
+        !Cooldown::IsDue(nextDrop, GetEngine().Time().time)) {
+        return;
+    }
+    DropItem();
+}
+
+void BasketDropSystem::TriggerExitCheck(host::Node& other) {
+    if (!other.CompareTag(basketTag)) {
+        return;
+    }
+    isDrop = false;
+    if (host::Node* target = ProgressTarget()) {
+        Extensions::ProgressUIUpdate(*target, 0, 0);
+    }
+}
+
+void BasketDropSystem::CheckDrop() {
+    if (component.Get() == nullptr || game == nullptr || game->itemList.empty()) {
+        return;
+    }
+    const double now = GetEngine().Time().time;
+    isDrop = true;
+    nextDrop = now + cooldown;
+    if (host::Node* target = ProgressTarget()) {
+        Extensions::ProgressUIUpdate(*target, static_cast<float>(now), cooldown);
+    }
+}
+
+void BasketDropSystem::DropItem() {
+    isDrop = false;
+    const BasketComponent* basket = component.Get();
+    host::Node* drop = basket != nullptr ? basket->DropPoint() : nullptr;
+    host::Node* base = ItemFlight::PlayerStackPoint(*game);
+    auto& stack = game->itemList;
+    if (drop == nullptr || base == nullptr || stack.empty()) {
+        return;
+    }
+    const int count = static_cast<int>(stack.size());
+    const host::ComponentRef<ItemComponent> taken =
+        CarriedStack::Take(stack, *base, stack.size() - 1, *drop, count);
+    if (ItemComponent* item = taken.Get()) {
+        ItemFlight::Fly(*item, count + 5, cooldown / 2.25f, 1, shrunkScale,
+                        [thrown = item->GetNode().Ref(),
+                         anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
+                            if (host::Node* arrived = thrown.Get()) {
+                                ItemFlight::StopTweens(*arrived);
+                                arrived->GetScene().GetEngine().Destroy(*arrived);
+                            }
+                            ItemFlight::PlayerBubble(anchor);
+                        });
+    }
+    CheckDrop();
+}
+
+host::Node* BasketDropSystem::ProgressTarget() const {
+    const CharacterComponent* character = game != nullptr ? game->playerComponent.Get() : nullptr;
+    return character != nullptr ? character->ProgressPoint() : nullptr;
+}
+
+LAPIDARY_REGISTER_COMPONENT(BasketDropSystem, "BasketDropSystem")

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "host/scene/node.h"
+#include "production/basket_component.h"
+#include "production/trigger_subscription.h"
+#include "world/inspector_type.h"
+
+// The basket: while the player stands at it, the top carried item is thrown in and destroyed
+// once per cooldown, with a ring above the player counting down to the next throw.
+class BasketDropSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
+public:
+    void OnInit() override;
+
+    void TriggerEnterCheck(host::Node& other);
+    void TriggerStayCheck(host::Node& other);
+    void TriggerExitCheck(host::Node& other);
+    void CheckDrop();
+    void DropItem();
+
+    static void Describe(host::Fields<BasketDropSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("visibility", &BasketDropSystem::visibility);
+        fields.Add("cooldown", &BasketDropSystem::cooldown);
+        fields.Add("basketTag", &BasketDropSystem::basketTag);
+    }
+
+    InspectorType visibility = InspectorType::User;
+    float cooldown = 1;  // entering (or a throw) to the next throw; the flight takes 2 x / 2.25
+    std::string basketTag;
+    host::ComponentRef<BasketComponent> component;
+    bool isDrop = false;
+    double nextDrop = 0;  // game time of the armed throw
+
+    static constexpr float shrunkScale = 0.2f;  // what is left of an item as it falls in
+
+private:
+    host::Node* ProgressTarget() const;
+
+    TriggerSubscription subscription;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "host/scene/node.h"
+#include "production/place_component.h"
+#include "production/trigger_subscription.h"
+#include "world/inspector_type.h"
+
+// The player's pick-up at a material source: while the player stands in an open source's
+// volume with room on the stack, a new item of the source's kind flies onto the top of the
+// stack every cooldown.
+class ItemSelectionSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
+public:
+    void OnInit() override;
+
+    void TriggerEnterCheck(host::Node& other);
+    void TriggerStayCheck(host::Node& other);
+    void TriggerExitCheck(host::Node& other);
+    void CheckSelection(bool isCooldown);
+    void TakeItem();
+
+    static void Describe(host::Fields<ItemSelectionSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("visibility", &ItemSelectionSystem::visibility);
+        fields.Add("cooldown", &ItemSelectionSystem::cooldown);
+        fields.Add("placeTag", &ItemSelectionSystem::placeTag);
+    }
+
+    InspectorType visibility = InspectorType::User;
+    float cooldown = 1;  // seconds between two pick-ups
+    std::string placeTag;
+    double nextUpdate = 0;  // game time; double so that long sessions keep the pace
+    bool isSelection = false;
+    host::ComponentRef<PlaceComponent> placeComponent;
+
+    static constexpr float flightTime = 0.25f;  // each half of the arc onto the stack
+
+private:
+    TriggerSubscription subscription;
+};

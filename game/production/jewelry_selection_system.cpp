@@ -1,0 +1,85 @@
+#include "production/jewelry_selection_system.h"
+
+#include "host/app/engine.h"
+#include "production/cooldown.h"
+#include "production/item_flight.h"
+#include "world/carried_stack.h"
+
+void JewelrySelectionSystem::OnInit() {
+    if (game == nullptr) {
+        return;
+    }
+    subscription.Subscribe(
+        *game, TriggerSubscription::To(*this, &JewelrySelectionSystem::TriggerEnterCheck),
+        TriggerSubscription::To(*this, &JewelrySelectionSystem::TriggerStayCheck),
+        TriggerSubscription::To(*this, &JewelrySelectionSystem::TriggerExitCheck));
+}
+
+void JewelrySelectionSystem::TriggerEnterCheck(host::Node& other) {
+    if (!other.CompareTag(jewelryTag)) {
+        return;
+    }
+    tableComponent = other.GetComponentInParent<TableComponent>();
+}
+
+void JewelrySelectionSystem::TriggerStayCheck(host::Node& other) {
+    if (!other.CompareTag(jewelryTag) || !Cooldown::IsDue(nextUpdate, GetEngine().Time().time)) {
+        return;
+    }
+    CheckSelection();
+    if (isSelection) {
+        TakeJewelry();
+    }
+}
+
+void JewelrySelectionSystem::TriggerExitCheck(host::Node& other) {
+    if (!other.CompareTag(jewelryTag)) {
+        return;
+    }
+    isSelection = false;
+}
+
+void JewelrySelectionSystem::CheckSelection() {
+    TableComponent* table = tableComponent.Get();
+    if (table == nullptr || game == nullptr ||
+        static_cast<int>(game->itemList.size()) >= game->playerCapacity) {
+        return;
+    }
+    auto& pile = table->JewelryList();
+    while (!pile.empty() && pile.back().Get() == nullptr) {
+        pile.pop_back();
+    }
+    // A piece still flying onto the pile is not there yet.
+    if (pile.empty() || pile.back()->GetItemStage() < 0) {
+        return;
+    }
+    isSelection = true;
+    nextUpdate = GetEngine().Time().time + cooldown;
+}
+
+void JewelrySelectionSystem::TakeJewelry() {
+    isSelection = false;
+    TableComponent* table = tableComponent.Get();
+    host::Node* base = ItemFlight::PlayerStackPoint(*game);
+    if (table == nullptr || base == nullptr || table->JewelryList().empty()) {
+        return;
+    }
+    ItemComponent* jewelry = table->JewelryList().back().Get();
+    table->JewelryList().pop_back();
+    if (jewelry == nullptr) {
+        return;
+    }
+    const int count = CarriedStack::Put(game->itemList, *base, *jewelry);
+    ItemFlight::Fly(*jewelry, count, cooldown / 2.25f, 1, 1,
+                    [landed = host::ComponentRef<ItemComponent>(jewelry),
+                     anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
+                        ItemComponent* arrived = landed.Get();
+                        if (arrived == nullptr) {
+                            return;
+                        }
+                        ItemFlight::PlayerBubble(anchor);
+                        ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
+                    });
+}
+
+LAPIDARY_REGISTER_COMPONENT(JewelrySelectionSystem, "JewelrySelectionSystem")

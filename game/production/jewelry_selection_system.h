@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "host/scene/node.h"
+#include "production/table_component.h"
+#include "production/trigger_subscription.h"
+#include "world/inspector_type.h"
+
+// The player's pick-up of finished jewelry: one landed piece per cooldown from the top of the
+// table's pile onto the carried stack.
+class JewelrySelectionSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
+public:
+    void OnInit() override;
+
+    void TriggerEnterCheck(host::Node& other);
+    void TriggerStayCheck(host::Node& other);
+    void TriggerExitCheck(host::Node& other);
+    void CheckSelection();
+    void TakeJewelry();
+
+    static void Describe(host::Fields<JewelrySelectionSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("visibility", &JewelrySelectionSystem::visibility);
+        fields.Add("cooldown", &JewelrySelectionSystem::cooldown);
+        fields.Add("jewelryTag", &JewelrySelectionSystem::jewelryTag);
+    }
+
+    InspectorType visibility = InspectorType::User;
+    float cooldown = 1;  // seconds between two pick-ups; the flight takes 2 x cooldown / 2.25
+    std::string jewelryTag;
+    double nextUpdate = 0;
+    bool isSelection = false;
+    host::ComponentRef<TableComponent> tableComponent;
+
+private:
+    TriggerSubscription subscription;
+};

@@ -1,0 +1,59 @@
+#include "production/place_component.h"
+
+#include "host/app/engine.h"
+#include "host/scene/node.h"
+#include "indicators/bubble_ui_type.h"
+#include "world/extensions.h"
+
+host::InstanceSet<PlaceComponent> PlaceComponent::Hashset;
+
+namespace {
+
+// The player-upgrade zone is known here only by its class name, so that a source does not
+// depend on the unlocking code that owns it.
+bool HasActiveUpgradeZone(const host::Node& node) {
+    for (const host::Component* component : node.GetComponentsInChildren<host::Component>()) {
+        if (component->ClassName() == "UpgradeComponent") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void PlaceComponent::OnEnable() {
+    Hashset.Add(this);
+}
+
+void PlaceComponent::OnDisable() {
+    Hashset.Remove(this);
+}
+
+void PlaceComponent::Start() {
+    SetStatus(isOpen);
+}
+
+void PlaceComponent::SetStatus(bool status) {
+    isOpen = status;
+    if (host::Node* visual = visualZone.Get()) {
+        visual->SetActive(status);
+    }
+    if (host::Node* zone = unlockZone.Get()) {
+        zone->SetActive(!status);
+    }
+    if (status) {
+        GetEngine().Routines().Start(*this, BubbleUpgrade());
+    }
+}
+
+host::Routine PlaceComponent::BubbleUpgrade() {
+    co_await host::Wait(1);
+    host::Node* anchor = assistantPoint.Get();
+    if (anchor == nullptr || !HasActiveUpgradeZone(GetNode())) {
+        co_return;
+    }
+    Extensions::BubbleUIUpdate(BubbleUIType::Upgrade, *anchor, ItemType::None, 0);
+}
+
+LAPIDARY_REGISTER_COMPONENT(PlaceComponent, "PlaceComponent")

@@ -1,0 +1,63 @@
+#pragma once
+#include "framework/data/item_type.h"
+#include "host/routines/routine.h"
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+#include "host/scene/instance_set.h"
+#include "host/scene/node_ref.h"
+#include "world/inspector_type.h"
+
+// A material source: hands out its kind without limit, each item made on the spot from the
+// kind's template. It stores nothing; the pick-up, the loader and the unlocking read it.
+class PlaceComponent : public host::Component {
+public:
+    static host::InstanceSet<PlaceComponent> Hashset;
+
+    InspectorType visibility = InspectorType::User;
+    int sequentialOpening = 0;
+    bool isOpen = false;
+    int price = 0;  // what is left to pay for opening the source
+    ItemType type = ItemType::None;
+    host::NodeRef spawnPoint;
+    host::NodeRef assistantPoint;  // also the anchor of the upgrade bubble
+    host::NodeRef lockPoint;
+    host::NodeRef triggerPoint;
+    host::NodeRef visualZone;
+    host::NodeRef unlockZone;
+
+    static void Describe(host::Fields<PlaceComponent>& fields) {
+        fields.Add("visibility", &PlaceComponent::visibility);
+        fields.Add("sequentialOpening", &PlaceComponent::sequentialOpening);
+        fields.Add("isOpen", &PlaceComponent::isOpen);
+        fields.Add("price", &PlaceComponent::price);
+        fields.Add("type", &PlaceComponent::type);
+        fields.Add("spawnPoint", &PlaceComponent::spawnPoint);
+        fields.Add("assistantPoint", &PlaceComponent::assistantPoint);
+        fields.Add("lockPoint", &PlaceComponent::lockPoint);
+        fields.Add("triggerPoint", &PlaceComponent::triggerPoint);
+        fields.Add("visualZone", &PlaceComponent::visualZone);
+        fields.Add("unlockZone", &PlaceComponent::unlockZone);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The scene's status holds from the first frame on.
+    void Start() override;
+
+    host::Node* TriggerPoint() const { return triggerPoint.Get(); }
+    host::Node* LockPoint() const { return lockPoint.Get(); }
+    host::Node* SpawnPoint() const { return spawnPoint.Get(); }
+    host::Node* AssistantPoint() const { return assistantPoint.Get(); }
+    host::Node* UnlockPoint() const { return unlockZone.Get(); }
+
+    int GetOpeningNumber() const { return sequentialOpening; }
+    bool GetStatus() const { return isOpen; }
+    ItemType GetItemType() const { return type; }
+    int GetPrice() const { return price; }
+    void SetPrice(int priceNew) { price = priceNew; }
+
+    // Open shows the working source, hides its unlock zone and, a second later, asks for the
+    // upgrade bubble if an upgrade spot stands here.
+    void SetStatus(bool status);
+    host::Routine BubbleUpgrade();
+};

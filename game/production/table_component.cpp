@@ -1,0 +1,55 @@
+#include "production/table_component.h"
+
+#include <string>
+
+#include "host/scene/node.h"
+
+host::InstanceSet<TableComponent> TableComponent::Hashset;
+
+void TableComponent::OnEnable() {
+    Hashset.Add(this);
+}
+
+void TableComponent::OnDisable() {
+    Hashset.Remove(this);
+}
+
+void TableComponent::Start() {
+    // A label beyond the last slot has no amount to show and keeps its text.
+    for (std::size_t i = 0; i < texts.size() && i < items.size(); ++i) {
+        if (host::UiLabel* label = texts[i].Get()) {
+            label->text = "x" + std::to_string(items[i].Amount);
+        }
+    }
+    SetStatus(isOpen);
+}
+
+void TableComponent::SetStatus(bool status) {
+    isOpen = status;
+    if (host::Node* visual = visualZone.Get()) {
+        visual->SetActive(status);
+    }
+    if (host::Node* zone = unlockZone.Get()) {
+        zone->SetActive(!status);
+    }
+}
+
+TableItemData* TableComponent::SlotForRaw(ItemType raw) {
+    for (TableItemData& slot : items) {
+        if (slot.ProcessedType == raw) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+TableItemData* TableComponent::SlotForProcessed(ItemType processed) {
+    for (TableItemData& slot : items) {
+        if (slot.Type == processed) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
+LAPIDARY_REGISTER_COMPONENT(TableComponent, "TableComponent")

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+
+#include "framework/data/game_data.h"
+#include "host/scene/node.h"
+#include "host/scene/node_ref.h"
+#include "world/trigger_listener_component.h"
+
+// A production system's hold on the player's trigger events: the zone handlers it subscribed
+// at init, dropped again when the system goes or subscribes anew (a second init).
+class TriggerSubscription {
+public:
+    using Handler = std::function<void(host::Node&)>;
+
+    TriggerSubscription() = default;
+    TriggerSubscription(const TriggerSubscription&) = delete;
+    TriggerSubscription& operator=(const TriggerSubscription&) = delete;
+    ~TriggerSubscription() { Clear(); }
+
+    // Subscribes the handlers given (an empty one is left out) to the listener on
+    // GameData.player; false when there is no player or it has no listener.
+    bool Subscribe(const Ravlo::GameData& game, Handler enter, Handler stay, Handler exit);
+    void Clear();
+
+    // A handler that calls `method` on the system while it lives.
+    template <class System>
+    static Handler To(System& system, void (System::*method)(host::Node&)) {
+        return [self = host::ComponentRef<System>(system), method](host::Node& other) {
+            if (System* live = self.Get()) {
+                (live->*method)(other);
+            }
+        };
+    }
+
+private:
+    host::ComponentRef<TriggerListenerComponent> listener;
+    int enterId = 0;
+    int stayId = 0;
+    int exitId = 0;
+};

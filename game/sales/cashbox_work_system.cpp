@@ -1,0 +1,218 @@
+#include "sales/cashbox_work_system.h"
+
+#include <algorithm>
+
+#include "host/app/engine.h"
+#include "host/routines/routine_scheduler.h"
+#include "host/tween/tween_engine.h"
+#include "host/ui/ui_label.h"
+#include "sales/money_layout.h"
+#include "sales/people_queue_check_signal.h"
+#include "world/carried_stack.h"
+#include "world/extensions.h"
+
+void CashboxWorkSystem::OnInit() {
+    const host::ComponentRef<CashboxWorkSystem> self(this);
+    zones.Subscribe(
+        *game,
+        [self](host::Node& other) {
+            if (CashboxWorkSystem* system = self.Get()) {
+                system->TriggerEnterCheck(other);
+            }
+        },
+        [self](host::Node& other) {
+            if (CashboxWorkSystem* system = self.Get()) {
+                system->TriggerStayCheck(other);
+            }
+        },
+        [self](host::Node& other) {
+            if (CashboxWorkSystem* system = self.Get()) {
+                system->TriggerExitCheck(other);
+            }
+        });
+    GetEngine().SetReportSection("deskMoney", [] {
+        host::Json desks = host::Json::object();
+        for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+            desks[desk->GetNode().Name()] = desk->GetMoneyCount();
+        }
+        return desks;
+    });
+}
+
+void CashboxWorkSystem::TriggerEnterCheck(host::Node& other) {
+    if (!other.CompareTag(cashboxTag)) {
+        return;
+    }
+    component = other.GetComponent<CashboxComponent>();
+}
+
+void CashboxWorkSystem::TriggerStayCheck(host::Node& other) {
+    if (!other.CompareTag(cashboxTag)) {
+        return;
+    }
+    if (nextUpdate > GetEngine().Time().time) {
+        return;
+    }
+    CheckSale();
+    if (isSelling) {
+        SellItem();
+    }
+}
+
+void CashboxWorkSystem::TriggerExitCheck(host::Node& other) {
+    if (!other.CompareTag(cashboxTag)) {
+        return;
+    }
+    isSelling = false;
+}
+
+int CashboxWorkSystem::WantedIndex(ItemType wanted) const {
+    for (std::size_t i = game->itemList.size(); i > 0; --i) {
+        const ItemComponent* item = game->itemList[i - 1].Get();
+        if (item != nullptr && item->GetItemType() == wanted) {
+            return static_cast<int>(i - 1);
+        }
+    }
+    return -1;
+}
+
+void CashboxWorkSystem::CheckSale() {
+    CashboxComponent* desk = component.Get();
+    if (desk == nullptr || game->itemList.empty() || desk->PeopleList().empty()) {
+        return;
+    }
+    const PeopleData& front = *desk->PeopleList().front();
+    if (front.PeopleStage < 0 || !front.Items.empty()) {
+        return;
+    }
+    if (WantedIndex(front.ItemType) < 0) {
+        return;
+    }
+    isSelling = true;
+    nextUpdate = GetEngine().Time().time + cooldown;
+}
+
+void CashboxWorkSystem::SellItem() {
+    isSelling = false;
+    const int n = static_cast<int>(game->itemList.size());
+    CashboxComponent* desk = component.Get();
+    CharacterComponent* seller = game->playerComponent.Get();
+    if (desk == nullptr || seller == nullptr || desk->PeopleList().empty()) {
+        return;
+    }
+    const std::shared_ptr<PeopleData> customer = desk->PeopleList().front();
+    const int index = WantedIndex(customer->ItemType);
+    CharacterComponent* buyer = customer->Component.Get();
+    host::Node* sellerBase = seller->StackPoint();
+    if (index < 0 || buyer == nullptr || sellerBase == nullptr) {
+        return;
+    }
+    host::Node& buyerBase =
+        buyer->StackPoint() != nullptr ? *buyer->StackPoint() : buyer->GetNode();
+    host::Node& destination = CarriedStack::TopPoint(customer->Items, buyerBase);
+    const host::ComponentRef<ItemComponent> taken = CarriedStack::Take(
+        game->itemList, *sellerBase, static_cast<std::size_t>(index), destination, n);
+    ItemComponent* item = taken.Get();
+    if (item == nullptr) {
+        return;
+    }
+    customer->Items.push_back(taken);
+
+    const int price = item->GetJewelryPrice();
+    ShowCost(buyer->GetNode().Position(), price * game->moneyPack);
+    host::Node* wish = buyer->AnchorPoint();
+    Extensions::BubbleUIUpdate(BubbleUIType::People, wish != nullptr ? *wish : buyer->GetNode(),
+                               ItemType::None, 0);
+
+    const ItemType type = item->GetItemType();
+    const host::NodeRef startPoint = buyerBase;
+    const host::ComponentRef<CashboxComponent> soldAt(desk);
+    const host::ComponentRef<CashboxWorkSystem> self(this);
+    const host::NodeRef flying = item->GetNode();
+    Extensions::MoveItem(*item, static_cast<int>(customer->Items.size()), cooldown / 2.25f, 1, 1)
+        ->OnComplete([self, flying, type, startPoint, soldAt, price, customer] {
+            CashboxWorkSystem* system = self.Get();
+            if (system == nullptr) {
+                return;
+            }
+            host::Engine& engine = system->GetEngine();
+            if (host::Node* node = flying.Get()) {
+                engine.Tweens().Kill(*node);
+            }
+            if (CharacterComponent* player = system->game->playerComponent.Get()) {
+                host::Node* anchor = player->AnchorPoint();
+                Extensions::BubbleUIUpdate(
+                    BubbleUIType::Player, anchor != nullptr ? *anchor : player->GetNode(), type, 0);
+            }
+            engine.Routines().Start(*system, system->Payment(soldAt, startPoint, price, customer));
+        });
+}
+
+void CashboxWorkSystem::ShowCost(glm::vec3 where, int amount) {
+    if (!jewelryCost) {
+        return;
+    }
+    host::Engine& engine = GetEngine();
+    host::Node& label = engine.Instantiate(jewelryCost, where, glm::quat(1, 0, 0, 0));
+    if (host::UiLabel* text = label.GetComponentInChildren<host::UiLabel>(true)) {
+        text->text = std::to_string(amount);
+    }
+    engine.Destroy(label, labelLife);
+}
+
+host::Routine CashboxWorkSystem::Payment(host::ComponentRef<CashboxComponent> desk,
+                                         host::NodeRef startPoint, int number,
+                                         std::shared_ptr<PeopleData> customer) {
+    const float step = number > 0 ? 1.0f / static_cast<float>(number) : 0.0f;
+    for (int i = 0; i < number; ++i) {
+        CashboxComponent* box = desk.Get();
+        if (box == nullptr) {
+            co_return;
+        }
+        LayMoney(*box, startPoint);
+        co_await host::Wait(step);
+    }
+    CashboxComponent* box = desk.Get();
+    if (box == nullptr) {
+        co_return;
+    }
+    Leave(*box, customer);
+    GetEngine().Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
+}
+
+void CashboxWorkSystem::LayMoney(CashboxComponent& desk, const host::NodeRef& startPoint) {
+    const ResourceData* money = MoneyLayout::MoneyResource(*game);
+    if (money == nullptr || !money->Prefab) {
+        return;
+    }
+    host::Engine& engine = GetEngine();
+    host::Node& node = engine.Instantiate(money->Prefab);
+    ItemComponent* item = node.GetComponent<ItemComponent>();
+    if (item == nullptr) {
+        engine.Destroy(node);
+        return;
+    }
+    const host::Node* start = startPoint.Get();
+    node.SetPosition(start != nullptr ? start->Position() : desk.GetNode().Position());
+    node.SetParent(&MoneyLayout::NextPoint(desk.MoneyPointList(), desk.MoneyList(), desk.GetNode()),
+                   true);
+    const host::NodeRef laid = node;
+    Extensions::MoveItem(*item, 5, cooldown / 2.25f, 1, 1)->OnComplete([laid] {
+        if (host::Node* target = laid.Get()) {
+            target->GetScene().GetEngine().Tweens().Kill(*target);
+        }
+    });
+    desk.MoneyList().push_back(item);
+}
+
+void CashboxWorkSystem::Leave(CashboxComponent& desk, const std::shared_ptr<PeopleData>& customer) {
+    CashboxComponent::Customers& queue = desk.PeopleList();
+    const auto found = std::find(queue.begin(), queue.end(), customer);
+    if (found == queue.end()) {
+        return;
+    }
+    queue.erase(found);
+    desk.PeopleExitList().push_back(customer);
+}
+
+LAPIDARY_REGISTER_COMPONENT(CashboxWorkSystem, "CashboxWorkSystem")

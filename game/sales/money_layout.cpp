@@ -1,0 +1,43 @@
+#include "sales/money_layout.h"
+
+#include <algorithm>
+
+host::Node& MoneyLayout::NextPoint(const std::vector<host::NodeRef>& points, const Money& money,
+                                   host::Node& fallback) {
+    const std::size_t count = money.size();
+    const std::size_t columns = points.size();
+    if (columns == 0) {
+        return fallback;
+    }
+    if (count < columns) {
+        host::Node* point = points[count].Get();
+        return point != nullptr ? *point : fallback;
+    }
+    if (ItemComponent* below = money[count - columns].Get()) {
+        if (host::Node* top = below->StackPoint()) {
+            return *top;
+        }
+        return below->GetNode();
+    }
+    return fallback;
+}
+
+float MoneyLayout::PickUpInterval(float cooldown, int left) {
+    if (!(cooldown > 0)) {
+        return 0;  // no pacing at all, rather than a clamp with its bounds crossed
+    }
+    const float longest = cooldown / 3;
+    if (left <= 0) {
+        return longest;
+    }
+    return std::clamp(cooldown / static_cast<float>(left), 0.0f, longest);
+}
+
+const ResourceData* MoneyLayout::MoneyResource(const Ravlo::GameData& game) {
+    for (const ResourceData& entry : game.resourceData) {
+        if (entry.Type == ResourceType::Money) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}

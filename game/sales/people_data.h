@@ -1,0 +1,18 @@
+#pragma once
+#include "framework/data/item_type.h"
+#include "host/scene/node_ref.h"
+#include "world/carried_stack.h"
+#include "world/character_component.h"
+
+// One customer, from its arrival at a spawn point until it has walked out. Desks hold these
+// by shared pointer, so that a served customer stays the same record while it moves from
+// the queue to the leavers and while a payment is bound to it.
+struct PeopleData {
+    host::NodeRef Transform;
+    host::ComponentRef<CharacterComponent> Component;
+    // -1 until the customer first reaches a queue slot, 0 from then on.
+    int PeopleStage = -1;
+    host::NodeRef Target;                    // unused for customers
+    ::ItemType ItemType = ::ItemType::None;  // the wanted kind, fixed at creation
+    CarriedStack::Stack Items;               // the jewelry received, last on top
+};

@@ -1,0 +1,256 @@
+#include "sales/people_queue_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+#include "host/app/engine.h"
+#include "host/navigation_scene/nav_agent.h"
+#include "host/tween/tween_engine.h"
+#include "sales/people_queue_check_signal.h"
+#include "world/extensions.h"
+
+namespace {
+
+// The rotation whose forward is the horizontal direction `direction`; none for a direction
+// with no horizontal part (standing right on the point).
+bool HorizontalLook(glm::vec3 direction, glm::quat& out) {
+    direction.y = 0;
+    if (glm::dot(direction, direction) < 1e-8f) {
+        return false;
+    }
+    const glm::vec3 forward = glm::normalize(direction);
+    const glm::vec3 up(0, 1, 0);
+    const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+    out = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+    return true;
+}
+
+// Settings reach the walker only when they change: pushing them every frame costs a crowd
+// update per customer for nothing.
+void SetSpeed(host::NavAgent& agent, float speed) {
+    if (agent.speed != speed) {
+        agent.speed = speed;
+        agent.ApplySettings();
+    }
+}
+
+}  // namespace
+
+void PeopleQueueSystem::OnInit() {
+    host::Engine& engine = GetEngine();
+    game->peopleSpeed = peopleSpeed;
+    auto& signal = engine.Signals().Get<PeopleQueueCheckSignal>();
+    signal.RemoveListener(listenerId);
+    listenerId =
+        signal.AddListener([self = host::ComponentRef<PeopleQueueSystem>(this)](bool isCheck) {
+            if (PeopleQueueSystem* system = self.Get()) {
+                system->PeopleCheck(isCheck);
+            }
+        });
+    engine.SetReportSection("customers", [] {
+        host::Json desks = host::Json::object();
+        for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+            desks[desk->GetNode().Name()] = desk->GetPeopleCount();
+        }
+        return desks;
+    });
+}
+
+void PeopleQueueSystem::OnDestroy() {
+    if (listenerId != 0) {
+        GetEngine().Signals().Get<PeopleQueueCheckSignal>().RemoveListener(listenerId);
+    }
+}
+
+void PeopleQueueSystem::OnUpdate() {
+    Create();
+    Move();
+    MoveExit();
+}
+
+void PeopleQueueSystem::Create() {
+    const double now = GetEngine().Time().time;
+    if (nextUpdate > now) {
+        return;
+    }
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        if (desk->GetPeopleCount() < queueCapacity && desk->GetStatus() &&
+            desk->GetItemSellCount() > 0) {
+            Spawn(*desk);
+        }
+    }
+    nextUpdate = now + cooldown;
+}
+
+void PeopleQueueSystem::PeopleCheck(bool /*isCheck*/) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        if (desk->GetPeopleCount() <= 1 && desk->GetStatus() && desk->GetItemSellCount() > 0) {
+            Spawn(*desk);
+        }
+    }
+}
+
+void PeopleQueueSystem::Spawn(CashboxComponent& desk) {
+    const std::vector<host::NodeRef>& points = desk.SpawnList();
+    if (points.empty()) {
+        return;
+    }
+    const int pick = GetEngine().GetRandom().Range(0, static_cast<int>(points.size()));
+    host::Node* point = points[static_cast<std::size_t>(pick)].Get();
+    if (point == nullptr) {
+        return;
+    }
+    PeopleCreate(*point, desk.PeopleList(), ItemRandom(desk.ItemSellList()));
+}
+
+int PeopleQueueSystem::ItemIndex(std::size_t count, int r) {
+    switch (count) {
+        case 2:
+            return r >= 76 ? 1 : 0;
+        case 3:
+            return r >= 86 ? 2 : (r >= 61 ? 1 : 0);
+        case 4:
+            return r >= 91 ? 3 : (r >= 76 ? 2 : (r >= 51 ? 1 : 0));
+        default:
+            return 0;
+    }
+}
+
+ItemType PeopleQueueSystem::ItemRandom(const std::vector<ItemType>& itemList) {
+    const int r = GetEngine().GetRandom().Range(0, 101);
+    if (itemList.empty()) {
+        return ItemType::None;
+    }
+    return itemList[static_cast<std::size_t>(ItemIndex(itemList.size(), r))];
+}
+
+void PeopleQueueSystem::PeopleCreate(host::Node& enterPoint,
+                                     CashboxComponent::Customers& peopleList, ItemType itemType) {
+    if (peoplePrefab.empty()) {
+        return;
+    }
+    host::Engine& engine = GetEngine();
+    const int pick = engine.GetRandom().Range(0, static_cast<int>(peoplePrefab.size()));
+    const host::TemplateRef& prefab = peoplePrefab[static_cast<std::size_t>(pick)];
+    if (!prefab) {
+        return;
+    }
+    host::Node& node = engine.Instantiate(prefab, &enterPoint);
+    CharacterComponent* character = node.GetComponent<CharacterComponent>();
+    if (character == nullptr) {
+        // A customer nobody could serve or walk would stand in the queue for good.
+        engine.Destroy(node);
+        return;
+    }
+    auto person = std::make_shared<PeopleData>();
+    person->Transform = node;
+    person->Component = character;
+    person->ItemType = itemType;
+    person->PeopleStage = -1;
+    peopleList.push_back(person);
+    if (host::NavAgent* agent = character->Agent()) {
+        SetSpeed(*agent, game->peopleSpeed);
+    }
+    host::Node* anchor = character->AnchorPoint();
+    Extensions::BubbleUIUpdate(BubbleUIType::People, anchor != nullptr ? *anchor : node, itemType,
+                               0);
+}
+
+void PeopleQueueSystem::Move() {
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        DropVanished(desk->PeopleList());
+        const host::Node* queuePoint = desk->QueuePoint();
+        if (queuePoint == nullptr) {
+            continue;
+        }
+        const CashboxComponent::Customers people = desk->PeopleList();
+        for (std::size_t k = 0; k < people.size(); ++k) {
+            PeopleData& person = *people[k];
+            const glm::vec3 slot =
+                queuePoint->Position() - queuePoint->Forward() * (static_cast<float>(k) * gapSize);
+            if (Arrived(person, slot)) {
+                if (host::NavAgent* agent = person.Component->Agent()) {
+                    agent->ResetPath();
+                }
+                Extensions::PeopleAnimation(person.Component->Animator(), "None", 0);
+                FaceQueuePoint(person, *queuePoint);
+                person.PeopleStage = 0;
+            } else {
+                WalkTo(person, slot, "isRun");
+            }
+        }
+    }
+}
+
+void PeopleQueueSystem::MoveExit() {
+    host::Engine& engine = GetEngine();
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        CashboxComponent::Customers& leavers = desk->PeopleExitList();
+        DropVanished(leavers);
+        if (desk->SpawnList().empty() || desk->SpawnList().front().Get() == nullptr) {
+            continue;
+        }
+        const glm::vec3 exit = desk->SpawnList().front()->Position();
+        const CashboxComponent::Customers people = leavers;
+        for (const std::shared_ptr<PeopleData>& person : people) {
+            if (Arrived(*person, exit)) {
+                leavers.erase(std::remove(leavers.begin(), leavers.end(), person), leavers.end());
+                engine.Destroy(*person->Transform.Get());
+                continue;
+            }
+            if (host::NavAgent* agent = person->Component->Agent()) {
+                if (agent->obstacleAvoidanceType != host::AvoidanceQuality::High) {
+                    agent->obstacleAvoidanceType = host::AvoidanceQuality::High;
+                    agent->ApplySettings();
+                }
+            }
+            WalkTo(*person, exit, "isTakeRun");
+        }
+    }
+}
+
+bool PeopleQueueSystem::Arrived(const PeopleData& person, glm::vec3 goal) const {
+    const host::Node* node = person.Transform.Get();
+    const host::NavAgent* agent = person.Component->Agent();
+    const float stopping = agent != nullptr ? agent->stoppingDistance : 0.0f;
+    return glm::distance(goal, node->Position()) - distanceOffset <= stopping;
+}
+
+void PeopleQueueSystem::WalkTo(PeopleData& person, glm::vec3 goal, const char* animation) {
+    host::NavAgent* agent = person.Component->Agent();
+    if (agent == nullptr) {
+        return;
+    }
+    SetSpeed(*agent, game->peopleSpeed);
+    // The path is kept while the goal stays put: clearing it every frame would stop the
+    // walker dead each frame and let it creep along at one frame's acceleration.
+    agent->SetDestination(goal);
+    Extensions::PeopleAnimation(person.Component->Animator(), animation, agent->speed);
+}
+
+void PeopleQueueSystem::FaceQueuePoint(PeopleData& person, const host::Node& queuePoint) {
+    host::Node& node = *person.Transform.Get();
+    glm::quat look;
+    if (!HorizontalLook(queuePoint.Position() - node.Position(), look)) {
+        return;
+    }
+    // Already facing it: a turn to where it stands would only cost a tween a frame.
+    if (std::abs(glm::dot(node.Rotation(), look)) > 1 - 1e-6f) {
+        return;
+    }
+    host::Engine& engine = GetEngine();
+    engine.Tweens().Rotate(node, look, engine.Time().deltaTime);
+}
+
+void PeopleQueueSystem::DropVanished(CashboxComponent::Customers& people) {
+    people.erase(std::remove_if(people.begin(), people.end(),
+                                [](const std::shared_ptr<PeopleData>& person) {
+                                    const host::Node* node = person->Transform.Get();
+                                    return node == nullptr || node->IsDestroyed() ||
+                                           person->Component.Get() == nullptr;
+                                }),
+                 people.end());
+}
+
+LAPIDARY_REGISTER_COMPONENT(PeopleQueueSystem, "PeopleQueueSystem")

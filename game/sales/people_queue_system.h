@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "framework/data/item_type.h"
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "framework/systems/i_updating.h"
+#include "host/scene/template.h"
+#include "sales/cashbox_component.h"
+#include "world/inspector_type.h"
+
+// Brings customers to every open desk that sells something, walks them up the queue, and
+// walks the served ones out and away.
+class PeopleQueueSystem : public Ravlo::GameSystem,
+                          public Ravlo::IIniting,
+                          public Ravlo::IUpdating {
+public:
+    void OnInit() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    // On PeopleQueueCheckSignal: a desk whose queue has run (almost) dry gets a customer at
+    // once, whatever the spawn cooldown says. The flag is not used.
+    void PeopleCheck(bool isCheck);
+    // The wanted kind: the kinds added first are wanted most.
+    ItemType ItemRandom(const std::vector<ItemType>& itemList);
+    // Index of the wanted kind among `count` kinds for a draw r in 0..100.
+    static int ItemIndex(std::size_t count, int r);
+    void PeopleCreate(host::Node& enterPoint, CashboxComponent::Customers& peopleList,
+                      ItemType itemType);
+
+    void Create();
+    void Move();
+    void MoveExit();
+
+    static void Describe(host::Fields<PeopleQueueSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("visibility", &PeopleQueueSystem::visibility);
+        fields.Add("cooldown", &PeopleQueueSystem::cooldown);
+        fields.Add("queueCapacity", &PeopleQueueSystem::queueCapacity);
+        fields.Add("peopleSpeed", &PeopleQueueSystem::peopleSpeed);
+        fields.Add("gapSize", &PeopleQueueSystem::gapSize);
+        fields.Add("peoplePrefab", &PeopleQueueSystem::peoplePrefab);
+        fields.Add("nextUpdate", &PeopleQueueSystem::nextUpdate);
+        fields.Add("distanceOffset", &PeopleQueueSystem::distanceOffset);
+    }
+
+    InspectorType visibility = InspectorType::User;
+    float cooldown = 0.2f;  // between two spawn passes
+    int queueCapacity = 5;
+    float peopleSpeed = 4.0f;
+    float gapSize = 1.5f;  // between two queue slots
+    std::vector<host::TemplateRef> peoplePrefab;
+    double nextUpdate = 0;         // game time of the next spawn pass
+    float distanceOffset = 0.25f;  // added to the stopping distance in the arrival test
+
+private:
+    // One customer for the desk, at one of its spawn points.
+    void Spawn(CashboxComponent& desk);
+    // Whether the customer stands within its agent's stopping distance (plus the offset) of
+    // `goal`.
+    bool Arrived(const PeopleData& person, glm::vec3 goal) const;
+    void WalkTo(PeopleData& person, glm::vec3 goal, const char* animation);
+    void FaceQueuePoint(PeopleData& person, const host::Node& queuePoint);
+    // Leaves out records whose customer is gone, so a lost node cannot block a queue.
+    static void DropVanished(CashboxComponent::Customers& people);
+
+    int listenerId = 0;
+};

@@ -1,0 +1,149 @@
+#include "sales/start_pack_system.h"
+
+#include "framework/bootstrap/bootstrap.h"
+#include "host/app/engine.h"
+#include "host/tween/tween_engine.h"
+#include "sales/money_layout.h"
+#include "world/extensions.h"
+#include "world/resource_change_signal.h"
+#include "world/vibration_signal.h"
+
+namespace {
+
+// A pack that is gone, or destroyed this frame and only waiting to be freed.
+StartPackComponent* LivePack(const host::ComponentRef<StartPackComponent>& pack) {
+    StartPackComponent* found = pack.Get();
+    return found != nullptr && !found->GetNode().IsDestroyed() ? found : nullptr;
+}
+
+}  // namespace
+
+void StartPackSystem::OnInit() {
+    const host::ComponentRef<StartPackSystem> self(this);
+    zones.Subscribe(
+        *game,
+        [self](host::Node& other) {
+            if (StartPackSystem* system = self.Get()) {
+                system->TriggerEnterCheck(other);
+            }
+        },
+        [self](host::Node& other) {
+            if (StartPackSystem* system = self.Get()) {
+                system->TriggerStayCheck(other);
+            }
+        },
+        [self](host::Node& other) {
+            if (StartPackSystem* system = self.Get()) {
+                system->TriggerExitCheck(other);
+            }
+        });
+    game->moneyPack = oneMoneyPack;
+    for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+        MoneyCreate(*pack);
+    }
+}
+
+void StartPackSystem::MoneyCreate(StartPackComponent& pack) {
+    host::Engine& engine = GetEngine();
+    const ResourceData* money = MoneyLayout::MoneyResource(*game);
+    const int count = startMoney - (player != nullptr ? player->startPack : 0);
+    for (int i = 0; i < count && money != nullptr && money->Prefab; ++i) {
+        host::Node& node = engine.Instantiate(money->Prefab);
+        ItemComponent* item = node.GetComponent<ItemComponent>();
+        if (item == nullptr) {
+            engine.Destroy(node);
+            break;
+        }
+        node.SetParent(
+            &MoneyLayout::NextPoint(pack.MoneyPointList(), pack.MoneyList(), pack.GetNode()), true);
+        const host::NodeRef laid = node;
+        Extensions::MoveItem(*item, 0, layTime, 1, 1)->OnComplete([laid] {
+            if (host::Node* target = laid.Get()) {
+                target->GetScene().GetEngine().Tweens().Kill(*target);
+            }
+        });
+        pack.MoneyList().push_back(item);
+    }
+    if (pack.MoneyList().empty()) {
+        engine.Destroy(pack.GetNode());
+    }
+}
+
+void StartPackSystem::TriggerEnterCheck(host::Node& other) {
+    if (!other.CompareTag(packTag)) {
+        return;
+    }
+    component = other.GetComponent<StartPackComponent>();
+    CheckSelection(false);
+}
+
+void StartPackSystem::TriggerStayCheck(host::Node& other) {
+    if (!other.CompareTag(packTag)) {
+        return;
+    }
+    if (isSelection && nextUpdate <= GetEngine().Time().time) {
+        MoneySelection();
+    }
+}
+
+void StartPackSystem::TriggerExitCheck(host::Node& other) {
+    if (!other.CompareTag(packTag)) {
+        return;
+    }
+    isSelection = false;
+}
+
+void StartPackSystem::CheckSelection(bool isCooldown) {
+    StartPackComponent* pack = LivePack(component);
+    if (pack == nullptr) {
+        return;
+    }
+    if (pack->MoneyList().empty()) {
+        GetEngine().Destroy(pack->GetNode());
+        return;
+    }
+    if (isCooldown) {
+        nextUpdate =
+            GetEngine().Time().time + MoneyLayout::PickUpInterval(cooldown, pack->GetMoneyCount());
+    }
+    isSelection = true;
+}
+
+void StartPackSystem::MoneySelection() {
+    isSelection = false;
+    StartPackComponent* pack = LivePack(component);
+    host::Node* taker = game->player.Get();
+    if (pack == nullptr || taker == nullptr || pack->MoneyList().empty()) {
+        return;
+    }
+    const host::ComponentRef<ItemComponent> taken = pack->MoneyList().back();
+    pack->MoneyList().pop_back();
+    if (ItemComponent* item = taken.Get()) {
+        // An item still landing stops there: its landing would fight the flight to the
+        // player, and the landing's end would stop that flight and lose the money.
+        GetEngine().Tweens().Kill(item->GetNode());
+        item->GetNode().SetParent(taker, true);
+        const host::ComponentRef<StartPackSystem> self(this);
+        const host::NodeRef flying = item->GetNode();
+        Extensions::MoveItem(*item, 5, takeTime, 1, takeScale)->OnComplete([self, flying] {
+            StartPackSystem* system = self.Get();
+            if (system == nullptr) {
+                return;
+            }
+            host::Engine& engine = system->GetEngine();
+            if (host::Node* node = flying.Get()) {
+                engine.Destroy(*node);
+            }
+            engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money,
+                                                                  system->oneMoneyPack);
+            engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
+            if (system->player != nullptr) {
+                system->player->startPack += 1;
+            }
+            Ravlo::Bootstrap::SaveGame();
+        });
+    }
+    CheckSelection(true);
+}
+
+LAPIDARY_REGISTER_COMPONENT(StartPackSystem, "StartPackSystem")

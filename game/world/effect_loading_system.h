@@ -1,0 +1,28 @@
+#pragma once
+#include <vector>
+
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "world/effect_type.h"
+
+// Plays a short effect at a node on request: an instance of the kind's template, left where it
+// was made and removed a second later.
+class EffectLoadingSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
+public:
+    void OnInit() override;
+    void OnDestroy() override;
+
+    void EffectCreate(const host::NodeRef& target, EffectType type);
+
+    static void Describe(host::Fields<EffectLoadingSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("effects", &EffectLoadingSystem::effects);
+    }
+
+    std::vector<host::TemplateRef> effects;  // indexed by EffectType
+
+private:
+    bool CheckEffects();
+
+    int listenerId = 0;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include "framework/data/item_type.h"
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+#include "host/scene/node_ref.h"
+
+// Anything that can be carried, laid on a table or paid with. The template sets the kind, the
+// sale value and the point the next stacked item hangs on.
+class ItemComponent : public host::Component {
+public:
+    int price = 0;
+    ItemType type = ItemType::None;
+    host::NodeRef stackPoint;
+    // -1 while flying to its place, 0 at rest; the conveyor counts its belt steps above 0.
+    int itemStage = 0;
+
+    static void Describe(host::Fields<ItemComponent>& fields) {
+        fields.Add("price", &ItemComponent::price);
+        fields.Add("type", &ItemComponent::type);
+        fields.Add("stackPoint", &ItemComponent::stackPoint);
+        fields.Add("itemStage", &ItemComponent::itemStage);
+    }
+
+    ItemType GetItemType() const { return type; }
+    int GetItemStage() const { return itemStage; }
+    void SetItemStage(int value) { itemStage = value; }
+    int GetJewelryPrice() const { return price; }
+    host::Node* StackPoint() const { return stackPoint.Get(); }
+};

@@ -1,0 +1,78 @@
+#include "production/basket_drop_system.h"
+
+#include <gtest/gtest.h>
+
+#include "production/support/production_scene_fixture.h"
+#include "world/character_component.h"
+
+namespace production_test {
+namespace {
+
+constexpr double kStep = 0.02;
+constexpr double kFrame = 1.0 / 60;
+
+class BasketDropTest : public ProductionSceneTest {
+protected:
+    host::Node& RingTarget() { return *Game().playerComponent->ProgressPoint(); }
+};
+
+TEST_F(BasketDropTest, ThrowsTheTopItemEachCooldownWithAFreshRing) {
+    Launch();
+    std::vector<host::NodeRef> carried;
+    for (ItemType kind : {ItemType::Stone, ItemType::Ring, ItemType::RingJewelry}) {
+        carried.push_back(Carry(kind).GetNode().Ref());
+    }
+    const double entered = Now();
+    StandAt("Basket");
+    std::vector<std::pair<double, host::NodeRef>> thrown;
+    while (Now() < entered + 5) {
+        const std::size_t before = Game().itemList.size();
+        Steps(1);
+        if (Game().itemList.size() < before) {
+            thrown.emplace_back(engine->Time().fixedTime, carried[before - 1]);
+        }
+    }
+    ASSERT_EQ(thrown.size(), 3u);
+    EXPECT_NEAR(thrown[0].first - entered, 1, kStep + kFrame);
+    for (std::size_t i = 1; i < thrown.size(); ++i) {
+        EXPECT_NEAR(thrown[i].first - thrown[i - 1].first, 1, 1e-4);
+    }
+    // Each countdown starts at entering or at the throw before, none after the last.
+    ASSERT_EQ(progress.size(), 3u);
+    for (std::size_t i = 0; i < progress.size(); ++i) {
+        EXPECT_EQ(progress[i].target, &RingTarget());
+        EXPECT_FLOAT_EQ(progress[i].duration, 1);
+    }
+    EXPECT_NEAR(progress[1].start, thrown[0].first, 1e-4);
+    EXPECT_NEAR(progress[2].start, thrown[1].first, 1e-4);
+    // Thrown in and gone, each landing asking for the player's bubble.
+    for (const auto& entry : carried) {
+        EXPECT_FALSE(entry);
+    }
+    EXPECT_EQ(PlayerBubbles().size(), 3u);
+}
+
+TEST_F(BasketDropTest, LeavingEarlyThrowsNothing) {
+    Launch();
+    Carry(ItemType::Gold);
+    Carry(ItemType::Silver);
+    StandAt("Basket");
+    RunFor(0.8);
+    Park();
+    Steps(1);
+    ASSERT_EQ(progress.size(), 2u);
+    EXPECT_FLOAT_EQ(progress[1].start, 0);
+    EXPECT_FLOAT_EQ(progress[1].duration, 0);
+    RunFor(2);
+    EXPECT_EQ(CarriedKinds(), (std::vector<ItemType>{ItemType::Gold, ItemType::Silver}));
+}
+
+TEST_F(BasketDropTest, AnEmptyStackArmsNothing) {
+    Launch();
+    StandAt("Basket");
+    RunFor(2);
+    EXPECT_TRUE(progress.empty());
+}
+
+}  // namespace
+}  // namespace production_test

@@ -1,0 +1,101 @@
+#include "production/jewelry_selection_system.h"
+
+#include <gtest/gtest.h>
+
+#include "production/jewelry_production_system.h"
+#include "production/support/production_scene_fixture.h"
+
+namespace production_test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+class JewelrySelectionTest : public ProductionSceneTest {
+protected:
+    void LaunchWithTable() {
+        Launch();
+        Open("RingTable");
+    }
+    TableComponent::Items& Pile() { return Table("RingTable").JewelryList(); }
+    // A piece made by the crafting step itself, still flying onto the pile.
+    ItemComponent& Craft() {
+        System<JewelryProductionSystem>().CreateJewelry(Table("RingTable"));
+        return *Pile().back();
+    }
+    void Land() {
+        while (Pile().back()->GetItemStage() < 0) {
+            Frames(1);
+        }
+    }
+};
+
+TEST_F(JewelrySelectionTest, APieceIsTakenOnlyOnceItHasLanded) {
+    LaunchWithTable();
+    Game().playerCapacity = 3;
+    ItemComponent& piece = Craft();
+    StandAt("RingTable/triggerJewelryPoint");
+    while (piece.GetItemStage() < 0) {
+        Steps(1);
+        EXPECT_TRUE(Game().itemList.empty());
+    }
+    Steps(1);
+    ASSERT_EQ(Game().itemList.size(), 1u);
+    EXPECT_EQ(Game().itemList[0], &piece);
+    EXPECT_TRUE(Pile().empty());
+    EXPECT_EQ(piece.GetNode().Parent(), &StackBase());
+    // The flight takes two halves of cooldown / 2.25, then the bubble and the pulse.
+    const double taken = Now();
+    while (PlayerBubbles().empty() && Now() < taken + 3) {
+        Frames(1);
+    }
+    EXPECT_NEAR(Now() - taken, 2 / 2.25, 2 * kFrame);
+    EXPECT_EQ(haptics.size(), 1u);
+}
+
+TEST_F(JewelrySelectionTest, TakesTheTopPieceOncePerCooldownUpToCapacity) {
+    LaunchWithTable();
+    Game().playerCapacity = 3;
+    Carry(ItemType::Stone);
+    std::vector<ItemComponent*> made;
+    for (int i = 0; i < 3; ++i) {
+        made.push_back(&Craft());
+    }
+    Land();
+    RunFor(1.1);
+    StandAt("RingTable/triggerJewelryPoint");
+    std::vector<double> times;
+    while (Now() < 4) {
+        const std::size_t before = Game().itemList.size();
+        Steps(1);
+        if (Game().itemList.size() > before) {
+            times.push_back(engine->Time().fixedTime);
+        }
+    }
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_NEAR(times[1] - times[0], 1, 1e-4);
+    EXPECT_EQ(Game().itemList[1], made[2]);
+    EXPECT_EQ(Game().itemList[2], made[1]);
+    EXPECT_EQ(Game().itemList[2]->GetNode().Parent(), Game().itemList[1]->StackPoint());
+    // The stack is full: the last piece stays.
+    RunFor(1);
+    EXPECT_EQ(Pile().size(), 1u);
+    EXPECT_EQ(PlayerBubbles().size(), 2u);
+}
+
+TEST_F(JewelrySelectionTest, AnEmptyPileGivesNothingAndLeavingEndsThePickUp) {
+    LaunchWithTable();
+    Game().playerCapacity = 3;
+    StandAt("RingTable/triggerJewelryPoint");
+    RunFor(1.5);
+    EXPECT_TRUE(Game().itemList.empty());
+    Park();
+    Steps(2);
+    Craft();
+    Land();
+    RunFor(2);
+    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_EQ(Pile().size(), 1u);
+}
+
+}  // namespace
+}  // namespace production_test

@@ -1,0 +1,81 @@
+#include "sales/start_pack_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "sales/support/sales_scene_fixture.h"
+
+namespace sales_test {
+namespace {
+
+using StartPackSystemTest = SalesSceneTest;
+
+StartPackComponent* Pack() {
+    const auto packs = StartPackComponent::Hashset.Snapshot();
+    return packs.empty() ? nullptr : packs.front();
+}
+
+TEST_F(StartPackSystemTest, ANewGameCollectsFiftyItemsWorthTwoHundredFiftyOnce) {
+    Launch();
+    EXPECT_EQ(Game().moneyPack, 5);
+    ASSERT_NE(Pack(), nullptr);
+    EXPECT_EQ(Pack()->GetMoneyCount(), 50);
+    // Straight in while the items are still landing on the pack.
+    PlacePlayer("Hall1/StartPack");
+    ASSERT_TRUE(RunUntil([&] { return Player().startPack == 50; }, 5));
+    EXPECT_EQ(Balance(), 250);
+    EXPECT_EQ(Pack(), nullptr) << "an emptied pack is gone";
+    const auto record = nlohmann::json::parse(StoredRecord());
+    EXPECT_EQ(record["startPack"], 50);
+    EXPECT_EQ(record["resources"][0]["Amount"], 250);
+
+    Launch();
+    EXPECT_EQ(Pack(), nullptr) << "and stays gone on the next launch";
+    EXPECT_EQ(engine->GetScene().FindByPath("Hall1/StartPack"), nullptr);
+}
+
+TEST_F(StartPackSystemTest, QuittingHalfwayLaysOutOnlyWhatIsLeft) {
+    Launch();
+    PlacePlayer("Hall1/StartPack");
+    ASSERT_TRUE(RunUntil([&] { return Player().startPack == 20; }, 5));
+    EXPECT_EQ(Balance(), 100);
+    Launch();  // quit: the items still in flight are lost along with their credit
+    ASSERT_NE(Pack(), nullptr);
+    EXPECT_EQ(Pack()->GetMoneyCount(), 30);
+    EXPECT_EQ(Player().startPack, 20);
+    EXPECT_EQ(Balance(), 100);
+}
+
+TEST_F(StartPackSystemTest, LeavingThePackStopsThePickUpUntilTheNextVisit) {
+    Launch();
+    Run(1);
+    PlacePlayer("Hall1/StartPack");
+    ASSERT_TRUE(RunUntil([&] { return Pack()->GetMoneyCount() < 45; }, 2));
+    PlacePlayerAway();
+    Frames(3);
+    const int left = Pack()->GetMoneyCount();
+    Run(1);
+    EXPECT_EQ(Pack()->GetMoneyCount(), left);
+    EXPECT_EQ(Balance(), 5 * (50 - left));
+}
+
+#ifdef LAPIDARY_BINARY
+TEST_F(StartPackSystemTest, AScriptedWalkToThePackGivesTheStartingCapital) {
+    const std::filesystem::path report = dataDir / "report.json";
+    const std::string command =
+        std::string(LAPIDARY_BINARY) + " --headless --script " + std::string(LAPIDARY_ASSETS_DIR) +
+        "/../tests/sales/data/start_pack.json" + " --data-dir " + dataDir.string() + " --report " +
+        report.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(report);
+    const auto result = nlohmann::json::parse(in);
+    EXPECT_EQ(result["balance"], 250);
+    EXPECT_EQ(result["save"]["startPack"], 50);
+}
+#endif
+
+}  // namespace
+}  // namespace sales_test

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/app/script_player.h"
+#include "host/store/haptics.h"
+#include "production/place_component.h"
+#include "production/table_component.h"
+#include "sales/cashbox_component.h"
+#include "sales/start_pack_component.h"
+#include "unlocking/support/unlock_scene_fixture.h"
+#include "unlocking/unlock_zone_component.h"
+
+namespace unlock_test {
+namespace {
+
+// The script lives beside this test; the assets folder is its sibling in the source tree.
+const std::filesystem::path kScript = std::filesystem::path(LAPIDARY_ASSETS_DIR).parent_path() /
+                                      "tests" / "unlocking" / "data" / "first_loop.json";
+
+const std::vector<std::string> kBought = {"CashDesk1", "RingTable", "StoneSource", "GoldSource"};
+
+class FirstLoopTest : public UnlockSceneTest {
+protected:
+    void Play() {
+        host::ScriptPlayer script = host::ScriptPlayer::FromFile(kScript);
+        ASSERT_FALSE(script.Validate(*engine));
+        while (!script.Finished()) {
+            script.Tick(*engine);
+            engine->Frame();
+        }
+        ASSERT_FALSE(script.Failed()) << script.Errors().front();
+    }
+};
+
+// A new player collects the start pack, buys the first four objects in order, makes a ring
+// from stone and gold, sells it and collects the money; the next launch finds it all again.
+TEST_F(FirstLoopTest, TheFirstLoopOfPlayAndTheLaunchAfterIt) {
+    Launch();
+    Play();
+    EXPECT_EQ(Balance(), 250 - 180 + 20);
+    const Ravlo::PlayerData& record = Player();
+    EXPECT_EQ(record.startPack, 50);
+    EXPECT_EQ(record.openObjectNumber, 4);
+    ASSERT_EQ(record.buildings.size(), kBought.size());
+    for (std::size_t i = 0; i < kBought.size(); ++i) {
+        EXPECT_EQ(record.buildings[i].Name, kBought[i]);
+        EXPECT_EQ(record.buildings[i].Price, 0);
+    }
+    const std::string stored = StoredRecord();
+    EXPECT_NE(stored.find(R"("startPack":50)"), std::string::npos) << stored;
+    EXPECT_NE(stored.find(R"("openObjectNumber":4)"), std::string::npos) << stored;
+    std::vector<std::string> unlocked;
+    for (const std::string& name : DesignEvents()) {
+        if (name.size() > 9 && name.compare(name.size() - 9, 9, "_unlocked") == 0) {
+            unlocked.push_back(name);
+        }
+    }
+    EXPECT_EQ(unlocked, (std::vector<std::string>{"CashDesk1_unlocked", "RingTable_unlocked",
+                                                  "StoneSource_unlocked", "GoldSource_unlocked"}));
+
+    Launch(10);
+    EXPECT_TRUE(At<CashboxComponent>("CashDesk1").GetStatus());
+    EXPECT_TRUE(At<TableComponent>("RingTable").GetStatus());
+    EXPECT_TRUE(At<PlaceComponent>("StoneSource").GetStatus());
+    EXPECT_TRUE(At<PlaceComponent>("GoldSource").GetStatus());
+    EXPECT_EQ(At<CashboxComponent>("CashDesk1").itemSellList,
+              std::vector<ItemType>{ItemType::RingJewelry});
+    EXPECT_EQ(Player().openObjectNumber, 4);
+    EXPECT_EQ(Balance(), 90);
+    EXPECT_EQ(heard.openings, 0);
+    EXPECT_EQ(heard.vibrations, 0);
+    EXPECT_TRUE(engine->GetHaptics().Pulses().empty());
+    for (const std::string& entry : heard.log) {
+        EXPECT_EQ(entry.rfind("effect", 0), std::string::npos) << entry;
+    }
+    EXPECT_TRUE(DesignEvents().empty());
+    // No start pack is laid out again.
+    for (const StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+        EXPECT_EQ(pack->GetMoneyCount(), 0);
+    }
+    EXPECT_TRUE(Zone("SilverSource").GetStatus());
+    EXPECT_EQ(PriceBubble("SilverSource"), "100");
+    EXPECT_FALSE(Zone("EarringsTable").GetStatus());
+    EXPECT_EQ(PriceBubble("EarringsTable"), "");
+}
+
+}  // namespace
+}  // namespace unlock_test
