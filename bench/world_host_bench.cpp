@@ -39,7 +39,8 @@ void BM_FrameWithFiftyWalkers(benchmark::State& state) {
     std::vector<host::NavAgent*> agents;
     for (int i = 0; i < 50; ++i) {
         host::Node& node = engine->GetScene().CreateNode("walker");
-        node.SetPosition(glm::vec3(-6.0f + 0.25f * static_cast<float>(i), 0, 0.5f * static_cast<float>(i % 10)));
+        node.SetPosition(
+            glm::vec3(-6.0f + 0.25f * static_cast<float>(i), 0, 0.5f * static_cast<float>(i % 10)));
         auto* agent = node.AddComponent<host::NavAgent>();
         agent->obstacleAvoidanceType = static_cast<host::AvoidanceQuality>(state.range(0));
         agent->ApplySettings();

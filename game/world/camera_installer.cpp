@@ -24,11 +24,12 @@ void CameraInstaller::Start() {
     }
     // A desktop window can be resized at any time (a phone only rotates): fit again then, so a
     // landscape window still shows the whole width of the floor.
-    resizeListener = GetEngine().ScreenResized().AddListener([ref = host::ComponentRef<CameraInstaller>(this)] {
-        if (CameraInstaller* installer = ref.Get()) {
-            installer->Resize();
-        }
-    });
+    resizeListener =
+        GetEngine().ScreenResized().AddListener([ref = host::ComponentRef<CameraInstaller>(this)] {
+            if (CameraInstaller* installer = ref.Get()) {
+                installer->Resize();
+            }
+        });
     std::vector<host::Camera*> chosen;
     if (allCameras) {
         chosen = GetScene().FindComponents<host::Camera>();
@@ -47,7 +48,9 @@ void CameraInstaller::Start() {
     Resize();
 }
 
-void CameraInstaller::OnDestroy() { GetEngine().ScreenResized().RemoveListener(resizeListener); }
+void CameraInstaller::OnDestroy() {
+    GetEngine().ScreenResized().RemoveListener(resizeListener);
+}
 
 void CameraInstaller::AddCamera(host::Camera& camera, bool autoResize) {
     if (!scaleFOV || Contains(camera)) {

@@ -11,8 +11,7 @@ AnimatorParameter* Animator::Find(const std::string& name, AnimatorParameterKind
     return nullptr;
 }
 
-const AnimatorParameter* Animator::Find(const std::string& name,
-                                        AnimatorParameterKind kind) const {
+const AnimatorParameter* Animator::Find(const std::string& name, AnimatorParameterKind kind) const {
     for (const auto& parameter : parameters) {
         if (parameter.name == name && parameter.kind == kind) {
             return &parameter;

@@ -27,7 +27,9 @@ class Animator : public Component {
 public:
     std::vector<AnimatorParameter> parameters;
 
-    static void Describe(Fields<Animator>& fields) { fields.Add("parameters", &Animator::parameters); }
+    static void Describe(Fields<Animator>& fields) {
+        fields.Add("parameters", &Animator::parameters);
+    }
 
     void SetBool(const std::string& name, bool value);
     void SetFloat(const std::string& name, float value);

@@ -89,8 +89,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             int width = 0;
             int height = 0;
             char extra = 0;
-            if (!value(text) || std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 ||
-                width < 64 || height < 64 || width > 16384 || height > 16384) {
+            if (!value(text) ||
+                std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 64 ||
+                height < 64 || width > 16384 || height > 16384) {
                 return "--size needs WIDTHxHEIGHT in pixels, such as 960x540";
             }
             out.windowWidth = width;

@@ -28,8 +28,7 @@ struct CommandLine {
     int windowHeight = 960;
 
     // Returns an error message, or nothing when the arguments are fine.
-    static std::optional<std::string> Parse(const std::vector<std::string>& args,
-                                            CommandLine& out);
+    static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
     static const char* Usage();
 };
 

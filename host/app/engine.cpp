@@ -4,11 +4,11 @@
 #include "host/navigation_scene/navigation_module.h"
 #include "host/physics_scene/physics_module.h"
 #include "host/scene/scene_loader.h"
-#include "host/tween/tween_engine.h"
 #include "host/store/analytics.h"
 #include "host/store/data_dir.h"
 #include "host/store/haptics.h"
 #include "host/store/key_value_store.h"
+#include "host/tween/tween_engine.h"
 
 namespace host {
 
@@ -73,7 +73,9 @@ void Engine::Fail(std::string message) {
     }
 }
 
-void Engine::LoadScene(int buildIndex) { pendingLoad = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+    pendingLoad = buildIndex;
+}
 
 std::optional<std::filesystem::path> Engine::ScenePath(int buildIndex) const {
     if (buildIndex < 0 || static_cast<std::size_t>(buildIndex) >= options.sceneList.size()) {

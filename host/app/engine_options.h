@@ -10,8 +10,8 @@ struct EngineOptions {
     bool headless = true;
     float fixedFrameTime = 1.0f / 60.0f;  // headless frames are this long
     std::uint64_t seed = 1;
-    std::filesystem::path dataDir;        // empty: the user's data directory
-    std::filesystem::path assetsDir;      // holds scenes/ and templates/
+    std::filesystem::path dataDir;                 // empty: the user's data directory
+    std::filesystem::path assetsDir;               // holds scenes/ and templates/
     std::vector<std::filesystem::path> sceneList;  // by build index
     bool writeAnalyticsFile = true;
     bool debug = false;  // the developer panel's controls are live

@@ -31,8 +31,10 @@ nlohmann::ordered_json RunReport::Build(Engine& engine, const std::vector<std::s
     report["save"] = save;
     Json events = Json::array();
     for (const auto& event : engine.GetAnalytics().Events()) {
-        events.push_back(
-            {{"kind", event.kind}, {"name", event.name}, {"value", event.value}, {"time", event.time}});
+        events.push_back({{"kind", event.kind},
+                          {"name", event.name},
+                          {"value", event.value},
+                          {"time", event.time}});
     }
     report["analytics"] = events;
     Json pulses = Json::array();

@@ -6,11 +6,11 @@ namespace host {
 // The clocks every timed rule of the game reads. Inside a physics step `time` is the step's
 // time, so cooldown stamps taken in trigger callbacks line up with the fixed steps.
 struct GameTime {
-    double time = 0;            // game time in seconds
-    float deltaTime = 0;        // this frame's duration (the step's inside a physics step)
+    double time = 0;      // game time in seconds
+    float deltaTime = 0;  // this frame's duration (the step's inside a physics step)
     float fixedDeltaTime = 0.02f;
-    double frameTime = 0;       // game time of the current frame
-    double fixedTime = 0;       // game time of the last physics step
+    double frameTime = 0;  // game time of the current frame
+    double fixedTime = 0;  // game time of the last physics step
     std::int64_t frameCount = 0;
     bool inFixedStep = false;
 };

@@ -7,9 +7,13 @@
 
 namespace host {
 
-void Joystick::OnEnable() { GetEngine().Input().Register(*this); }
+void Joystick::OnEnable() {
+    GetEngine().Input().Register(*this);
+}
 
-void Joystick::OnDisable() { GetEngine().Input().Unregister(*this); }
+void Joystick::OnDisable() {
+    GetEngine().Input().Unregister(*this);
+}
 
 void Joystick::SetRaw(glm::vec2 raw) {
     raw = glm::clamp(raw, glm::vec2(-1), glm::vec2(1));

@@ -1,15 +1,19 @@
 #include "host/navigation_scene/nav_agent.h"
 
 #include "host/app/engine.h"
-#include "host/navigation_scene/navigation_module.h"
 #include "host/navigation/nav_crowd.h"
+#include "host/navigation_scene/navigation_module.h"
 #include "host/navigation_scene/walkable_surface.h"
 
 namespace host {
 
-void NavAgent::OnEnable() { GetEngine().Navigation().AddAgent(*this); }
+void NavAgent::OnEnable() {
+    GetEngine().Navigation().AddAgent(*this);
+}
 
-void NavAgent::OnDisable() { GetEngine().Navigation().RemoveAgent(*this); }
+void NavAgent::OnDisable() {
+    GetEngine().Navigation().RemoveAgent(*this);
+}
 
 bool NavAgent::SetDestination(glm::vec3 target) {
     destination = target;

@@ -44,7 +44,9 @@ AgentParams ParamsOf(const NavAgent& agent) {
 NavigationModule::NavigationModule(Engine& engine)
     : engine(engine), mesh(std::make_unique<NavMesh>()), crowd(std::make_unique<NavCrowd>()) {}
 
-bool NavigationModule::IsBuilt() const { return mesh->IsBuilt(); }
+bool NavigationModule::IsBuilt() const {
+    return mesh->IsBuilt();
+}
 
 bool NavigationModule::FindPath(glm::vec3 from, glm::vec3 to,
                                 std::vector<glm::vec3>* corners) const {
@@ -75,9 +77,9 @@ bool NavigationModule::Rebuild() {
     dirty = false;
     std::string error;
     const bool built = mesh->Build(surfaces, obstacles, NavBuildSettings{}, &error);
-    lastBuildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                            started)
-                      .count();
+    lastBuildMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     if (!built) {
         if (!surfaces.empty()) {
             std::fprintf(stderr, "lapidary: the walkable mesh could not be built: %s\n",
@@ -156,7 +158,9 @@ void NavigationModule::AfterUpdates(float dt) {
     }
 }
 
-void NavigationModule::SceneUnloading() { dirty = true; }
+void NavigationModule::SceneUnloading() {
+    dirty = true;
+}
 
 std::vector<glm::vec3> NavigationModule::DebugTriangles() const {
     return mesh->IsBuilt() ? mesh->DebugTriangles() : std::vector<glm::vec3>{};

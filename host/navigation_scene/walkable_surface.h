@@ -11,7 +11,9 @@ namespace host {
 class WalkableSurface : public Component {
 public:
     glm::vec2 size{10, 10};
-    static void Describe(Fields<WalkableSurface>& fields) { fields.Add("size", &WalkableSurface::size); }
+    static void Describe(Fields<WalkableSurface>& fields) {
+        fields.Add("size", &WalkableSurface::size);
+    }
 };
 
 }  // namespace host

@@ -5,9 +5,13 @@
 
 namespace host {
 
-void Collider::OnEnable() { GetEngine().Physics().AddCollider(*this); }
+void Collider::OnEnable() {
+    GetEngine().Physics().AddCollider(*this);
+}
 
-void Collider::OnDisable() { GetEngine().Physics().RemoveCollider(*this); }
+void Collider::OnDisable() {
+    GetEngine().Physics().RemoveCollider(*this);
+}
 
 }  // namespace host
 

@@ -122,8 +122,8 @@ void PhysicsModule::AddCollider(Collider& collider) {
         collider.colliderId =
             world.AddBox(body, center, box->size * scale * 0.5f, yaw, collider.isTrigger, key);
     } else if (auto* sphere = dynamic_cast<SphereCollider*>(&collider)) {
-        collider.colliderId = world.AddCircle(body, center, sphere->radius * std::max(scale.x, scale.z),
-                                              collider.isTrigger, key);
+        collider.colliderId = world.AddCircle(
+            body, center, sphere->radius * std::max(scale.x, scale.z), collider.isTrigger, key);
     }
     if (collider.colliderId == 0) {
         return;

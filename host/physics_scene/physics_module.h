@@ -57,7 +57,7 @@ private:
 
     Engine& engine;
     PhysicsWorld world;
-    std::map<std::uint64_t, BodyEntry> bodies;        // by body user key
+    std::map<std::uint64_t, BodyEntry> bodies;         // by body user key
     std::map<std::uint64_t, ColliderEntry> colliders;  // by collider user key
     std::map<BodyId, std::uint64_t> bodyKeys;
     std::map<ColliderId, std::uint64_t> colliderKeys;

@@ -5,11 +5,17 @@
 
 namespace host {
 
-void Rigidbody::OnEnable() { GetEngine().Physics().AddBody(*this); }
+void Rigidbody::OnEnable() {
+    GetEngine().Physics().AddBody(*this);
+}
 
-void Rigidbody::OnDisable() { GetEngine().Physics().RemoveBody(*this); }
+void Rigidbody::OnDisable() {
+    GetEngine().Physics().RemoveBody(*this);
+}
 
-glm::vec3 Rigidbody::Velocity() const { return GetEngine().Physics().World().Velocity(bodyId); }
+glm::vec3 Rigidbody::Velocity() const {
+    return GetEngine().Physics().World().Velocity(bodyId);
+}
 
 void Rigidbody::SetVelocity(glm::vec3 value) {
     GetEngine().Physics().World().SetVelocity(bodyId, value);
@@ -23,7 +29,9 @@ void Rigidbody::SetAngularVelocity(glm::vec3 value) {
     GetEngine().Physics().World().SetAngularVelocity(bodyId, value.y);
 }
 
-glm::quat Rigidbody::RotationNow() const { return GetNode().Rotation(); }
+glm::quat Rigidbody::RotationNow() const {
+    return GetNode().Rotation();
+}
 
 void Rigidbody::MoveRotation(glm::quat rotation) {
     const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);

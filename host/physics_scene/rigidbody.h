@@ -15,7 +15,9 @@ class Rigidbody : public Component {
 public:
     RigidbodyType bodyType = RigidbodyType::Dynamic;
 
-    static void Describe(Fields<Rigidbody>& fields) { fields.Add("bodyType", &Rigidbody::bodyType); }
+    static void Describe(Fields<Rigidbody>& fields) {
+        fields.Add("bodyType", &Rigidbody::bodyType);
+    }
 
     glm::vec3 Velocity() const;
     void SetVelocity(glm::vec3 value);

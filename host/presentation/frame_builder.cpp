@@ -16,8 +16,8 @@
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_canvas.h"
 #include "host/ui/ui_image.h"
-#include "host/ui/ui_rect.h"
 #include "host/ui/ui_label.h"
+#include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
 #include "host/view/character_visual.h"
 #include "host/view/sparkle_burst.h"
@@ -64,7 +64,8 @@ CharacterLook LookOf(CharacterLookKind kind) {
 
 // A stable pseudo-random number per (burst, index), so glints do not flicker frame to frame.
 float Hash(std::uint64_t seed, int index) {
-    std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(index) * 0xBF58476D1CE4E5B9ull;
+    std::uint64_t x =
+        seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(index) * 0xBF58476D1CE4E5B9ull;
     x ^= x >> 31;
     x *= 0x94D049BB133111EBull;
     x ^= x >> 29;
@@ -177,7 +178,8 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
                 } else if (auto* character = dynamic_cast<CharacterVisual*>(component.get())) {
                     const PoseInput pose = PoseOf(node.GetComponent<Animator>(), *character, now);
                     const glm::mat4 base = node.LocalToWorld();
-                    for (const CharacterPart& part : CharacterModel::Parts(LookOf(character->look))) {
+                    for (const CharacterPart& part :
+                         CharacterModel::Parts(LookOf(character->look))) {
                         const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
                                                 CharacterModel::PartTransform(part.part, pose);
                         frame.meshes.push_back({&part.mesh, model, glm::vec4(1), false});
@@ -193,8 +195,9 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
 
 void FrameBuilder::AddUi(Engine& engine, RenderFrame& frame, const IconLookup& icons) {
     std::vector<UiCanvas*> canvases = engine.GetScene().FindComponents<UiCanvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
+        return a->sortOrder < b->sortOrder;
+    });
     for (UiCanvas* canvas : canvases) {
         AddUiNode(engine, canvas->GetNode(), frame, icons);
     }
@@ -205,12 +208,14 @@ void FrameBuilder::AddUi(Engine& engine, RenderFrame& frame, const IconLookup& i
         const float range = joystick->handleRange;
         frame.ui.push_back({UiQuad{joystick->origin - range, joystick->origin + range,
                                    glm::vec4(1, 1, 1, 0.28f), -1, UiFill::None, 1, range, 0}});
-        frame.ui.push_back({UiQuad{joystick->handle - range * 0.45f, joystick->handle + range * 0.45f,
-                                   glm::vec4(1, 1, 1, 0.85f), -1, UiFill::None, 1, range * 0.45f, 0}});
+        frame.ui.push_back(
+            {UiQuad{joystick->handle - range * 0.45f, joystick->handle + range * 0.45f,
+                    glm::vec4(1, 1, 1, 0.85f), -1, UiFill::None, 1, range * 0.45f, 0}});
     }
 }
 
-void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame, const IconLookup& icons) {
+void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame,
+                             const IconLookup& icons) {
     if (!node.ActiveInHierarchy()) {
         return;
     }
@@ -223,7 +228,8 @@ void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame, con
             area.min += inset;
             area.max -= inset;
         }
-        if (const auto* image = node.GetComponent<UiImage>(); image != nullptr && image->Enabled()) {
+        if (const auto* image = node.GetComponent<UiImage>();
+            image != nullptr && image->Enabled()) {
             UiQuad quad;
             quad.min = area.min;
             quad.max = area.max;
@@ -282,8 +288,9 @@ void FrameBuilder::AddDebugShapes(Engine& engine, RenderFrame& frame) {
         if (shape.box) {
             const glm::quat turn = glm::angleAxis(shape.yaw, glm::vec3(0, 1, 0));
             const glm::vec3 h = shape.halfExtents;
-            const glm::vec3 corners[4] = {c + turn * glm::vec3(-h.x, 0, -h.z), c + turn * glm::vec3(h.x, 0, -h.z),
-                                          c + turn * glm::vec3(h.x, 0, h.z), c + turn * glm::vec3(-h.x, 0, h.z)};
+            const glm::vec3 corners[4] = {
+                c + turn * glm::vec3(-h.x, 0, -h.z), c + turn * glm::vec3(h.x, 0, -h.z),
+                c + turn * glm::vec3(h.x, 0, h.z), c + turn * glm::vec3(-h.x, 0, h.z)};
             for (int i = 0; i < 4; ++i) {
                 line(corners[i], corners[(i + 1) % 4]);
             }

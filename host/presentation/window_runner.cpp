@@ -96,7 +96,8 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
     const bool overlayReady = overlay.Init(*window, &error);
     if (overlayReady) {
         overlay.AddPanel("Scene", [&] { inspector.Draw(engine); });
-        window->SetEventHook([&](const void* event) { return overlay.Visible() && overlay.HandleEvent(event); });
+        window->SetEventHook(
+            [&](const void* event) { return overlay.Visible() && overlay.HandleEvent(event); });
         overlay.SetVisible(options.overlay);
     }
 
@@ -164,7 +165,8 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         if (options.profile) {
             renderer.Finish();
         }
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         frameTimes.push_back(ms);
         overlay.PushFrameTime(static_cast<float>(ms));
         if (lastFrame) {
@@ -176,11 +178,12 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         const std::vector<double> empty = MeasureEmptyFrames(*window, renderer, 120);
         const double scene = Median(frameTimes);
         const double floor = Median(empty);
-        std::printf("frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms; "
-                    "ratio %.2f; draw calls %d, triangles %lld on %s\n",
-                    frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,
-                    floor > 0 ? scene / floor : 0.0, stats.drawCalls,
-                    static_cast<long long>(stats.triangles), renderer.DeviceName().c_str());
+        std::printf(
+            "frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms; "
+            "ratio %.2f; draw calls %d, triangles %lld on %s\n",
+            frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,
+            floor > 0 ? scene / floor : 0.0, stats.drawCalls,
+            static_cast<long long>(stats.triangles), renderer.DeviceName().c_str());
     }
     return code;
 }

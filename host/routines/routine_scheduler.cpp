@@ -17,7 +17,9 @@ void NextFrame::await_suspend(Routine::Handle handle) const {
 
 RoutineScheduler::RoutineScheduler(const GameTime& time) : time(time) {}
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 std::uint64_t RoutineScheduler::Start(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();

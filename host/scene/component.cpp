@@ -7,9 +7,13 @@
 
 namespace host {
 
-Scene& Component::GetScene() const { return node->GetScene(); }
+Scene& Component::GetScene() const {
+    return node->GetScene();
+}
 
-Engine& Component::GetEngine() const { return node->GetScene().GetEngine(); }
+Engine& Component::GetEngine() const {
+    return node->GetScene().GetEngine();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) {

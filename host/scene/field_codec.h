@@ -26,7 +26,9 @@ class Fields;
 
 // A plain record that data can fill: it lists its fields in a static Describe.
 template <class T>
-concept DescribedRecord = requires(Fields<T>& fields) { T::Describe(fields); };
+concept DescribedRecord = requires(Fields<T>& fields) {
+    T::Describe(fields);
+};
 
 template <class T>
 const FieldTable& RecordTable();
@@ -202,7 +204,8 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, 
         if (!named && !(in.is_object() && in.contains("class") && in["class"].is_string())) {
             context.Fail("expected an asset: {\"class\": ..., \"fields\": {...}}");
         }
-        const std::string className = named ? in.get<std::string>() : in["class"].get<std::string>();
+        const std::string className =
+            named ? in.get<std::string>() : in["class"].get<std::string>();
         const AssetClass* type = ClassRegistry::Instance().FindAsset(className);
         if (type == nullptr) {
             context.Fail("unknown asset class '" + className + "'");
@@ -277,7 +280,7 @@ private:
 template <class T>
 FieldTable DescribeFields() {
     FieldTable table;
-    if constexpr (requires(Fields<T>& fields) { T::Describe(fields); }) {
+    if constexpr (requires(Fields<T> & fields) { T::Describe(fields); }) {
         Fields<T> fields(table);
         T::Describe(fields);
     }
@@ -321,10 +324,10 @@ struct AssetRegistration {
 #define LAPIDARY_CONCAT_INNER(a, b) a##b
 #define LAPIDARY_CONCAT(a, b) LAPIDARY_CONCAT_INNER(a, b)
 // Makes a component class known to scene data under a name.
-#define LAPIDARY_REGISTER_COMPONENT(Type, Name)                                        \
-    namespace {                                                                        \
+#define LAPIDARY_REGISTER_COMPONENT(Type, Name)                                      \
+    namespace {                                                                      \
     const ::host::ComponentRegistration<Type> LAPIDARY_CONCAT(componentRegistration, \
-                                                              __LINE__){Name};         \
+                                                              __LINE__){Name};       \
     }
 #define LAPIDARY_REGISTER_ASSET(Type, Name)                                                   \
     namespace {                                                                               \

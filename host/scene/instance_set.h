@@ -15,7 +15,9 @@ public:
             items.push_back(item);
         }
     }
-    void Remove(T* item) { items.erase(std::remove(items.begin(), items.end(), item), items.end()); }
+    void Remove(T* item) {
+        items.erase(std::remove(items.begin(), items.end(), item), items.end());
+    }
     bool Contains(const T* item) const {
         return std::find(items.begin(), items.end(), item) != items.end();
     }

@@ -170,9 +170,13 @@ void Node::SetLocalScale(glm::vec3 value) {
     MarkTransformDirty();
 }
 
-glm::vec3 Node::LocalEulerAngles() const { return ToEuler(localRotation); }
+glm::vec3 Node::LocalEulerAngles() const {
+    return ToEuler(localRotation);
+}
 
-void Node::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
+void Node::SetLocalEulerAngles(glm::vec3 degrees) {
+    SetLocalRotation(FromEuler(degrees));
+}
 
 const glm::mat4& Node::LocalToWorld() const {
     if (transformDirty) {
@@ -185,7 +189,9 @@ const glm::mat4& Node::LocalToWorld() const {
     return localToWorld;
 }
 
-glm::vec3 Node::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Node::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Node::Rotation() const {
     LocalToWorld();  // refreshes the cached world rotation with the matrix
@@ -204,9 +210,13 @@ void Node::SetRotation(glm::quat value) {
     SetLocalRotation(parent != nullptr ? glm::inverse(parent->Rotation()) * value : value);
 }
 
-glm::vec3 Node::EulerAngles() const { return ToEuler(Rotation()); }
+glm::vec3 Node::EulerAngles() const {
+    return ToEuler(Rotation());
+}
 
-void Node::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+void Node::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(FromEuler(degrees));
+}
 
 glm::vec3 Node::TransformPoint(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1));
@@ -216,9 +226,15 @@ glm::vec3 Node::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
 }
 
-glm::vec3 Node::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Node::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Node::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Node::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Node::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Node::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
 
 void Node::LookAt(glm::vec3 target, glm::vec3 worldUp) {
     const glm::vec3 direction = target - Position();

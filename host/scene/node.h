@@ -108,7 +108,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = false;  // set once the node is attached to a live scene
     bool destroyed = false;
-    bool attached = false;           // part of the scene's live tree (hooks may run)
+    bool attached = false;  // part of the scene's live tree (hooks may run)
     Node* parent = nullptr;
     std::vector<std::shared_ptr<Node>> children;
     std::vector<std::shared_ptr<Component>> components;

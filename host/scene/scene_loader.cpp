@@ -7,8 +7,8 @@
 namespace host {
 namespace {
 
-const char* const nodeKeys[] = {"name",      "tag",        "active",   "position",
-                                "rotation",  "scale",      "template", "overrides",
+const char* const nodeKeys[] = {"name",       "tag",      "active",   "position",
+                                "rotation",   "scale",    "template", "overrides",
                                 "components", "children", "attach"};
 
 void CheckKeys(const Json& data, LoadContext& context) {
@@ -343,7 +343,8 @@ std::vector<std::pair<Json, std::string>> SceneLoader::ExpandIncludes(const Json
             throw LoadError(path.string() + ": not valid JSON: " + error.what());
         }
         if (!included.is_object() || !included.contains("nodes") || !included["nodes"].is_array()) {
-            throw LoadError(path.string() + ": an included file is an object with a \"nodes\" array");
+            throw LoadError(path.string() +
+                            ": an included file is an object with a \"nodes\" array");
         }
         context.file = path.string();
         for (auto& expanded : ExpandIncludes(included["nodes"], context, depth + 1)) {

@@ -20,8 +20,9 @@ class TemplateLibrary;
 //              game can equip the same level)}
 // and a scene file is {"nodes": [nodes]}. In any list of nodes (a scene's or a node's
 // children), {"include": "parts/x.json"} splices in the node list of another file (relative
-// to the including file, inside the assets), so separate parts of a scene can live apart. Every fault throws a LoadError naming the file,
-// the node path and the field, before anything is attached to the live scene.
+// to the including file, inside the assets), so separate parts of a scene can live apart. Every
+// fault throws a LoadError naming the file, the node path and the field, before anything is
+// attached to the live scene.
 class SceneLoader {
 public:
     static void LoadFile(Scene& scene, TemplateLibrary& templates,

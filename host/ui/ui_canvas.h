@@ -8,7 +8,9 @@ namespace host {
 class UiCanvas : public Component {
 public:
     int sortOrder = 0;
-    static void Describe(Fields<UiCanvas>& fields) { fields.Add("sortOrder", &UiCanvas::sortOrder); }
+    static void Describe(Fields<UiCanvas>& fields) {
+        fields.Add("sortOrder", &UiCanvas::sortOrder);
+    }
 };
 
 }  // namespace host

@@ -5,7 +5,13 @@
 
 namespace host {
 
-enum class CharacterLookKind { Player = 0, Customer1 = 1, Customer2 = 2, Customer3 = 3, Assistant = 4 };
+enum class CharacterLookKind {
+    Player = 0,
+    Customer1 = 1,
+    Customer2 = 2,
+    Customer3 = 3,
+    Assistant = 4
+};
 
 // A character drawn from rigid parts, posed by the Animator on its node: "isRun",
 // "isTakeRun", "isTake" and the "speed" float.

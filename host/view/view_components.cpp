@@ -6,7 +6,9 @@
 
 namespace host {
 
-void SparkleBurst::OnEnable() { startTime = GetEngine().Time().frameTime; }
+void SparkleBurst::OnEnable() {
+    startTime = GetEngine().Time().frameTime;
+}
 
 }  // namespace host
 

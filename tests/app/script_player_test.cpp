@@ -81,8 +81,14 @@ TEST(ProgramTest, BadInputFilesExitWithCodeTwo) {
     };
     const std::string data = " --data-dir " + (dir / "data").string();
     EXPECT_EQ(RunGame("--headless --script " + write("bad.json", "[{\"walkTo\": ") + data), 2);
-    EXPECT_EQ(RunGame("--headless --script " + write("missing.json", "[{\"walkTo\": \"NoSuchNode\"}]") + data), 2);
-    EXPECT_EQ(RunGame("--headless --frames 2 --scene " + write("scene.json", "{\"nodes\": [{\"components\": [{\"class\": \"Nope\"}]}]}") + data), 2);
+    EXPECT_EQ(RunGame("--headless --script " +
+                      write("missing.json", "[{\"walkTo\": \"NoSuchNode\"}]") + data),
+              2);
+    EXPECT_EQ(
+        RunGame("--headless --frames 2 --scene " +
+                write("scene.json", "{\"nodes\": [{\"components\": [{\"class\": \"Nope\"}]}]}") +
+                data),
+        2);
     EXPECT_EQ(RunGame("--headless --frames nine" + data), 2);
     EXPECT_EQ(RunGame("--help"), 0);
 }

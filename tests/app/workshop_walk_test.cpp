@@ -107,8 +107,8 @@ protected:
 };
 
 TEST_F(WorkshopWalkTest, ThePlayerReachesEveryStationOfHallOneAndItsVolumesReport) {
-    const char* stations[] = {"CashDesk1", "RingTable",  "EarringsTable", "StoneSource",
-                              "GoldSource", "SilverSource", "StartPack",   "Basket"};
+    const char* stations[] = {"CashDesk1",  "RingTable",    "EarringsTable", "StoneSource",
+                              "GoldSource", "SilverSource", "StartPack",     "Basket"};
     const char* points[] = {"triggerPoint",        "unlockZone",      "triggerConveyorPoint",
                             "triggerJewelryPoint", "productionPoint", "moneyPoint"};
     int visited = 0;
@@ -136,8 +136,8 @@ TEST_F(WorkshopWalkTest, ThePlayerReachesEveryStationOfHallOneAndItsVolumesRepor
                 for (const auto& shape : engine->Physics().World().Shapes()) {
                     if (shape.box && !shape.sensor && shape.enabled) {
                         ASSERT_FALSE(InsideBox(shape, player->Position()))
-                            << "the player stands inside a solid collider at " << player->Position().x
-                            << ", " << player->Position().z;
+                            << "the player stands inside a solid collider at "
+                            << player->Position().x << ", " << player->Position().z;
                     }
                 }
             }
@@ -147,8 +147,8 @@ TEST_F(WorkshopWalkTest, ThePlayerReachesEveryStationOfHallOneAndItsVolumesRepor
             if (target.find("unlockZone") == std::string::npos) {
                 volumeOwner = station;
             }
-            EXPECT_TRUE(probe->InsideUnder(*volumeOwner)) << "no volume of " << volumeOwner->Path()
-                                                         << " reported the player inside";
+            EXPECT_TRUE(probe->InsideUnder(*volumeOwner))
+                << "no volume of " << volumeOwner->Path() << " reported the player inside";
             ++visited;
         }
     }
@@ -212,7 +212,8 @@ TEST_F(WorkshopWalkTest, ThirtyAgentsFromTheEntranceAllArriveAndNoneStandsInAnOb
     }
     for (std::size_t i = 0; i < agents.size(); ++i) {
         const glm::vec3 at = agents[i]->GetNode().Position();
-        EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(spots[i].x, spots[i].z)), 0.3f + 0.15f)
+        EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(spots[i].x, spots[i].z)),
+                  0.3f + 0.15f)
             << "walker " << i << " at " << at.x << "," << at.z << " for " << spots[i].x << ","
             << spots[i].z << " path " << agents[i]->HasPath() << " remaining "
             << agents[i]->RemainingDistance();

@@ -73,7 +73,8 @@ TEST_F(RoutineTest, EndsSilentlyWhenItsOwnerIsDeactivatedOrDestroyed) {
 
 TEST_F(RoutineTest, DelayedCallsAreDroppedWithTheirOwner) {
     int calls = 0;
-    engine->Routines().After(0.1f, [&] { ++calls; }, owner);
+    engine->Routines().After(
+        0.1f, [&] { ++calls; }, owner);
     engine->Routines().After(0.1f, [&] { ++calls; });
     engine->Destroy(*node);
     Frames(10);
@@ -85,7 +86,8 @@ TEST(SignalHubTest, ListenersRunByOrderThenSubscriptionAndClearDropsThem) {
     host::SignalHub hub;
     std::vector<std::string> calls;
     hub.Get<Ping>().AddListener([&](int v) { calls.push_back("late" + std::to_string(v)); }, 5);
-    const auto first = hub.Get<Ping>().AddListener([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    const auto first =
+        hub.Get<Ping>().AddListener([&](int v) { calls.push_back("a" + std::to_string(v)); });
     hub.Get<Ping>().AddListener([&](int v) {
         calls.push_back("b" + std::to_string(v));
         hub.Get<Ping>().RemoveListener(first);  // leaving during a dispatch is safe

@@ -187,14 +187,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{R"({"nodes": 3})", "\"nodes\" array"},
         BadScene{R"({"nodes": [{"name": "n", "components": [{"class": "NoSuchThing"}]}]})",
                  "node 'n': field 'components': unknown component class 'NoSuchThing'"},
-        BadScene{R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"nope": 1}}]}]})",
-                 "node 'n': field 'TestRecorder.nope': unknown field"},
-        BadScene{R"({"nodes": [{"name": "p", "children": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"order": "x"}}]}]}]})",
-                 "node 'p/n': field 'TestRecorder.order': expected a whole number"},
+        BadScene{
+            R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"nope": 1}}]}]})",
+            "node 'n': field 'TestRecorder.nope': unknown field"},
+        BadScene{
+            R"({"nodes": [{"name": "p", "children": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"order": "x"}}]}]}]})",
+            "node 'p/n': field 'TestRecorder.order': expected a whole number"},
         BadScene{R"({"nodes": [{"name": "n", "position": [1, 2]}]})", "field 'position'"},
-        BadScene{R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"target": "missing/node"}}]}]})",
-                 "no node 'missing/node'"},
-        BadScene{R"({"nodes": [{"name": "n", "template": "../../etc/passwd"}]})", "not a template name"},
+        BadScene{
+            R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"target": "missing/node"}}]}]})",
+            "no node 'missing/node'"},
+        BadScene{R"({"nodes": [{"name": "n", "template": "../../etc/passwd"}]})",
+                 "not a template name"},
         BadScene{R"({"nodes": [{"name": "n", "colour": 1}]})", "unknown node key"}));
 
 TEST_F(SceneTest, ATextThatIsNotJsonNamesTheFile) {
@@ -223,7 +227,8 @@ TEST_F(SceneTest, TemplatesInstantiateUnderAParentWithOverrides) {
     // Each instance's references point into itself, not into the first copy.
     EXPECT_EQ(first.GetComponent<Recorder>()->target.Get(), first.Find("tip"));
     EXPECT_EQ(second.GetComponent<Recorder>()->target.Get(), second.Find("tip"));
-    Load(R"({"nodes": [{"template": "Thing", "name": "placed", "overrides": {"TestRecorder": {"label": "over"}}}]})");
+    Load(
+        R"({"nodes": [{"template": "Thing", "name": "placed", "overrides": {"TestRecorder": {"label": "over"}}}]})");
     auto* placed = engine->GetScene().FindByPath("placed")->GetComponent<Recorder>();
     EXPECT_EQ(placed->label, "over");
 }
