@@ -84,6 +84,7 @@ public:
         if (!game.itemList.empty()) {
             return;
         }
+        ++sold;
         const ItemLoadingData* ring = Extensions::ItemData(game, ItemType::RingJewelry);
         host::Node& node = engine->Instantiate(ring->Prefab);
         CarriedStack::Put(game.itemList, *game.playerComponent->StackPoint(),
@@ -91,6 +92,7 @@ public:
     }
 
     std::unique_ptr<host::Engine> engine;
+    long sold = 0;  // rings handed to the player, one per sale after the first
 };
 
 // A whole engine frame with ten customers standing in two queues: physics, the crowd, every
@@ -121,16 +123,18 @@ void BM_PeopleQueueUpdateWithFullQueues(benchmark::State& state) {
 }
 BENCHMARK(BM_PeopleQueueUpdateWithFullQueues)->Unit(benchmark::kMicrosecond);
 
-// Frames while the player sells at desk 1 on every cooldown and the served walk out: money
-// laid, customers leaving and arriving, labels floating.
+// Frames while the player stands where desk 1's selling and money volumes meet: a sale on
+// every cooldown, the money collected as it lands, customers leaving and arriving, labels.
 void BM_FrameWhileSelling(benchmark::State& state) {
     FullShop shop;
-    const glm::vec3 spot = shop.engine->GetScene().FindByPath("CashDesk1/triggerPoint")->Position();
-    shop.Game().player->SetPosition(spot);
+    host::Node& desk = *shop.engine->GetScene().FindByPath("Hall1/CashDesk1");
+    shop.Game().player->SetPosition(desk.TransformPoint(glm::vec3(0.1f, 0, -1.25f)));
     for (auto _ : state) {
         shop.RestockRing();
         shop.engine->Frame();
     }
+    state.counters["deskMoney"] = desk.GetComponent<CashboxComponent>()->GetMoneyCount();
+    state.counters["sold"] = static_cast<double>(shop.sold);
 }
 BENCHMARK(BM_FrameWhileSelling)->Unit(benchmark::kMicrosecond);
 

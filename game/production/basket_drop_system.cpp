@@ -12,9 +12,9 @@ void BasketDropSystem::OnInit() {
         return;
     }
     subscription.Subscribe(*game,
-                           TriggerSubscription::To(*this, &BasketDropSystem::TriggerEnterCheck),
-                           TriggerSubscription::To(*this, &BasketDropSystem::TriggerStayCheck),
-                           TriggerSubscription::To(*this, &BasketDropSystem::TriggerExitCheck));
+                           ZoneSubscription::To(*this, &BasketDropSystem::TriggerEnterCheck),
+                           ZoneSubscription::To(*this, &BasketDropSystem::TriggerStayCheck),
+                           ZoneSubscription::To(*this, &BasketDropSystem::TriggerExitCheck));
 }
 
 void BasketDropSystem::TriggerEnterCheck(host::Node& other) {

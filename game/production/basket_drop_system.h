@@ -5,7 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "host/scene/node.h"
 #include "production/basket_component.h"
-#include "production/trigger_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 
 // The basket: while the player stands at it, the top carried item is thrown in and destroyed
@@ -39,5 +39,5 @@ public:
 private:
     host::Node* ProgressTarget() const;
 
-    TriggerSubscription subscription;
+    ZoneSubscription subscription;
 };

@@ -14,7 +14,7 @@ void ConveyorWorkSystem::OnInit() {
         return;
     }
     subscription.Subscribe(*game,
-                           TriggerSubscription::To(*this, &ConveyorWorkSystem::TriggerEnterCheck),
+                           ZoneSubscription::To(*this, &ConveyorWorkSystem::TriggerEnterCheck),
                            nullptr, nullptr);
 }
 

@@ -8,7 +8,7 @@
 #include "host/scene/node.h"
 #include "production/conveyor_component.h"
 #include "production/table_component.h"
-#include "production/trigger_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 #include "world/item_component.h"
 
@@ -56,5 +56,5 @@ private:
     void Process(ConveyorComponent& conveyor, ItemComponent& raw);
     void LayOnTable(ConveyorComponent& conveyor, ItemComponent& item);
 
-    TriggerSubscription subscription;
+    ZoneSubscription subscription;
 };

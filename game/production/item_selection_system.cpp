@@ -10,9 +10,9 @@ void ItemSelectionSystem::OnInit() {
         return;
     }
     subscription.Subscribe(*game,
-                           TriggerSubscription::To(*this, &ItemSelectionSystem::TriggerEnterCheck),
-                           TriggerSubscription::To(*this, &ItemSelectionSystem::TriggerStayCheck),
-                           TriggerSubscription::To(*this, &ItemSelectionSystem::TriggerExitCheck));
+                           ZoneSubscription::To(*this, &ItemSelectionSystem::TriggerEnterCheck),
+                           ZoneSubscription::To(*this, &ItemSelectionSystem::TriggerStayCheck),
+                           ZoneSubscription::To(*this, &ItemSelectionSystem::TriggerExitCheck));
 }
 
 void ItemSelectionSystem::TriggerEnterCheck(host::Node& other) {

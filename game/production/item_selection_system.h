@@ -5,7 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "host/scene/node.h"
 #include "production/place_component.h"
-#include "production/trigger_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 
 // The player's pick-up at a material source: while the player stands in an open source's
@@ -38,5 +38,5 @@ public:
     static constexpr float flightTime = 0.25f;  // each half of the arc onto the stack
 
 private:
-    TriggerSubscription subscription;
+    ZoneSubscription subscription;
 };

@@ -48,9 +48,9 @@ void JewelryProductionSystem::OnInit() {
     }
     GetEngine().SetReportSection("tables", TablesReport);
     subscription.Subscribe(
-        *game, TriggerSubscription::To(*this, &JewelryProductionSystem::TriggerEnterCheck),
-        TriggerSubscription::To(*this, &JewelryProductionSystem::TriggerStayCheck),
-        TriggerSubscription::To(*this, &JewelryProductionSystem::TriggerExitCheck));
+        *game, ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerEnterCheck),
+        ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerStayCheck),
+        ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerExitCheck));
 }
 
 void JewelryProductionSystem::TriggerEnterCheck(host::Node& other) {

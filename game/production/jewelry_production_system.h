@@ -6,7 +6,7 @@
 #include "host/routines/routine.h"
 #include "host/scene/node.h"
 #include "production/table_component.h"
-#include "production/trigger_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 
 // The player's crafting: standing at a table whose every slot holds its amount runs a
@@ -46,5 +46,5 @@ private:
     void ConsumeIngredients(TableComponent& table);
     host::Node* ProgressTarget() const;
 
-    TriggerSubscription subscription;
+    ZoneSubscription subscription;
 };

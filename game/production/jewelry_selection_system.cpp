@@ -10,9 +10,9 @@ void JewelrySelectionSystem::OnInit() {
         return;
     }
     subscription.Subscribe(
-        *game, TriggerSubscription::To(*this, &JewelrySelectionSystem::TriggerEnterCheck),
-        TriggerSubscription::To(*this, &JewelrySelectionSystem::TriggerStayCheck),
-        TriggerSubscription::To(*this, &JewelrySelectionSystem::TriggerExitCheck));
+        *game, ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerEnterCheck),
+        ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerStayCheck),
+        ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerExitCheck));
 }
 
 void JewelrySelectionSystem::TriggerEnterCheck(host::Node& other) {

@@ -5,7 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "host/scene/node.h"
 #include "production/table_component.h"
-#include "production/trigger_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 
 // The player's pick-up of finished jewelry: one landed piece per cooldown from the top of the
@@ -35,5 +35,5 @@ public:
     host::ComponentRef<TableComponent> tableComponent;
 
 private:
-    TriggerSubscription subscription;
+    ZoneSubscription subscription;
 };

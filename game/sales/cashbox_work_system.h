@@ -7,7 +7,7 @@
 #include "host/routines/routine.h"
 #include "host/scene/template.h"
 #include "sales/cashbox_component.h"
-#include "sales/zone_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 
 // The player's selling: standing in a desk's selling volume with a piece the front customer

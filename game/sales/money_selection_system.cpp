@@ -53,7 +53,7 @@ void MoneySelectionSystem::MoneySelection() {
     if (ItemComponent* item = taken.Get()) {
         // An item still landing stops there: its landing would fight the flight to the
         // player, and the landing's end would stop that flight and lose the money.
-        GetEngine().Tweens().Kill(item->GetNode());
+        engine.Tweens().Kill(item->GetNode());
         item->GetNode().SetParent(taker, true);
         const host::ComponentRef<MoneySelectionSystem> self(this);
         const host::NodeRef flying = item->GetNode();

@@ -4,7 +4,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "sales/cashbox_component.h"
-#include "sales/zone_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 
 // Hands the money lying on a desk to the player standing in the desk's money volume: fast

@@ -224,8 +224,11 @@ void PeopleQueueSystem::WalkTo(PeopleData& person, glm::vec3 goal, const char* a
     }
     SetSpeed(*agent, game->peopleSpeed);
     // The path is kept while the goal stays put: clearing it every frame would stop the
-    // walker dead each frame and let it creep along at one frame's acceleration.
-    agent->SetDestination(goal);
+    // walker dead each frame and let it creep along at one frame's acceleration, and asking
+    // for the same goal again costs a search of the walkable mesh per customer and frame.
+    if (!agent->hasDestination || glm::distance(agent->Destination(), goal) > sameGoal) {
+        agent->SetDestination(goal);
+    }
     Extensions::PeopleAnimation(person.Component->Animator(), animation, agent->speed);
 }
 

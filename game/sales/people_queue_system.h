@@ -55,6 +55,8 @@ public:
     double nextUpdate = 0;         // game time of the next spawn pass
     float distanceOffset = 0.25f;  // added to the stopping distance in the arrival test
 
+    static constexpr float sameGoal = 1e-3f;  // goals nearer than this are the same goal
+
 private:
     // One customer for the desk, at one of its spawn points.
     void Spawn(CashboxComponent& desk);

@@ -4,7 +4,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "sales/start_pack_component.h"
-#include "sales/zone_subscription.h"
+#include "world/zone_subscription.h"
 #include "world/inspector_type.h"
 
 // Lays out the starting capital on the start pack, hands it to the player item by item, and

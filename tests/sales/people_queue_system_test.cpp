@@ -109,6 +109,17 @@ TEST_F(PeopleQueueSystemTest, FillsAnOpenDeskOnePerSpawnPassAndQueuesThemAGapApa
     }
 }
 
+TEST_F(PeopleQueueSystemTest, ASavedOpenDeskSellsTheKindOfTheTableThatOpensOntoIt) {
+    Store(R"({"gameLaunch":true,"tutorial":0,"resources":[],)"
+          R"("buildings":[{"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0}],)"
+          R"("assistants":[],"playerUpgrades":[0,0,0],"startPack":50,"openObjectNumber":2})");
+    Launch();
+    CashboxComponent& desk = Desk1();
+    EXPECT_TRUE(desk.GetStatus());
+    EXPECT_EQ(desk.ItemSellList(), std::vector<ItemType>{ItemType::RingJewelry});
+    EXPECT_TRUE(RunUntil([&] { return desk.GetPeopleCount() == 5; }, 3));
+}
+
 TEST_F(PeopleQueueSystemTest, QueueCheckTopsUpOnlyOpenSellingDesksWithAtMostOneCustomer) {
     Launch();
     PlacePlayerAway();

@@ -6,16 +6,16 @@
 #include "host/scene/node_ref.h"
 #include "world/trigger_listener_component.h"
 
-// A production system's hold on the player's trigger events: the zone handlers it subscribed
+// A station system's hold on the player's trigger events: the zone handlers it subscribed
 // at init, dropped again when the system goes or subscribes anew (a second init).
-class TriggerSubscription {
+class ZoneSubscription {
 public:
     using Handler = std::function<void(host::Node&)>;
 
-    TriggerSubscription() = default;
-    TriggerSubscription(const TriggerSubscription&) = delete;
-    TriggerSubscription& operator=(const TriggerSubscription&) = delete;
-    ~TriggerSubscription() { Clear(); }
+    ZoneSubscription() = default;
+    ZoneSubscription(const ZoneSubscription&) = delete;
+    ZoneSubscription& operator=(const ZoneSubscription&) = delete;
+    ~ZoneSubscription() { Clear(); }
 
     // Subscribes the handlers given (an empty one is left out) to the listener on
     // GameData.player; false when there is no player or it has no listener.
