@@ -76,7 +76,11 @@ bool NavigationModule::Rebuild() {
     }
     dirty = false;
     std::string error;
-    const bool built = mesh->Build(surfaces, obstacles, NavBuildSettings{}, &error);
+    // Cells of 15 cm resolve every passage of the workshop and build in half the time of
+    // finer ones; the build runs while the game starts.
+    NavBuildSettings settings;
+    settings.cellSize = 0.15f;
+    const bool built = mesh->Build(surfaces, obstacles, settings, &error);
     lastBuildMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();

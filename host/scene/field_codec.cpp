@@ -68,9 +68,8 @@ void ReadNodePath(const Json& in, LoadContext& context,
         context.Fail("expected the path of a node");
     }
     const std::string path = in.get<std::string>();
-    LoadContext where = context;
-    where.pendingReferences.clear();
-    context.pendingReferences.push_back([assign = std::move(assign), path, where]() {
+    context.pendingReferences.push_back([assign = std::move(assign), path,
+                                         where = context.Place()]() {
         Node* node = where.FindNode(path);
         if (node == nullptr) {
             where.Fail("no node '" + path + "'");

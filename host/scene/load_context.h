@@ -30,6 +30,18 @@ struct LoadContext {
     std::string field;
     std::vector<std::function<void()>> pendingReferences;
 
+    // Where this context points, without the references still waiting in it.
+    LoadContext Place() const {
+        LoadContext place;
+        place.scene = scene;
+        place.templates = templates;
+        place.scope = scope;
+        place.file = file;
+        place.nodePath = nodePath;
+        place.field = field;
+        return place;
+    }
+
     [[noreturn]] void Fail(const std::string& message) const {
         std::string where = file;
         if (!nodePath.empty()) {
