@@ -10,7 +10,7 @@
 #include "host/input/input_module.h"
 #include "host/platform/sdl_window.h"
 #include "host/presentation/frame_builder.h"
-#include "host/presentation/inspector.h"
+#include "host/presentation/scene_panel.h"
 #include "host/render/dev_overlay.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/render/renderer.h"
@@ -92,10 +92,10 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
     renderer.BuildIcons(icons);
 
     DevOverlay overlay;
-    Inspector inspector;
+    ScenePanel scenePanel;
     const bool overlayReady = overlay.Init(*window, &error);
     if (overlayReady) {
-        overlay.AddPanel("Scene", [&] { inspector.Draw(engine); });
+        overlay.AddPanel("Scene", [&] { scenePanel.Draw(engine); });
         window->SetEventHook(
             [&](const void* event) { return overlay.Visible() && overlay.HandleEvent(event); });
         overlay.SetVisible(options.overlay);

@@ -7,7 +7,7 @@ class Node;
 
 // The developer overlay's scene panel: the node tree with active flags, and the selected
 // node's components with their fields as data shows them.
-class Inspector {
+class ScenePanel {
 public:
     void Draw(Engine& engine);
 

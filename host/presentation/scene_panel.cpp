@@ -1,4 +1,4 @@
-#include "host/presentation/inspector.h"
+#include "host/presentation/scene_panel.h"
 
 #include <imgui/imgui.h>
 
@@ -10,7 +10,7 @@
 
 namespace host {
 
-void Inspector::Draw(Engine& engine) {
+void ScenePanel::Draw(Engine& engine) {
     ImGui::Text("frame %lld  time %.2f s  live components %zu",
                 static_cast<long long>(engine.FrameCount()), engine.Time().frameTime,
                 engine.GetScene().LiveComponentCount());
@@ -28,7 +28,7 @@ void Inspector::Draw(Engine& engine) {
     DrawSelection(engine);
 }
 
-void Inspector::DrawNode(Node& node) {
+void ScenePanel::DrawNode(Node& node) {
     ImGui::PushID(&node);
     bool active = node.ActiveSelf();
     if (ImGui::Checkbox("##active", &active)) {
@@ -61,7 +61,7 @@ void Inspector::DrawNode(Node& node) {
     ImGui::PopID();
 }
 
-void Inspector::DrawSelection(Engine& engine) {
+void ScenePanel::DrawSelection(Engine& engine) {
     Node* node = nullptr;
     engine.GetScene().ForEachNode([&](Node& candidate) {
         if (&candidate == selected) {
