@@ -14,6 +14,7 @@
 #include "host/render/dev_overlay.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/render/renderer.h"
+#include "host/view/camera.h"
 
 namespace host {
 namespace {
@@ -104,6 +105,9 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
     FrameBuilder::Options view;
     if (options.camera == "overview") {
         view.cameraOverride = FrameBuilder::Overview(engine);
+        if (Camera* main = Camera::Main(engine.GetScene())) {
+            main->viewOverride = view.cameraOverride;
+        }
     }
     // Screenshots and scripted runs repeat exactly: they run on the fixed frame time.
     const bool fixedTime = !options.screenshot.empty() || script.has_value();

@@ -14,6 +14,9 @@ Camera* Camera::Main(const Scene& scene) {
 }
 
 CameraView Camera::View() const {
+    if (viewOverride) {
+        return *viewOverride;
+    }
     CameraView view;
     view.position = GetNode().Position();
     view.rotation = GetNode().Rotation();

@@ -31,6 +31,9 @@ public:
     float Aspect() const;
     // What the renderer needs of this camera.
     CameraView View() const;
+    // A fixed view that replaces the node's (a developer's overview): drawing and the UI's
+    // projection of world points both use it, so world-anchored UI stays on its targets.
+    std::optional<CameraView> viewOverride;
 };
 
 }  // namespace host
