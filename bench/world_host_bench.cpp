@@ -61,3 +61,20 @@ void BM_FrameWithFiftyWalkers(benchmark::State& state) {
 BENCHMARK(BM_FrameWithFiftyWalkers)->Arg(4)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The frame loop itself: an engine with an empty scene and nothing to run.
+void BM_EmptyLoopFrame(benchmark::State& state) {
+    host::EngineOptions options;
+    options.assetsDir = LAPIDARY_ASSETS_DIR;
+    options.dataDir = std::filesystem::temp_directory_path() / "lapidary-bench-empty";
+    options.writeAnalyticsFile = false;
+    host::Engine engine(options);
+    for (auto _ : state) {
+        engine.Frame();
+    }
+}
+BENCHMARK(BM_EmptyLoopFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
