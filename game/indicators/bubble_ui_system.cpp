@@ -17,22 +17,7 @@ void BubbleUISystem::OnInit() {
     if (!CheckPrefabs()) {
         return;
     }
-    auto& signal = GetEngine().Signals().Get<BubbleUIUpdateSignal>();
-    // A state entered twice must not answer every request twice (a People request toggles).
-    signal.RemoveListener(listenerId);
-    // The hub may outlive this scene; a request after that reaches no freed system.
-    listenerId = signal.AddListener(
-        [self = host::ComponentRef<BubbleUISystem>(this)](BubbleUITransferData data) {
-            if (BubbleUISystem* system = self.Get()) {
-                system->BubbleUpdateInformation(data);
-            }
-        });
-}
-
-void BubbleUISystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<BubbleUIUpdateSignal>().RemoveListener(listenerId);
-    }
+    subscription.Subscribe(GetEngine().Signals(), *this, &BubbleUISystem::BubbleUpdateInformation);
 }
 
 bool BubbleUISystem::CheckPrefabs() {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "host/signals/signal_subscription.h"
+#include "indicators/bubble_ui_update_signal.h"
 
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
@@ -22,7 +24,6 @@ class BubbleUISystem : public Ravlo::GameSystemWithScreen<Ravlo::BubbleUIScreen>
 public:
     void OnInit() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     void BubbleUpdateInformation(const BubbleUITransferData& data);
     // The new bubble (also left in bubbleData), or null when it could not be made.
@@ -67,5 +68,5 @@ private:
     std::string newValue;
     std::shared_ptr<BubbleUIData> bubbleData;
     IndicatorFollow follow;
-    int listenerId = 0;
+    host::SignalSubscription<BubbleUIUpdateSignal> subscription;
 };

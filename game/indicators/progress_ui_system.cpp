@@ -23,21 +23,8 @@ void ProgressUISystem::OnInit() {
     if (!CheckPrefabs()) {
         return;
     }
-    auto& signal = GetEngine().Signals().Get<ProgressUIUpdateSignal>();
-    signal.RemoveListener(listenerId);
-    // The hub may outlive this scene; a request after that reaches no freed system.
-    listenerId = signal.AddListener(
-        [self = host::ComponentRef<ProgressUISystem>(this)](ProgressUITransferData data) {
-            if (ProgressUISystem* system = self.Get()) {
-                system->ProgressUpdateInformation(data);
-            }
-        });
-}
-
-void ProgressUISystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<ProgressUIUpdateSignal>().RemoveListener(listenerId);
-    }
+    subscription.Subscribe(GetEngine().Signals(), *this,
+                           &ProgressUISystem::ProgressUpdateInformation);
 }
 
 bool ProgressUISystem::CheckPrefabs() {

@@ -2,6 +2,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
+#include "host/signals/signal_subscription.h"
+#include "indicators/progress_ui_update_signal.h"
 
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
@@ -21,7 +23,6 @@ class ProgressUISystem : public Ravlo::GameSystemWithScreen<Ravlo::ProgressUIScr
 public:
     void OnInit() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     void ProgressUpdateInformation(const ProgressUITransferData& data);
     // The new indicator (also left in progressData), or null when it could not be made.
@@ -56,5 +57,5 @@ private:
     std::vector<std::shared_ptr<ProgressUIData>> progressList;
     std::shared_ptr<ProgressUIData> progressData;
     IndicatorFollow follow;
-    int listenerId = 0;
+    host::SignalSubscription<ProgressUIUpdateSignal> subscription;
 };

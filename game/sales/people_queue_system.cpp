@@ -40,14 +40,7 @@ void SetSpeed(host::NavAgent& agent, float speed) {
 void PeopleQueueSystem::OnInit() {
     host::Engine& engine = GetEngine();
     game->peopleSpeed = peopleSpeed;
-    auto& signal = engine.Signals().Get<PeopleQueueCheckSignal>();
-    signal.RemoveListener(listenerId);
-    listenerId =
-        signal.AddListener([self = host::ComponentRef<PeopleQueueSystem>(this)](bool isCheck) {
-            if (PeopleQueueSystem* system = self.Get()) {
-                system->PeopleCheck(isCheck);
-            }
-        });
+    subscription.Subscribe(GetEngine().Signals(), *this, &PeopleQueueSystem::PeopleCheck);
     engine.SetReportSection("customers", [] {
         host::Json desks = host::Json::object();
         for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
@@ -55,12 +48,6 @@ void PeopleQueueSystem::OnInit() {
         }
         return desks;
     });
-}
-
-void PeopleQueueSystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<PeopleQueueCheckSignal>().RemoveListener(listenerId);
-    }
 }
 
 void PeopleQueueSystem::OnUpdate() {

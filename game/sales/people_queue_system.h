@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 #include <vector>
+#include "host/signals/signal_subscription.h"
+#include "sales/people_queue_check_signal.h"
 
 #include "framework/data/item_type.h"
 #include "framework/systems/game_system.h"
@@ -18,7 +20,6 @@ class PeopleQueueSystem : public Ravlo::GameSystem,
 public:
     void OnInit() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     // On PeopleQueueCheckSignal: a desk whose queue has run (almost) dry gets a customer at
     // once, whatever the spawn cooldown says. The flag is not used.
@@ -68,5 +69,5 @@ private:
     // Leaves out records whose customer is gone, so a lost node cannot block a queue.
     static void DropVanished(CashboxComponent::Customers& people);
 
-    int listenerId = 0;
+    host::SignalSubscription<PeopleQueueCheckSignal> subscription;
 };

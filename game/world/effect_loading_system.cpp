@@ -19,20 +19,7 @@ void EffectLoadingSystem::OnInit() {
     if (!CheckEffects()) {
         return;
     }
-    auto& signal = GetEngine().Signals().Get<EffectSignal>();
-    signal.RemoveListener(listenerId);
-    listenerId = signal.AddListener([self = host::ComponentRef<EffectLoadingSystem>(this)](
-                                        host::NodeRef target, EffectType type) {
-        if (EffectLoadingSystem* system = self.Get()) {
-            system->EffectCreate(target, type);
-        }
-    });
-}
-
-void EffectLoadingSystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<EffectSignal>().RemoveListener(listenerId);
-    }
+    subscription.Subscribe(GetEngine().Signals(), *this, &EffectLoadingSystem::EffectCreate);
 }
 
 bool EffectLoadingSystem::CheckEffects() {

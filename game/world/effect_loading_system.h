@@ -1,5 +1,7 @@
 #pragma once
 #include <vector>
+#include "host/signals/signal_subscription.h"
+#include "world/effect_signal.h"
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
@@ -10,7 +12,6 @@
 class EffectLoadingSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
 public:
     void OnInit() override;
-    void OnDestroy() override;
 
     void EffectCreate(const host::NodeRef& target, EffectType type);
 
@@ -24,5 +25,5 @@ public:
 private:
     bool CheckEffects();
 
-    int listenerId = 0;
+    host::SignalSubscription<EffectSignal> subscription;
 };

@@ -8,26 +8,13 @@
 
 void NavigationUpdateSystem::OnInit() {
     host::Engine& engine = GetEngine();
-    auto& signal = engine.Signals().Get<NavigationUpdateSignal>();
-    signal.RemoveListener(listenerId);
-    listenerId = signal.AddListener(
-        [self = host::ComponentRef<NavigationUpdateSystem>(this)](bool isUpdate) {
-            if (NavigationUpdateSystem* system = self.Get()) {
-                system->NavigationUpdate(isUpdate);
-            }
-        });
+    subscription.Subscribe(GetEngine().Signals(), *this, &NavigationUpdateSystem::NavigationUpdate);
     NavigationUpdate(false);
     engine.GetAnalytics().GameplayStarted();
     if (player != nullptr && !player->gameLaunch) {
         engine.GetAnalytics().DesignEvent("first_game_launch", 0);
         player->gameLaunch = true;
         Ravlo::Bootstrap::SaveGame();
-    }
-}
-
-void NavigationUpdateSystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<NavigationUpdateSignal>().RemoveListener(listenerId);
     }
 }
 

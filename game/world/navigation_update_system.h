@@ -1,13 +1,14 @@
 #pragma once
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "host/signals/signal_subscription.h"
+#include "world/navigation_update_signal.h"
 
 // Builds the walkable mesh for customers and assistants at the start of play, reports that
 // play started, and marks the first launch in the save record.
 class NavigationUpdateSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
 public:
     void OnInit() override;
-    void OnDestroy() override;
 
     // The argument is not read: every request rebuilds the whole mesh.
     void NavigationUpdate(bool isUpdate);
@@ -17,5 +18,5 @@ public:
     }
 
 private:
-    int listenerId = 0;
+    host::SignalSubscription<NavigationUpdateSignal> subscription;
 };

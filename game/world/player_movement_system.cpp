@@ -38,25 +38,12 @@ void PlayerMovementSystem::OnInit() {
     if (game == nullptr) {
         return;  // a scene without injection: nothing to publish into
     }
-    auto& signal = GetEngine().Signals().Get<UpgradeSignal>();
-    signal.RemoveListener(listenerId);
-    listenerId = signal.AddListener(
-        [self = host::ComponentRef<PlayerMovementSystem>(this)](UpgradeType type) {
-            if (PlayerMovementSystem* system = self.Get()) {
-                system->UpdateProperties(type);
-            }
-        });
+    subscription.Subscribe(GetEngine().Signals(), *this, &PlayerMovementSystem::UpdateProperties);
     host::Node* found = GetScene().FindWithTag(playerTag);
     game->player = found;
     game->playerComponent = found != nullptr ? found->GetComponent<CharacterComponent>() : nullptr;
     rigidBody = found != nullptr ? found->GetComponent<host::Rigidbody>() : nullptr;
     UpdateProperties(UpgradeType::Player);
-}
-
-void PlayerMovementSystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<UpgradeSignal>().RemoveListener(listenerId);
-    }
 }
 
 void PlayerMovementSystem::UpdateProperties(UpgradeType type) {

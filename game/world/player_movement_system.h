@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include "host/signals/signal_subscription.h"
+#include "world/upgrade_signal.h"
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_fixed_updating.h"
@@ -15,7 +17,6 @@ class PlayerMovementSystem : public Ravlo::GameSystem,
 public:
     void OnInit() override;
     void OnFixedUpdate() override;
-    void OnDestroy() override;
 
     void Move();
     void Rotate();
@@ -49,5 +50,5 @@ public:
 private:
     void Animate(const std::string& name, float value) const;
 
-    int listenerId = 0;
+    host::SignalSubscription<UpgradeSignal> subscription;
 };

@@ -27,14 +27,8 @@ int SaturatingAdd(int balance, int change) {
 
 void ResourceLoadingSystem::OnInit() {
     host::Engine& engine = GetEngine();
-    auto& signal = engine.Signals().Get<ResourceChangeSignal>();
-    signal.RemoveListener(listenerId);
-    listenerId = signal.AddListener(
-        [self = host::ComponentRef<ResourceLoadingSystem>(this)](ResourceType type, int amount) {
-            if (ResourceLoadingSystem* system = self.Get()) {
-                system->ResourceAmountChange(type, amount);
-            }
-        });
+    subscription.Subscribe(GetEngine().Signals(), *this,
+                           &ResourceLoadingSystem::ResourceAmountChange);
     if (game != nullptr) {
         for (const ResourceData& entry : resourceData) {
             game->resourceData.push_back(entry);
@@ -49,12 +43,6 @@ void ResourceLoadingSystem::OnInit() {
         const ResourceLoadingSystem* system = self.Get();
         return host::Json(system != nullptr ? system->Balance(ResourceType::Money) : 0);
     });
-}
-
-void ResourceLoadingSystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<ResourceChangeSignal>().RemoveListener(listenerId);
-    }
 }
 
 void ResourceLoadingSystem::ResourceAmountChange(ResourceType type, int amount) {

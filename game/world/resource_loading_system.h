@@ -1,5 +1,7 @@
 #pragma once
 #include <vector>
+#include "host/signals/signal_subscription.h"
+#include "world/resource_change_signal.h"
 
 #include "framework/data/resource_data.h"
 #include "framework/systems/game_system_with_screen.h"
@@ -12,7 +14,6 @@ class ResourceLoadingSystem : public Ravlo::GameSystemWithScreen<Ravlo::Resource
                               public Ravlo::IIniting {
 public:
     void OnInit() override;
-    void OnDestroy() override;
 
     void ResourceAmountChange(ResourceType type, int amount);
     void ResourceAmountUpdate(ResourceType type, int amount, bool isTweening);
@@ -33,5 +34,5 @@ public:
     int resourceAmount = 0;
 
 private:
-    int listenerId = 0;
+    host::SignalSubscription<ResourceChangeSignal> subscription;
 };

@@ -5,20 +5,7 @@
 #include "world/vibration_signal.h"
 
 void VibrationSystem::OnInit() {
-    auto& signal = GetEngine().Signals().Get<VibrationSignal>();
-    signal.RemoveListener(listenerId);
-    listenerId = signal.AddListener(
-        [self = host::ComponentRef<VibrationSystem>(this)](host::HapticKind kind) {
-            if (VibrationSystem* system = self.Get()) {
-                system->Vibration(kind);
-            }
-        });
-}
-
-void VibrationSystem::OnDestroy() {
-    if (listenerId != 0) {
-        GetEngine().Signals().Get<VibrationSignal>().RemoveListener(listenerId);
-    }
+    subscription.Subscribe(GetEngine().Signals(), *this, &VibrationSystem::Vibration);
 }
 
 void VibrationSystem::OnUpdate() {

@@ -2,7 +2,9 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "host/signals/signal_subscription.h"
 #include "host/store/haptic_kind.h"
+#include "world/vibration_signal.h"
 
 // Turns vibration requests into haptic pulses, at most one per cooldown: the gate re-arms on
 // its own clock, and requests that meet a closed gate are dropped, not queued.
@@ -10,7 +12,6 @@ class VibrationSystem : public Ravlo::GameSystem, public Ravlo::IIniting, public
 public:
     void OnInit() override;
     void OnUpdate() override;
-    void OnDestroy() override;
 
     void Vibration(host::HapticKind kind);
 
@@ -24,5 +25,5 @@ public:
     bool isVibration = false;
 
 private:
-    int listenerId = 0;
+    host::SignalSubscription<VibrationSignal> subscription;
 };
