@@ -7,10 +7,10 @@ namespace Ravlo {
 // Passes the physics callbacks of its node on as events carrying the other node.
 class CollisionListener : public host::Component {
 public:
-    void OnCollisionEnter(host::Node& other) override;
-    void OnCollisionExit(host::Node& other) override;
-    void OnTriggerEnter(host::Node& other) override;
-    void OnTriggerExit(host::Node& other) override;
+    void OnCollisionEnter(host::Node& other) override { CollisionEnterEvent.Dispatch(other); }
+    void OnCollisionExit(host::Node& other) override { CollisionExitEvent.Dispatch(other); }
+    void OnTriggerEnter(host::Node& other) override { TriggerEnterEvent.Dispatch(other); }
+    void OnTriggerExit(host::Node& other) override { TriggetExitEvent.Dispatch(other); }
 
     host::Event<host::Node&> CollisionEnterEvent;
     host::Event<host::Node&> CollisionExitEvent;

@@ -8,10 +8,10 @@ namespace Ravlo {
 // both listeners hear the same callbacks.
 class CollisionListener2D : public host::Component {
 public:
-    void OnCollisionEnter(host::Node& other) override;
-    void OnCollisionExit(host::Node& other) override;
-    void OnTriggerEnter(host::Node& other) override;
-    void OnTriggerExit(host::Node& other) override;
+    void OnCollisionEnter(host::Node& other) override { CollisionEnterEvent2D.Dispatch(other); }
+    void OnCollisionExit(host::Node& other) override { CollisionExitEvent2D.Dispatch(other); }
+    void OnTriggerEnter(host::Node& other) override { TriggerEnterEvent2D.Dispatch(other); }
+    void OnTriggerExit(host::Node& other) override { TriggetExitEvent2D.Dispatch(other); }
 
     host::Event<host::Node&> CollisionEnterEvent2D;
     host::Event<host::Node&> CollisionExitEvent2D;

@@ -5,7 +5,7 @@
 #include "host/scene/field_codec.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // The writable parts of a bubble template; the system writes element 0 of each list.
 class BubbleUIComponent : public host::Component {

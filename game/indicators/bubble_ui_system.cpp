@@ -132,16 +132,10 @@ std::shared_ptr<BubbleUIData> BubbleUISystem::BubbleCreate(const host::TemplateR
     if (parent == nullptr || !prefab) {
         return nullptr;
     }
-    host::Engine& engine = GetEngine();
-    host::Node* node = nullptr;
-    try {
-        node = &engine.Instantiate(prefab, parent);
-    } catch (const host::LoadError& error) {
-        // A template the loader could read but not build: stop with its message.
-        engine.Fail(error.what());
+    host::Node* node = IndicatorFollow::Spawn(GetEngine(), prefab, *parent);
+    if (node == nullptr) {
         return nullptr;
     }
-    IndicatorFollow::Park(*node, engine.Screen().size);
     auto bubble = std::make_shared<BubbleUIData>();
     bubble->Type = type;
     bubble->Transform = node->Ref();

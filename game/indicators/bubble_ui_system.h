@@ -13,7 +13,7 @@
 #include "indicators/bubble_ui_data.h"
 #include "indicators/bubble_ui_transfer_data.h"
 #include "indicators/indicator_follow.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // Keeps at most one bubble per target and kind: creates, rewrites and removes them on
 // requests by fixed per-kind rules, and moves them every frame to their target's screen point.

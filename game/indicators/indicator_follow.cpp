@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/app/engine.h"
+#include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
@@ -58,4 +60,17 @@ void IndicatorFollow::Park(host::Node& node, glm::vec2 screenSize) {
 bool IndicatorFollow::IsGone(const host::NodeRef& node) {
     const host::Node* alive = node.Get();
     return alive == nullptr || alive->IsDestroyed();
+}
+
+host::Node* IndicatorFollow::Spawn(host::Engine& engine, const host::TemplateRef& prefab,
+                                   host::Node& parent) {
+    host::Node* node = nullptr;
+    try {
+        node = &engine.Instantiate(prefab, &parent);
+    } catch (const host::LoadError& error) {
+        engine.Fail(error.what());
+        return nullptr;
+    }
+    Park(*node, engine.Screen().size);
+    return node;
 }

@@ -6,6 +6,8 @@
 
 namespace host {
 class Camera;
+class Engine;
+class TemplateRef;
 class Node;
 class Scene;
 }  // namespace host
@@ -31,6 +33,10 @@ public:
     // current + (point - current) x share.
     static void MoveTowards(host::Node& node, glm::vec2 point, float share, glm::vec2 screenSize);
     static void Park(host::Node& node, glm::vec2 screenSize);
+    // A new indicator from its template under the screen's node, parked until its first
+    // frame; a template that cannot be built stops the game with the loader's message.
+    static host::Node* Spawn(host::Engine& engine, const host::TemplateRef& prefab,
+                             host::Node& parent);
     // A node that is gone or already destroyed this frame (it is freed at the frame's end).
     static bool IsGone(const host::NodeRef& node);
 

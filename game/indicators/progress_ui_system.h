@@ -12,7 +12,7 @@
 #include "indicators/indicator_follow.h"
 #include "indicators/progress_ui_data.h"
 #include "indicators/progress_ui_transfer_data.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // Keeps at most one countdown indicator per target: a request starts or restarts it, a
 // request with duration 0 removes it, and it removes itself when its time is up. Every frame

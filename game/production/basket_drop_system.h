@@ -6,7 +6,7 @@
 #include "host/scene/node.h"
 #include "production/basket_component.h"
 #include "world/zone_subscription.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // The basket: while the player stands at it, the top carried item is thrown in and destroyed
 // once per cooldown, with a ring above the player counting down to the next throw.

@@ -6,7 +6,7 @@
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
 #include "production/table_component.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 #include "world/item_component.h"
 
 // The belt under a table: one item at a time rides its three points, turning into the

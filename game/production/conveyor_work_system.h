@@ -9,7 +9,7 @@
 #include "production/conveyor_component.h"
 #include "production/table_component.h"
 #include "world/zone_subscription.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 #include "world/item_component.h"
 
 // The conveyors: the player's drop of accepted raw items into the slot queues, and the tick

@@ -6,7 +6,7 @@
 #include "host/scene/node.h"
 #include "production/table_component.h"
 #include "world/zone_subscription.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // The player's pick-up of finished jewelry: one landed piece per cooldown from the top of the
 // table's pile onto the carried stack.

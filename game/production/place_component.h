@@ -5,7 +5,7 @@
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // A material source: hands out its kind without limit, each item made on the spot from the
 // kind's template. It stores nothing; the pick-up, the loader and the unlocking read it.

@@ -8,7 +8,7 @@
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_label.h"
 #include "production/table_item_data.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 #include "world/item_component.h"
 
 // A work table: its recipe slots with their queues and stock, and the finished pile. The

@@ -8,7 +8,7 @@
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
 #include "sales/people_data.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 #include "world/item_component.h"
 
 // A cash desk: where customers queue, where jewelry is sold and where the payment waits on

@@ -8,7 +8,7 @@
 #include "host/scene/template.h"
 #include "sales/cashbox_component.h"
 #include "world/zone_subscription.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // The player's selling: standing in a desk's selling volume with a piece the front customer
 // wants, the piece flies to the customer, a label shows what it earned, and the customer

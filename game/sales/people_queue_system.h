@@ -10,7 +10,7 @@
 #include "framework/systems/i_updating.h"
 #include "host/scene/template.h"
 #include "sales/cashbox_component.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // Brings customers to every open desk that sells something, walks them up the queue, and
 // walks the served ones out and away.

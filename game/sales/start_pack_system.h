@@ -5,7 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "sales/start_pack_component.h"
 #include "world/zone_subscription.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 // Lays out the starting capital on the start pack, hands it to the player item by item, and
 // remembers across launches how much has been taken. Also sets the worth of one money item.

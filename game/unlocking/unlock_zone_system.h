@@ -5,7 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
-#include "world/inspector_type.h"
+#include "world/editor_visibility.h"
 
 class CashboxComponent;
 class PlaceComponent;

@@ -17,21 +17,7 @@ float HeightFade(float height) {
     return std::clamp(1.0f - height / 3.0f, 0.25f, 1.0f);
 }
 
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 }  // namespace
-
-ShadowPass::~ShadowPass() {
-    if (vertexArray) {
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    if (cornerBuffer) {
-        const GLuint buffers[] = {cornerBuffer, blobBuffer};
-        glDeleteBuffers(2, buffers);
-    }
-}
 
 bool ShadowPass::Init(std::string* error) {
     const ShaderSource& source = ShadowShaderSource();
@@ -39,21 +25,14 @@ bool ShadowPass::Init(std::string* error) {
                        source.fragment, error)) {
         return false;
     }
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &cornerBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &blobBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer);
+    quad.Create();
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Blob), Offset(offsetof(Blob, center)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Blob),
+                          InstancedQuad::Offset(offsetof(Blob, center)));
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Blob), Offset(offsetof(Blob, radii)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Blob),
+                          InstancedQuad::Offset(offsetof(Blob, radii)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
     return true;
@@ -130,10 +109,10 @@ void ShadowPass::Draw(const glm::mat4& viewProjection, const RenderLook& look, R
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(program.Uniform("uShadowColor"), 1, &look.shadowColor[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.InstanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs.size() * sizeof(Blob)),
                  blobs.data(), GL_STREAM_DRAW);
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(quad.VertexArray());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size()));
     glBindVertexArray(0);
     stats.drawCalls += 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/render/gl_api.h"
+#include "host/render/instanced_quad.h"
 #include "host/render/render_frame.h"
 #include "host/render/render_look.h"
 #include "host/render/render_stats.h"
@@ -26,7 +27,6 @@ public:
     };
 
     ShadowPass() = default;
-    ~ShadowPass();
     ShadowPass(const ShadowPass&) = delete;
     ShadowPass& operator=(const ShadowPass&) = delete;
 
@@ -42,9 +42,7 @@ private:
     void Add(glm::vec3 floorPoint, glm::vec2 radii, float opacity);
 
     ShaderProgram program;
-    GLuint vertexArray = 0;
-    GLuint cornerBuffer = 0;
-    GLuint blobBuffer = 0;
+    InstancedQuad quad;
     std::vector<Blob> blobs;
     std::unordered_map<std::uint64_t, std::size_t> blobAtCell;
 };

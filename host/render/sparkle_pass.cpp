@@ -6,23 +6,7 @@
 #include "host/render/render_shaders.h"
 
 namespace host {
-namespace {
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
-}  // namespace
-
-SparklePass::~SparklePass() {
-    if (vertexArray) {
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    if (cornerBuffer) {
-        const GLuint buffers[] = {cornerBuffer, instanceBuffer};
-        glDeleteBuffers(2, buffers);
-    }
-}
+namespace {}  // namespace
 
 bool SparklePass::Init(std::string* error) {
     const ShaderSource& source = SparkleShaderSource();
@@ -30,23 +14,17 @@ bool SparklePass::Init(std::string* error) {
                        source.fragment, error)) {
         return false;
     }
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
-    glGenBuffers(1, &cornerBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glGenBuffers(1, &instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    quad.Create();
     const GLsizei stride = sizeof(Instance);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Instance, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          InstancedQuad::Offset(offsetof(Instance, position)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Instance, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          InstancedQuad::Offset(offsetof(Instance, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Instance, life)));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride,
+                          InstancedQuad::Offset(offsetof(Instance, life)));
     for (GLuint attribute = 1; attribute <= 3; ++attribute) {
         glVertexAttribDivisor(attribute, 1);
     }
@@ -77,10 +55,10 @@ void SparklePass::Draw(const std::vector<Sparkle>& sparkles, const glm::mat4& vi
     glUniform3fv(program.Uniform("uCameraRight"), 1, &right[0]);
     glUniform3fv(program.Uniform("uCameraUp"), 1, &up[0]);
     glUniform1f(program.Uniform("uSize"), look.sparkleSize);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, quad.InstanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(live.size() * sizeof(Instance)),
                  live.data(), GL_STREAM_DRAW);
-    glBindVertexArray(vertexArray);
+    glBindVertexArray(quad.VertexArray());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(live.size()));
     glBindVertexArray(0);
     stats.drawCalls += 1;

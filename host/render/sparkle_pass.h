@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/render/gl_api.h"
+#include "host/render/instanced_quad.h"
 #include "host/render/render_frame.h"
 #include "host/render/render_look.h"
 #include "host/render/render_stats.h"
@@ -16,7 +17,6 @@ namespace host {
 class SparklePass {
 public:
     SparklePass() = default;
-    ~SparklePass();
     SparklePass(const SparklePass&) = delete;
     SparklePass& operator=(const SparklePass&) = delete;
 
@@ -32,9 +32,7 @@ private:
     };
 
     ShaderProgram program;
-    GLuint vertexArray = 0;
-    GLuint cornerBuffer = 0;
-    GLuint instanceBuffer = 0;
+    InstancedQuad quad;
     std::vector<Instance> live;
 };
 
