@@ -92,7 +92,7 @@ int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
             if (script->Failed()) {
                 errors = script->Errors();
                 std::fprintf(stderr, "lapidary: %s\n", errors.back().c_str());
-                return exitScriptFailed;
+                return script->FailedOnBadInput() ? exitBadInput : exitScriptFailed;
             }
         }
         engine.Frame();

@@ -92,17 +92,19 @@ ScriptPlayer ScriptPlayer::FromJson(const std::string& text, const std::string& 
 std::optional<std::string> ScriptPlayer::Validate(Engine& engine) const {
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
-        const bool named = step.kind == Step::Kind::WalkTo || step.kind == Step::Kind::Click;
-        if (named && engine.GetScene().FindByPath(step.path) == nullptr) {
+        // A button may belong to a panel that exists only once opened: clicks resolve their
+        // node when their step comes.
+        if (step.kind == Step::Kind::WalkTo && engine.GetScene().FindByPath(step.path) == nullptr) {
             return name + ": step " + std::to_string(i + 1) + ": no node '" + step.path + "'";
         }
     }
     return std::nullopt;
 }
 
-void ScriptPlayer::Fail(Engine& engine, const std::string& message) {
+void ScriptPlayer::Fail(Engine& engine, const std::string& message, bool isBadInput) {
     errors.push_back(name + ": step " + std::to_string(current + 1) + ": " + message);
     failed = true;
+    badInput = isBadInput;
     engine.Input().SetOverride(glm::vec2(0));
 }
 
@@ -115,7 +117,7 @@ void ScriptPlayer::Begin(Engine& engine) {
     if (step.kind == Step::Kind::WalkTo || step.kind == Step::Kind::Click) {
         target = engine.GetScene().FindByPath(step.path);
         if (!target) {
-            Fail(engine, "no node '" + step.path + "'");
+            Fail(engine, "no node '" + step.path + "'", true);
         }
     }
 }
@@ -175,7 +177,7 @@ bool ScriptPlayer::RunStep(Engine& engine) {
         case Step::Kind::Click: {
             auto* button = target ? target->GetComponent<UiButton>() : nullptr;
             if (button == nullptr) {
-                Fail(engine, "node '" + step.path + "' is not a button");
+                Fail(engine, "node '" + step.path + "' is not a button", true);
                 return false;
             }
             button->Click();

@@ -30,13 +30,17 @@ public:
     static ScriptPlayer FromFile(const std::filesystem::path& file);
     static ScriptPlayer FromJson(const std::string& text, const std::string& name);
 
-    // Every node the script names must exist in the loaded scene (active or not); returns the
-    // first that does not, as a message naming the script and the step.
+    // Every node a walk goes to must exist in the loaded scene (active or not); returns the
+    // first that does not, as a message naming the script and the step. A click's node is
+    // looked up when its step runs.
     std::optional<std::string> Validate(Engine& engine) const;
     // Drives the engine's input for this frame; call before each engine frame.
     void Tick(Engine& engine);
     bool Finished() const { return current >= steps.size() || failed; }
     bool Failed() const { return failed; }
+    // The script itself is at fault (a node it names is missing or not a button), as opposed
+    // to the game not getting where the script wanted.
+    bool FailedOnBadInput() const { return failed && badInput; }
     const std::vector<std::string>& Errors() const { return errors; }
     const std::vector<Step>& Steps() const { return steps; }
 
@@ -48,7 +52,7 @@ private:
     // One frame of the current step; true once it is done.
     bool RunStep(Engine& engine);
     bool Walk(Engine& engine, const Step& step, double elapsed);
-    void Fail(Engine& engine, const std::string& message);
+    void Fail(Engine& engine, const std::string& message, bool isBadInput = false);
     glm::vec2 WalkDirection(Engine& engine, const glm::vec3& from, const glm::vec3& to);
 
     std::string name;
@@ -60,6 +64,7 @@ private:
     std::vector<glm::vec3> corners;
     NodeRef target;
     bool failed = false;
+    bool badInput = false;
     std::vector<std::string> errors;
 };
 

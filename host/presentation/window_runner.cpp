@@ -136,7 +136,7 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
             if (script->Failed()) {
                 errors = script->Errors();
                 std::fprintf(stderr, "lapidary: %s\n", errors.back().c_str());
-                code = 1;
+                code = script->FailedOnBadInput() ? 2 : 1;
                 break;
             }
         }

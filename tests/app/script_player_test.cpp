@@ -66,6 +66,19 @@ TEST(ScriptPlayerTest, AMissingNodeFailsTheScriptWithItsName) {
     EXPECT_NE(script.Errors().front().find("no node 'Nowhere/point'"), std::string::npos);
 }
 
+TEST(ScriptPlayerTest, AClickFindsItsButtonWhenItsStepComes) {
+    auto engine = testing_support::MakeEngine("script-late-click");
+    auto script =
+        host::ScriptPlayer::FromJson(R"([{"wait": 0.1}, {"click": "Later/Button"}])", "inline");
+    EXPECT_FALSE(script.Validate(*engine)) << "a panel may exist only once opened";
+    while (!script.Finished() && engine->FrameCount() < 60) {
+        script.Tick(*engine);
+        engine->Frame();
+    }
+    ASSERT_TRUE(script.FailedOnBadInput());
+    EXPECT_NE(script.Errors().front().find("step 2: no node 'Later/Button'"), std::string::npos);
+}
+
 #ifdef LAPIDARY_BINARY
 int RunGame(const std::string& arguments) {
     const std::string command = std::string(LAPIDARY_BINARY) + " " + arguments + " >/dev/null 2>&1";
@@ -89,6 +102,9 @@ TEST(ProgramTest, BadInputFilesExitWithCodeTwo) {
                 write("scene.json", "{\"nodes\": [{\"components\": [{\"class\": \"Nope\"}]}]}") +
                 data),
         2);
+    EXPECT_EQ(RunGame("--headless --script " +
+                      write("click.json", "[{\"click\": \"NoSuchPanel/Button\"}]") + data),
+              2);
     EXPECT_EQ(RunGame("--headless --frames nine" + data), 2);
     EXPECT_EQ(RunGame("--help"), 0);
 }
