@@ -1,0 +1,47 @@
+#pragma once
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+#include "host/scene/instance_set.h"
+#include "host/scene/node_ref.h"
+#include "world/editor_visibility.h"
+
+// A whole area of the floor sold in one piece: a cover stands where the content will be until
+// the price is paid. The location's zone is paid like any unlock zone and takes part in the
+// opening order.
+class UnlockLocationComponent : public host::Component {
+public:
+    static host::InstanceSet<UnlockLocationComponent> Hashset;
+
+    InspectorType visibility = InspectorType::User;
+    int sequentialOpening = 0;
+    int locationPrice = 0;  // what is left to pay
+    host::NodeRef zone;     // the zone's marking; the bubble and the pointer go here
+    host::NodeRef locationClose;
+    host::NodeRef locationOpen;
+    bool isOpen = false;
+
+    static void Describe(host::Fields<UnlockLocationComponent>& fields) {
+        fields.Add("visibility", &UnlockLocationComponent::visibility);
+        fields.Add("sequentialOpening", &UnlockLocationComponent::sequentialOpening);
+        fields.Add("locationPrice", &UnlockLocationComponent::locationPrice);
+        fields.Add("zone", &UnlockLocationComponent::zone);
+        fields.Add("locationClose", &UnlockLocationComponent::locationClose);
+        fields.Add("locationOpen", &UnlockLocationComponent::locationOpen);
+        fields.Add("isOpen", &UnlockLocationComponent::isOpen);
+    }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    host::Node* UnlockPoint() const { return zone.Get(); }
+    host::Node* LocationClose() const { return locationClose.Get(); }
+    host::Node* LocationOpen() const { return locationOpen.Get(); }
+    bool GetStatus() const { return isOpen; }
+    int GetOpeningNumber() const { return sequentialOpening; }
+    int GetLocationPrice() const { return locationPrice; }
+    void SetStatus(bool status) { isOpen = status; }
+    void SetLocationPrice(int price) { locationPrice = price; }
+    // Shows or hides the marking and turns the zone's trigger volume (on the marking or its
+    // nearest ancestor that has one) on or off to match, so a hidden zone cannot be entered.
+    void SetZoneOpen(bool status);
+};
