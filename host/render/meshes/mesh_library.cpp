@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "host/render/meshes/item_meshes.h"
+#include "host/render/meshes/pointer_meshes.h"
 #include "host/render/meshes/station_meshes.h"
 #include "host/render/meshes/world_meshes.h"
 
@@ -60,6 +61,8 @@ const Recipe recipes[] = {
     {"StartPack", &StationMeshes::StartPack, false},
     {"Shelf", &StationMeshes::Shelf, false},
     {"Plant", &StationMeshes::Plant, false},
+    {"PointerArrow", &PointerMeshes::PointerArrow, false},
+    {"PointerFloor", &PointerMeshes::PointerFloor, false},
 };
 
 const Recipe* FindRecipe(const std::string& key) {
