@@ -31,13 +31,16 @@ MeshData PointerMeshes::PointerArrow() {
 }
 
 MeshData PointerMeshes::PointerFloor() {
+    // The arrow lies on a white rim that outlines it against the tiles.
     MeshBuilder builder;
-    const float bottom = 0.0f;
-    const float top = 0.05f;
-    builder.Slab({{0.2f, 0.75f}, {0.2f, 1.3f}, {-0.2f, 1.3f}, {-0.2f, 0.75f}}, bottom, top,
+    builder.Slab({{0.25f, 0.8f}, {0.25f, 1.5f}, {-0.25f, 1.5f}, {-0.25f, 0.8f}}, 0.03f, 0.08f,
                  glm::mat4(1.0f), kArrowLight);
-    builder.Slab({{0.0f, 1.95f}, {-0.5f, 1.25f}, {0.5f, 1.25f}}, bottom, top, glm::mat4(1.0f),
+    builder.Slab({{0.0f, 2.3f}, {-0.6f, 1.45f}, {0.6f, 1.45f}}, 0.03f, 0.08f, glm::mat4(1.0f),
                  kArrow);
+    builder.Slab({{0.35f, 0.7f}, {0.35f, 1.55f}, {-0.35f, 1.55f}, {-0.35f, 0.7f}}, 0.0f, 0.05f,
+                 glm::mat4(1.0f), kRim);
+    builder.Slab({{0.0f, 2.45f}, {-0.8f, 1.37f}, {0.8f, 1.37f}}, 0.0f, 0.05f, glm::mat4(1.0f),
+                 kRim);
     return builder.Build();
 }
 
