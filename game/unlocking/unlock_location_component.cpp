@@ -5,6 +5,10 @@
 
 host::InstanceSet<UnlockLocationComponent> UnlockLocationComponent::Hashset;
 
+void UnlockLocationComponent::Awake() {
+    scenePrice = locationPrice;
+}
+
 void UnlockLocationComponent::OnEnable() {
     Hashset.Add(this);
 }

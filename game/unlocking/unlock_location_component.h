@@ -30,6 +30,7 @@ public:
         fields.Add("isOpen", &UnlockLocationComponent::isOpen);
     }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -44,4 +45,9 @@ public:
     // Shows or hides the marking and turns the zone's trigger volume (on the marking or its
     // nearest ancestor that has one) on or off to match, so a hidden zone cannot be entered.
     void SetZoneOpen(bool status);
+    // The full price the scene gave, before saved records and payments replaced it.
+    int ScenePrice() const { return scenePrice; }
+
+private:
+    int scenePrice = 0;
 };

@@ -69,7 +69,8 @@ host::Json WorkshopScene() {
                 continue;
             }
             auto unlock = std::find_if(ordered.begin(), ordered.end(), [](const host::Json& entry) {
-                return IsInclude(entry, "unlock_systems.json");
+                return IsInclude(entry, "location_systems.json") ||
+                       IsInclude(entry, "unlock_systems.json");
             });
             ordered.insert(unlock, indicators);
             children = ordered;
@@ -228,7 +229,11 @@ int UnlockSceneTest::Balance() const {
 }
 
 std::string UnlockSceneTest::PriceBubble(const std::string& station) const {
-    const host::Node& zone = Node(station + "/unlockZone");
+    return BubbleAt(station + "/unlockZone");
+}
+
+std::string UnlockSceneTest::BubbleAt(const std::string& path) const {
+    const host::Node& zone = Node(path);
     const auto* bubbles = engine->GetScene().FindComponent<BubbleUISystem>();
     if (bubbles == nullptr) {
         return "";

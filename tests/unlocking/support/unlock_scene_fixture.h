@@ -65,6 +65,8 @@ protected:
     int Balance() const;
     // The text of the price bubble over a station's unlock zone; empty when none shows.
     std::string PriceBubble(const std::string& station) const;
+    // The text of the price bubble on a node; empty when none shows.
+    std::string BubbleAt(const std::string& path) const;
     std::vector<std::string> DesignEvents() const;
 
     std::unique_ptr<host::Engine> engine;

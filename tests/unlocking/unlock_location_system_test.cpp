@@ -1,0 +1,159 @@
+#include "unlocking/unlock_location_system.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "host/app/script_player.h"
+#include "host/physics_scene/collider.h"
+#include "host/tween/tween_engine.h"
+#include "sales/cashbox_component.h"
+#include "unlocking/support/unlock_scene_fixture.h"
+#include "unlocking/unlock_location_component.h"
+#include "unlocking/unlock_zone_component.h"
+
+namespace unlock_test {
+namespace {
+
+using UnlockLocationSystemTest = UnlockSceneTest;
+
+const char* const kMarking = "Hall2/locationClose/zone/marking";
+
+// Hall 1 bought through #10 (its posts keep no buildings record) and the start pack taken,
+// the earrings table with `earrings` left to pay.
+std::string HallOneBought(int counter, int money, int earrings = 0, const std::string& more = "") {
+    return R"({"gameLaunch":true,"startPack":50,"resources":[{"Type":0,"Amount":)" +
+           std::to_string(money) + R"(}],"openObjectNumber":)" + std::to_string(counter) +
+           R"(,"buildings":[)" +
+           R"({"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0},)" +
+           R"({"Name":"StoneSource","Price":0},{"Name":"GoldSource","Price":0},)" +
+           R"({"Name":"SilverSource","Price":0},{"Name":"EarringsTable","Price":)" +
+           std::to_string(earrings) + "}" + more + "]}";
+}
+
+host::Json LocationReport(host::Engine& engine) {
+    for (const auto& [name, section] : engine.ReportSections()) {
+        if (name == "locations") {
+            return section()["Hall2"];
+        }
+    }
+    return host::Json();
+}
+
+// The player walks onto the zone and stays: the balance goes in in tenths of what is left,
+// the hall opens with its animation, and hall 2's first desk is offered.
+TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
+    Store(HallOneBought(11, 1000));
+    Launch();
+    const auto& location = At<UnlockLocationComponent>("Hall2");
+    host::Node& cover = Node("Hall2/locationClose");
+    host::Node& content = Node("Hall2/locationOpen");
+    ASSERT_EQ(BubbleAt(kMarking), "1000");
+    EXPECT_FALSE(content.ActiveSelf());
+    EXPECT_EQ(LocationReport(*engine)["state"], "offered");
+
+    host::ScriptPlayer script = host::ScriptPlayer::FromJson(
+        R"([{"walkTo": "Hall2/locationClose/zone"}, {"wait": 4}])", "buy-hall-2");
+    ASSERT_FALSE(script.Validate(*engine));
+    bool sawMidway = false;
+    while (!script.Finished()) {
+        script.Tick(*engine);
+        engine->Frame();
+        if (location.GetStatus() && !sawMidway) {
+            // The frame of the last payment: the cover is still up, the content falls.
+            sawMidway = true;
+            EXPECT_TRUE(cover.ActiveSelf());
+            EXPECT_TRUE(content.ActiveSelf());
+            EXPECT_GT(content.Position().y, 0.5f);
+            EXPECT_LT(cover.Position().y, 0.0f);
+            EXPECT_EQ(Player().openObjectNumber, 12);
+        }
+    }
+    ASSERT_FALSE(script.Failed()) << script.Errors().front();
+    ASSERT_TRUE(sawMidway);
+
+    const std::vector<int>& paid = heard.payments;
+    ASSERT_GE(paid.size(), 24u);
+    EXPECT_EQ(std::vector<int>(paid.begin(), paid.begin() + 5),
+              (std::vector<int>{100, 90, 81, 72, 65}));
+    EXPECT_EQ(std::vector<int>(paid.end() - 19, paid.end()), std::vector<int>(19, 1));
+    EXPECT_EQ(std::accumulate(paid.begin(), paid.end(), 0), 1000);
+    EXPECT_EQ(heard.vibrations, static_cast<int>(paid.size()));
+    // The last unit comes a quarter of a second after the one before it.
+    const double lastGap = heard.paymentTimes.back() - heard.paymentTimes.end()[-2];
+    EXPECT_GE(lastGap, 0.25 - 1e-6);
+    EXPECT_LT(lastGap, 0.27 + 1e-6);
+
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_EQ(Player().openObjectNumber, 12);
+    EXPECT_NE(StoredRecord().find(R"({"Name":"Hall2","Price":0})"), std::string::npos);
+    EXPECT_NE(StoredRecord().find(R"("openObjectNumber":12)"), std::string::npos);
+    EXPECT_EQ(DesignEvents(), std::vector<std::string>{"Hall2"});
+    EXPECT_EQ(heard.openings, 1);
+    EXPECT_EQ(BubbleAt(kMarking), "");
+    EXPECT_FALSE(cover.ActiveSelf());
+    for (const host::Collider* block : cover.GetComponentsInChildren<host::Collider>()) {
+        EXPECT_FALSE(block->IsActiveAndEnabled()) << block->GetNode().Name();
+    }
+    EXPECT_TRUE(content.ActiveSelf());
+    EXPECT_EQ(content.Position().y, 0.0f);
+    EXPECT_TRUE(Zone("CashDesk2").GetStatus());
+    EXPECT_EQ(PriceBubble("CashDesk2"), "400");
+    EXPECT_FALSE(Zone("DiamondSource").GetStatus());
+    EXPECT_EQ(LocationReport(*engine),
+              (host::Json{{"state", "open"}, {"paid", 1000}, {"remaining", 0}}));
+
+    // The next launch finds the hall open as it was left, with nothing played again.
+    Launch();
+    EXPECT_TRUE(At<UnlockLocationComponent>("Hall2").GetStatus());
+    EXPECT_TRUE(Node("Hall2/locationOpen").ActiveSelf());
+    EXPECT_FALSE(Node("Hall2/locationClose").ActiveSelf());
+    EXPECT_EQ(Node("Hall2/locationOpen").Position().y, 0.0f);
+    EXPECT_EQ(engine->Tweens().Kill(Node("Hall2/locationOpen")), 0);
+    EXPECT_EQ(engine->Tweens().Kill(Node("Hall2/locationClose")), 0);
+    EXPECT_TRUE(DesignEvents().empty());
+    EXPECT_EQ(heard.openings, 0);
+    EXPECT_EQ(heard.vibrations, 0);
+    EXPECT_EQ(Player().openObjectNumber, 12);
+    // Restored before the stations are read: the desk's zone is offered in the same start.
+    EXPECT_TRUE(Zone("CashDesk2").GetStatus());
+    EXPECT_EQ(PriceBubble("CashDesk2"), "400");
+}
+
+// Before its turn the hall shows nothing; the purchase that brings the counter to its number
+// shows the zone with what is left to pay at once.
+TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
+    Store(HallOneBought(10, 200, 1, R"(,{"Name":"Hall2","Price":370})"));
+    Launch();
+    host::Node& marking = Node(kMarking);
+    EXPECT_FALSE(marking.ActiveSelf());
+    EXPECT_FALSE(Node("Hall2/locationClose/zone").GetComponent<host::Collider>()->Enabled());
+    EXPECT_EQ(BubbleAt(kMarking), "");
+    EXPECT_FALSE(Node("Hall2/locationOpen").ActiveSelf());
+    EXPECT_FALSE(UnlockZoneComponent::Hashset.Contains(&Zone("CashDesk2")));
+    EXPECT_EQ(LocationReport(*engine),
+              (host::Json{{"state", "locked"}, {"paid", 630}, {"remaining", 370}}));
+
+    StandAt("EarringsTable/unlockZone");  // the last unit of a table passed over
+    Steps(3);
+    ASSERT_EQ(Player().openObjectNumber, 11);
+    EXPECT_TRUE(marking.ActiveSelf());
+    EXPECT_TRUE(Node("Hall2/locationClose/zone").GetComponent<host::Collider>()->Enabled());
+    EXPECT_EQ(BubbleAt(kMarking), "370");
+    EXPECT_FALSE(Node("Hall2/locationOpen").ActiveSelf());
+    EXPECT_EQ(LocationReport(*engine)["state"], "offered");
+
+    // Money runs out halfway: what is left is kept for the next visit.
+    StandAt("Hall2/locationClose/zone");
+    Seconds(1);
+    EXPECT_EQ(Balance(), 0);
+    EXPECT_FALSE(At<UnlockLocationComponent>("Hall2").GetStatus());
+    EXPECT_EQ(BubbleAt(kMarking), "171");
+    EXPECT_NE(StoredRecord().find(R"({"Name":"Hall2","Price":171})"), std::string::npos);
+    EXPECT_EQ(LocationReport(*engine)["paid"], 829);
+}
+
+}  // namespace
+}  // namespace unlock_test
