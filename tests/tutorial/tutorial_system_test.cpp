@@ -12,6 +12,7 @@
 #include "host/scene/scene.h"
 #include "sales/cashbox_component.h"
 #include "unlocking/support/unlock_scene_fixture.h"
+#include "unlocking/unlock_location_component.h"
 #include "world/item_component.h"
 
 namespace unlock_test {
@@ -179,17 +180,24 @@ TEST_F(TutorialSystemTest, FollowingThePointerLeadsANewPlayerToTheLocationStep) 
 }
 
 // Step 6 points at hall 2's zone while the counter stands at 11 and ends at the first payment
-// (the location's record), not at its opening; a counter past 11 before any payment shows
-// nothing and never completes.
+// into it, long before the hall opens; a counter past 11 before any payment shows nothing and
+// never completes.
 TEST_F(TutorialSystemTest, TheLocationStepEndsAtTheFirstPaymentWhileTheCounterIsEleven) {
-    Store(R"({"tutorial":6,"openObjectNumber":11,"resources":[{"Type":0,"Amount":0}]})");
+    Store(R"({"tutorial":6,"openObjectNumber":11,"resources":[{"Type":0,"Amount":2000}]})");
     Launch(10);
-    const std::string zone = Node("Hall2/locationClose/zone/marking").Path();
-    EXPECT_EQ(Report()["target"], zone);
+    const std::string zone = Node("Hall2/locationClose/zone").Path();
+    EXPECT_EQ(Report()["target"], Node("Hall2/locationClose/zone/marking").Path());
     ASSERT_NE(Tutorial().Pointer(), nullptr);
-    Player().buildings.push_back({"Hall2", 900});
-    Frames(2);
+    host::ScriptPlayer walk =
+        host::ScriptPlayer::FromJson(R"([{"walkTo":")" + zone + R"("},{"wait":2}])", "pay");
+    while (heard.payments.empty() && !walk.Finished()) {
+        walk.Tick(*engine);
+        engine->Frame();
+    }
+    // The payment lands in the physics step; the same frame's check sees its record.
+    ASSERT_EQ(heard.payments.size(), 1u);
     EXPECT_EQ(Step(), 7);
+    EXPECT_FALSE(At<UnlockLocationComponent>("Hall2").GetStatus());
     EXPECT_EQ(TutorialEvents(), std::vector<std::string>{"tutorial_completed"});
     EXPECT_EQ(Report()["target"], nullptr);
     Frames(1);
@@ -199,7 +207,7 @@ TEST_F(TutorialSystemTest, TheLocationStepEndsAtTheFirstPaymentWhileTheCounterIs
     Launch(10);
     EXPECT_EQ(Report()["target"], nullptr);
     EXPECT_EQ(Tutorial().Pointer(), nullptr);
-    Player().buildings.push_back({"Hall2", 0});
+    Player().buildings.push_back({"Hall2", 900});
     Frames(10);
     EXPECT_EQ(Step(), 6);
     EXPECT_TRUE(TutorialEvents().empty());
