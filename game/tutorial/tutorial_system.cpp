@@ -92,6 +92,9 @@ void TutorialSystem::OnUpdate() {
 }
 
 void TutorialSystem::SaveTutorial(int step) {
+    if (player == nullptr) {
+        return;
+    }
     player->tutorial = step;
     Ravlo::Bootstrap::SaveGame();
     if (const char* event = StepEvent(step)) {

@@ -234,6 +234,18 @@ TEST_F(TutorialSystemTest, AnOffScreenTargetTurnsTheFloorArrowTowardItUntilItCom
     EXPECT_EQ(engine->GetScene().FindByPath("Player/PointerHorizontal", false), nullptr);
 }
 
+// What counts as on the screen is the safe area the host reports (a phone's notch and rounded
+// corners taken off), not the whole window; a new safe area arrives with a resize.
+TEST_F(TutorialSystemTest, ATargetOutsideTheSafeAreaButInTheWindowCountsAsOffScreen) {
+    Launch(2, [this] { engine->Screen().safeMax.y = 400; });
+    ASSERT_NE(Tutorial().Pointer(), nullptr);
+    EXPECT_TRUE(Tutorial().isHorizontal);
+    engine->Screen().safeMax.y = engine->Screen().size.y;
+    engine->ScreenResized().Dispatch();
+    Frames(2);
+    ExpectArrowOver("StartPack");
+}
+
 // Once the first ring's money lies on the desk the arrow over it bobs lower, between 1 and 2,
 // and stays there while there is nothing to pay in yet.
 TEST_F(TutorialSystemTest, TheArrowOverTheDesksMoneyBobsBetweenOneAndTwo) {
