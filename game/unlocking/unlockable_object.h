@@ -28,7 +28,9 @@ public:
     virtual void SetPrice(int price) = 0;
     // Its turn in the opening order: its zone is offered once the counter reaches it.
     virtual int GetOpeningNumber() const = 0;
-    // Whether it is open; setting it shows the open or the locked look.
+    // Whether it is open; setting it shows the open or the locked look. Opening must take the
+    // zone out of play (deactivate the node that carries it), as the stations do: a zone still
+    // registered is loaded, and so opened, again at every turn of the opening order.
     virtual bool GetStatus() const = 0;
     virtual void SetStatus(bool status) = 0;
     // Where the price bubble sits.
