@@ -11,11 +11,11 @@
 #include "host/input/input_module.h"
 #include "host/scene/scene.h"
 #include "sales/cashbox_component.h"
-#include "unlocking/support/unlock_scene_fixture.h"
+#include "support/workshop_fixture.h"
 #include "unlocking/unlock_location_component.h"
 #include "world/item_component.h"
 
-namespace unlock_test {
+namespace tutorial_test {
 namespace {
 
 const std::vector<std::string> kStepEvents = {
@@ -35,15 +35,9 @@ struct Heights {
     float high = -1e9f;
 };
 
-class TutorialSystemTest : public UnlockSceneTest {
+class TutorialSystemTest : public testing_support::WorkshopTest {
 protected:
-    TutorialSystem& Tutorial() const {
-        auto* system = engine->GetScene().FindComponent<TutorialSystem>();
-        if (system == nullptr) {
-            throw std::runtime_error("the scene has no TutorialSystem");
-        }
-        return *system;
-    }
+    TutorialSystem& Tutorial() const { return System<TutorialSystem>(); }
 
     // What --report says of the tutorial.
     host::Json Report() const {
@@ -107,7 +101,7 @@ protected:
     // The lowest and highest the bobbing arrow goes over `seconds`, after `settle` seconds for
     // the cycle under way to end (a cycle keeps the heights it started with).
     Heights Bobbing(double settle, double seconds) {
-        Seconds(settle);
+        RunFor(settle);
         Heights seen;
         const double end = engine->Time().time + seconds;
         while (engine->Time().time < end) {
@@ -218,7 +212,7 @@ TEST_F(TutorialSystemTest, TheLocationStepEndsAtTheFirstPaymentWhileTheCounterIs
 TEST_F(TutorialSystemTest, AnOffScreenTargetTurnsTheFloorArrowTowardItUntilItComesIntoView) {
     Launch();
     Node("Player").SetPosition({0, 0, 11});
-    Seconds(4);
+    RunFor(4);
     const host::Node* floor = Tutorial().Pointer();
     ASSERT_NE(floor, nullptr);
     EXPECT_TRUE(Tutorial().isHorizontal);
@@ -228,7 +222,7 @@ TEST_F(TutorialSystemTest, AnOffScreenTargetTurnsTheFloorArrowTowardItUntilItCom
     EXPECT_GT(glm::dot(facing, glm::normalize(glm::vec2(toPack.x, toPack.z))), 0.999f);
 
     Node("Player").SetPosition({-1.8f, 0, 1.5f});
-    Seconds(4);
+    RunFor(4);
     EXPECT_EQ(Step(), 0);
     ExpectArrowOver("StartPack");
     EXPECT_EQ(engine->GetScene().FindByPath("Player/PointerHorizontal", false), nullptr);
@@ -271,4 +265,4 @@ TEST_F(TutorialSystemTest, TheArrowOverTheDesksMoneyBobsBetweenOneAndTwo) {
 }
 
 }  // namespace
-}  // namespace unlock_test
+}  // namespace tutorial_test
