@@ -12,12 +12,11 @@
 #include "indicators/bubble_ui_system.h"
 #include "sales/cashbox_component.h"
 #include "sales/people_data.h"
-#include "unlocking/support/unlock_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
-namespace unlock_test {
 namespace {
 
-using HallTwoTest = UnlockSceneTest;
+using HallTwoTest = testing_support::WorkshopTest;
 
 // Everything the scene sells in the opening order, whatever its kind: the node of each
 // component that carries an opening number, with that number.
@@ -149,7 +148,7 @@ TEST_F(HallTwoTest, HallTwoTablesSellAtItsDeskWhereCustomersQueue) {
                                            ItemType::RingJewelry_2, ItemType::EarringsJewelry_2}));
 
     StandAside();
-    Seconds(20);
+    RunFor(20);
     ASSERT_GE(hallTwo.GetPeopleCount(), 3);
     const host::Node& head = *hallTwo.QueuePoint();
     for (std::size_t k = 0; k < hallTwo.PeopleList().size(); ++k) {
@@ -163,4 +162,3 @@ TEST_F(HallTwoTest, HallTwoTablesSellAtItsDeskWhereCustomersQueue) {
 }
 
 }  // namespace
-}  // namespace unlock_test

@@ -10,14 +10,13 @@
 #include "host/physics_scene/collider.h"
 #include "host/tween/tween_engine.h"
 #include "sales/cashbox_component.h"
-#include "unlocking/support/unlock_scene_fixture.h"
+#include "support/workshop_fixture.h"
 #include "unlocking/unlock_location_component.h"
 #include "unlocking/unlock_zone_component.h"
 
-namespace unlock_test {
 namespace {
 
-using UnlockLocationSystemTest = UnlockSceneTest;
+using UnlockLocationSystemTest = testing_support::WorkshopTest;
 
 const char* const kMarking = "Hall2/locationClose/zone/marking";
 
@@ -147,7 +146,7 @@ TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
 
     // Money runs out halfway: what is left is kept for the next visit.
     StandAt("Hall2/locationClose/zone");
-    Seconds(1);
+    RunFor(1);
     EXPECT_EQ(Balance(), 0);
     EXPECT_FALSE(At<UnlockLocationComponent>("Hall2").GetStatus());
     EXPECT_EQ(BubbleAt(kMarking), "171");
@@ -156,4 +155,3 @@ TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
 }
 
 }  // namespace
-}  // namespace unlock_test
