@@ -1,14 +1,15 @@
 #pragma once
-#include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
+#include "unlocking/unlockable_object.h"
 #include "world/editor_visibility.h"
 
 // A whole area of the floor sold in one piece: a cover stands where the content will be until
 // the price is paid. The location's zone is paid like any unlock zone and takes part in the
-// opening order.
-class UnlockLocationComponent : public host::Component {
+// opening order. Its look is not swapped by SetStatus: the location system opens it, with the
+// cover sinking and the content dropping in.
+class UnlockLocationComponent : public UnlockableObject {
 public:
     static host::InstanceSet<UnlockLocationComponent> Hashset;
 
@@ -34,17 +35,21 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    host::Node* UnlockPoint() const { return zone.Get(); }
+    host::Node* UnlockPoint() const override { return zone.Get(); }
+    // A location plays no unlock effect.
+    host::Node* LockPoint() const override { return nullptr; }
     host::Node* LocationClose() const { return locationClose.Get(); }
     host::Node* LocationOpen() const { return locationOpen.Get(); }
-    bool GetStatus() const { return isOpen; }
-    int GetOpeningNumber() const { return sequentialOpening; }
+    bool GetStatus() const override { return isOpen; }
+    int GetOpeningNumber() const override { return sequentialOpening; }
     int GetLocationPrice() const { return locationPrice; }
-    void SetStatus(bool status) { isOpen = status; }
+    int GetPrice() const override { return locationPrice; }
+    void SetStatus(bool status) override { isOpen = status; }
     void SetLocationPrice(int price) { locationPrice = price; }
+    void SetPrice(int price) override { locationPrice = price; }
     // Shows or hides the marking and turns the zone's trigger volume (on the marking or its
     // nearest ancestor that has one) on or off to match, so a hidden zone cannot be entered.
-    void SetZoneOpen(bool status);
+    void SetZoneOpen(bool status) override;
     // The full price the scene gave, before saved records and payments replaced it.
     int ScenePrice() const { return scenePrice; }
 

@@ -46,7 +46,7 @@ void UnlockLocationSystem::LoadingInformation(bool isTweening) {
         if (location->GetStatus()) {
             continue;
         }
-        const std::string& name = location->GetNode().Name();
+        const std::string& name = location->GetName();
         for (const Ravlo::BuildingData& building : player->buildings) {
             if (building.Name == name) {
                 location->SetLocationPrice(building.Price);
@@ -123,7 +123,7 @@ void UnlockLocationSystem::ZoneCheck() {
     const int remaining = location->GetLocationPrice() - payment;
     ShowPrice(*location, remaining);
     location->SetLocationPrice(remaining);
-    const std::string name = location->GetNode().Name();
+    const std::string name = location->GetName();
     SaveInformation(name, remaining);
     if (remaining <= 0) {
         LocationOpen(*location, true);
@@ -201,7 +201,7 @@ void UnlockLocationSystem::AddReportSection() {
                                     : counter >= location->GetOpeningNumber() ? "offered"
                                                                               : "locked";
                 const int remaining = std::max(location->GetLocationPrice(), 0);
-                section[location->GetNode().Name()] = {
+                section[location->GetName()] = {
                     {"state", state},
                     {"paid", location->ScenePrice() - remaining},
                     {"remaining", remaining},

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "host/app/script_player.h"
 #include "host/physics_scene/collider.h"
 #include "host/scene/class_registry.h"
 #include "host/scene/field_table.h"
@@ -14,7 +16,6 @@
 #include "sales/people_data.h"
 #include "support/workshop_fixture.h"
 
-namespace unlock_test {
 namespace {
 
 using HallTwoTest = testing_support::WorkshopTest;
@@ -162,5 +163,33 @@ TEST_F(HallTwoTest, HallTwoTablesSellAtItsDeskWhereCustomersQueue) {
     }
 }
 
+// A player with hall 1 bought and 2300 to spend buys the hall, its desk, the diamond source
+// and the diamond ring table, makes a diamond ring from a diamond and hall 1's gold, sells it
+// at hall 2's desk and collects the money.
+TEST_F(HallTwoTest, TheRoadOfOneItemThroughHallTwo) {
+    Store(
+        R"({"gameLaunch":true,"tutorial":7,"startPack":50,"resources":[{"Type":0,"Amount":2300}],)"
+        R"("openObjectNumber":11,"buildings":[{"Name":"CashDesk1","Price":0},)"
+        R"({"Name":"RingTable","Price":0},{"Name":"StoneSource","Price":0},)"
+        R"({"Name":"GoldSource","Price":0},{"Name":"SilverSource","Price":0},)"
+        R"({"Name":"EarringsTable","Price":0}]})");
+    Launch();
+    host::ScriptPlayer script =
+        host::ScriptPlayer::FromFile(std::filesystem::path(LAPIDARY_ASSETS_DIR).parent_path() /
+                                     "tests" / "unlocking" / "data" / "hall_two_loop.json");
+    ASSERT_FALSE(script.Validate(*engine));
+    while (!script.Finished()) {
+        script.Tick(*engine);
+        engine->Frame();
+    }
+    ASSERT_FALSE(script.Failed()) << script.Errors().front();
+    EXPECT_EQ(Player().openObjectNumber, 15);
+    const std::vector<std::string> events = DesignEvents();
+    EXPECT_EQ(events, (std::vector<std::string>{"Hall2", "CashDesk2_unlocked",
+                                                "DiamondSource_unlocked", "RingTable2_unlocked"}));
+    EXPECT_EQ(At<CashboxComponent>("CashDesk2").ItemSellList(),
+              std::vector<ItemType>{ItemType::RingJewelry_2});
+    EXPECT_EQ(Balance(), 8 * 5) << "one diamond ring sold";
+}
+
 }  // namespace
-}  // namespace unlock_test

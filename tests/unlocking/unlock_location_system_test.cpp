@@ -14,7 +14,6 @@
 #include "unlocking/unlock_location_component.h"
 #include "unlocking/unlock_zone_component.h"
 
-namespace unlock_test {
 namespace {
 
 using UnlockLocationSystemTest = testing_support::WorkshopTest;
@@ -156,4 +155,3 @@ TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
 }
 
 }  // namespace
-}  // namespace unlock_test
