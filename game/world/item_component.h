@@ -2,12 +2,16 @@
 #include "framework/data/item_type.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
+#include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
 
 // Anything that can be carried, laid on a table or paid with. The template sets the kind, the
 // sale value and the point the next stacked item hangs on.
 class ItemComponent : public host::Component {
 public:
+    // Every live item, for the checks that account for each one.
+    static host::InstanceSet<ItemComponent> Hashset;
+
     int price = 0;
     ItemType type = ItemType::None;
     host::NodeRef stackPoint;
@@ -20,6 +24,9 @@ public:
         fields.Add("stackPoint", &ItemComponent::stackPoint);
         fields.Add("itemStage", &ItemComponent::itemStage);
     }
+
+    void OnEnable() override { Hashset.Add(this); }
+    void OnDisable() override { Hashset.Remove(this); }
 
     ItemType GetItemType() const { return type; }
     int GetItemStage() const { return itemStage; }

@@ -36,6 +36,13 @@ const char* CommandLine::Usage() {
            "  --scene FILE        the scene to start (default the workshop)\n"
            "  --script FILE       play a JSON list of steps with the joystick\n"
            "  --report FILE       write a JSON report of the run at exit\n"
+           "  --autoplay          the player bot plays (a key or a touch takes over);\n"
+           "                      headless, it ends with 0 once everything is open and\n"
+           "                      with 1 at --seconds if not\n"
+           "  --check-invariants  after every frame check that no item or money is lost\n"
+           "                      or made; a broken law ends the run with 3\n"
+           "  --timeline FILE     write an SVG chart of the balance and every opening,\n"
+           "                      hire, upgrade and tutorial step at exit\n"
            "  --screenshot FILE   save a PNG after the last frame or script step, then exit\n"
            "  --camera overview   look at both halls from high above\n"
            "  --size WxH          the window's size in pixels (default 540x960)\n"
@@ -67,6 +74,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.profile = true;
         } else if (flag == "--overlay") {
             out.overlay = true;
+        } else if (flag == "--autoplay") {
+            out.autoplay = true;
+        } else if (flag == "--check-invariants") {
+            out.checkInvariants = true;
         } else if (flag == "--frames") {
             std::int64_t frames = 0;
             if (!value(text) || !ParseInteger(text, frames) || frames < 0) {
@@ -97,7 +108,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.windowWidth = width;
             out.windowHeight = height;
         } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
-                   flag == "--report" || flag == "--screenshot" || flag == "--camera") {
+                   flag == "--report" || flag == "--screenshot" || flag == "--camera" ||
+                   flag == "--timeline") {
             if (!value(text) || text.empty()) {
                 return flag + " needs a value";
             }
@@ -111,6 +123,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 out.report = text;
             } else if (flag == "--screenshot") {
                 out.screenshot = text;
+            } else if (flag == "--timeline") {
+                out.timeline = text;
             } else if (text != "overview" && text != "player") {
                 return "--camera takes 'overview' or 'player'";
             } else {
@@ -119,6 +133,9 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         } else {
             return "unknown option '" + flag + "' (see --help)";
         }
+    }
+    if (out.autoplay && !out.script.empty()) {
+        return "--autoplay and --script would both hold the stick: give one of them";
     }
     return std::nullopt;
 }

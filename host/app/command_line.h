@@ -15,6 +15,8 @@ struct CommandLine {
     bool debug = false;
     bool profile = false;
     bool overlay = false;
+    bool autoplay = false;
+    bool checkInvariants = false;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 1;
@@ -23,6 +25,7 @@ struct CommandLine {
     std::filesystem::path script;
     std::filesystem::path report;
     std::filesystem::path screenshot;
+    std::filesystem::path timeline;
     std::string camera;
     int windowWidth = 540;  // a phone held upright
     int windowHeight = 960;

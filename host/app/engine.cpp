@@ -154,7 +154,14 @@ void Engine::Step(float dt) {
     }
     scene.RunLateUpdates();
     scene.FlushDestroys();
+    frameEnded.Dispatch();
     ApplyPendingLoad();
+}
+
+void Engine::RequestExit(int code, std::string message) {
+    if (!exitRequest) {
+        exitRequest = ExitRequest{code, std::move(message)};
+    }
 }
 
 void Engine::ApplyPendingLoad() {

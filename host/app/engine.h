@@ -70,6 +70,22 @@ public:
     void Fail(std::string message);
     const std::optional<std::string>& Failure() const { return failure; }
 
+    // The game asks the program to end after the current frame with this code; the message
+    // (may be empty) is printed as one line. The first request stands.
+    struct ExitRequest {
+        int code = 0;
+        std::string message;
+    };
+    void RequestExit(int code, std::string message);
+    const std::optional<ExitRequest>& PendingExit() const { return exitRequest; }
+
+    // Raised at the very end of every frame, once the frame's destroys have run: what it sees
+    // is what the next frame starts from.
+    Event<>& FrameEnded() { return frameEnded; }
+    // Raised once by the program when the run ends (a limit, the end of a script, an exit the
+    // game asked for, a closed window), before the report is written.
+    Event<>& RunEnding() { return runEnding; }
+
     template <class T>
     T* Module() const;
     template <class T, class... Args>
@@ -113,6 +129,9 @@ private:
     Event<> screenResized;
     std::vector<std::pair<std::string, ReportSection>> reportSections;
     std::optional<std::string> failure;
+    std::optional<ExitRequest> exitRequest;
+    Event<> frameEnded;
+    Event<> runEnding;
     double accumulator = 0;
     std::optional<int> pendingLoad;
     Scene scene;  // last: its teardown may still reach the services above

@@ -15,6 +15,10 @@ struct EngineOptions {
     std::vector<std::filesystem::path> sceneList;  // by build index
     bool writeAnalyticsFile = true;
     bool debug = false;  // the developer panel's controls are live
+    // Tools that watch or play a run; the game's systems for them stay inert when unset.
+    bool autoplay = false;           // the player bot has the stick
+    bool checkInvariants = false;    // conservation laws checked after every frame
+    std::filesystem::path timeline;  // chart of the run's economy, written at exit
 };
 
 }  // namespace host

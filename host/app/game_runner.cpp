@@ -15,6 +15,7 @@ namespace {
 
 constexpr int exitBadInput = 2;
 constexpr int exitScriptFailed = 1;
+constexpr int exitUnfinished = 1;
 
 EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesystem::path& assets) {
     EngineOptions engine;
@@ -22,6 +23,9 @@ EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesyste
     engine.seed = options.seed;
     engine.dataDir = options.dataDir;
     engine.debug = options.debug;
+    engine.autoplay = options.autoplay;
+    engine.checkInvariants = options.checkInvariants;
+    engine.timeline = options.timeline;
     engine.assetsDir = assets;
     engine.sceneList = {assets / "scenes" / "workshop.json", assets / "scenes" / "showcase.json"};
     if (!options.scene.empty()) {
@@ -100,12 +104,30 @@ int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
             std::fprintf(stderr, "lapidary: %s\n", engine.Failure()->c_str());
             return exitBadInput;
         }
+        if (const auto& exit = engine.PendingExit()) {
+            if (!exit->message.empty()) {
+                std::fprintf(exit->code == 0 ? stdout : stderr, "lapidary: %s\n",
+                             exit->message.c_str());
+            }
+            return exit->code;
+        }
+    }
+    if (options.autoplay) {
+        std::fprintf(stderr,
+                     "lapidary: autoplay: not everything is open after %.1f s of game time\n",
+                     engine.Time().frameTime);
+        return exitUnfinished;
     }
     return 0;
 }
 
 int GameRunner::Finish(Engine& engine, const CommandLine& options,
                        const std::vector<std::string>& errors, int code) {
+    engine.RunEnding().Dispatch();
+    // What the game writes at the end (the timeline chart) may fail the run as well.
+    if (const auto& exit = engine.PendingExit(); exit && exit->code != 0 && code == 0) {
+        code = exit->code;
+    }
     if (!options.report.empty() &&
         !RunReport::Write(options.report, RunReport::Build(engine, errors))) {
         std::fprintf(stderr, "lapidary: cannot write the report %s\n", options.report.c_str());

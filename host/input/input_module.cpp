@@ -42,8 +42,7 @@ UiButton* InputModule::ButtonAt(glm::vec2 point) const {
     return best;
 }
 
-void InputModule::HandleButtons() {
-    const auto& pointer = state.pointer;
+void InputModule::HandleButtons(const InputState::Pointer& pointer) {
     if (pointer.pressed) {
         if (UiButton* button = ButtonAt(pointer.position)) {
             button->pressed = true;
@@ -77,7 +76,15 @@ glm::vec2 InputModule::StickFromDevices() {
 }
 
 void InputModule::BeforeUpdates(float /*dt*/) {
-    HandleButtons();
+    if (pendingTap) {
+        InputState::Pointer tap;
+        tap.pressed = true;
+        tap.released = true;
+        tap.position = *pendingTap;
+        pendingTap.reset();
+        HandleButtons(tap);
+    }
+    HandleButtons(state.pointer);
     const glm::vec2 drag = StickFromDevices();
     const auto& keys = state.keys;
     const glm::vec2 fromKeys(static_cast<float>((keys.d || keys.right) - (keys.a || keys.left)),

@@ -24,6 +24,10 @@ public:
     // A scripted stick reading that replaces the player's input while set.
     void SetOverride(std::optional<glm::vec2> reading) { override = reading; }
     const std::optional<glm::vec2>& Override() const { return override; }
+    // A tap at a window point from a program (the player bot), pressed and released in the
+    // next frame's input pass and resolved by the same hit test as the mouse's. It leaves
+    // State() alone, so it never reads as the person's own input.
+    void Tap(glm::vec2 point) { pendingTap = point; }
 
     void BeforeUpdates(float dt) override;
 
@@ -36,11 +40,12 @@ public:
 
 private:
     glm::vec2 StickFromDevices();
-    void HandleButtons();
+    void HandleButtons(const InputState::Pointer& pointer);
 
     Engine& engine;
     InputState state;
     std::optional<glm::vec2> override;
+    std::optional<glm::vec2> pendingTap;
     bool dragging = false;
     glm::vec2 dragOrigin{0};
     ComponentRef<UiButton> pressedButton;

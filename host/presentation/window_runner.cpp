@@ -147,6 +147,14 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
             code = 2;
             break;
         }
+        if (const auto& exit = engine.PendingExit()) {
+            if (!exit->message.empty()) {
+                std::fprintf(exit->code == 0 ? stdout : stderr, "lapidary: %s\n",
+                             exit->message.c_str());
+            }
+            code = exit->code;
+            break;
+        }
         view.debugShapes = overlay.Visible();
         const RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
         renderer.Draw(frame, window->DrawableSize(), window->PixelScale());

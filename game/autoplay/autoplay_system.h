@@ -1,0 +1,125 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "framework/data/item_type.h"
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "framework/systems/i_updating.h"
+#include "host/scene/field_codec.h"
+#include "host/scene/node_ref.h"
+
+class TableComponent;
+class CashboxComponent;
+class PlaceComponent;
+class UnlockableObject;
+class TutorialSystem;
+namespace host {
+class UiButton;
+}
+
+// The player bot (--autoplay). It plays as a person does: it holds the joystick, walking the
+// walkable mesh toward where it wants to stand, and taps buttons where they are on the screen.
+// It reads the stations and the record as the tutorial does and changes nothing itself.
+//
+// Its plan, one errand at a time: follow the tutorial's pointer while it shows one (unless it
+// points at something the balance cannot pay yet); take the start pack; buy the next object
+// of the opening order once the balance covers what is left of its price; buy a player
+// upgrade when the balance is at least its price plus what the next opening still needs
+// (the rule for spare money); otherwise keep the chain fed and sold for what the customers at
+// the front of the queues want, collect the desks' money, and make ahead for the table that
+// has the least on its pile.
+class AutoplaySystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
+public:
+    enum class Errand {
+        None,
+        Follow,
+        StartPack,
+        Buy,
+        Collect,
+        Sell,
+        Pick,
+        Craft,
+        Feed,
+        Fetch,
+        Basket
+    };
+
+    void OnInit() override;
+    void OnUpdate() override;
+
+    static void Describe(host::Fields<AutoplaySystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("arriveDistance", &AutoplaySystem::arriveDistance);
+        fields.Add("standTimeout", &AutoplaySystem::standTimeout);
+        fields.Add("walkTimeout", &AutoplaySystem::walkTimeout);
+    }
+
+    float arriveDistance = 0.3f;  // as close as a scripted walk comes to its node
+    float standTimeout = 4.0f;    // seconds at the goal with nothing changing: try elsewhere
+    float walkTimeout = 60.0f;    // seconds on the way without arriving: try elsewhere
+
+    bool Active() const { return active; }
+    bool Finished() const { return finished; }
+    Errand CurrentErrand() const { return errand.kind; }
+    host::Node* Goal() const { return errand.goal.Get(); }
+    // Every object, post and location of the level open and the tutorial completed.
+    bool EverythingOpen() const;
+
+private:
+    struct Task {
+        Errand kind = Errand::None;
+        host::NodeRef goal;
+        host::ComponentRef<host::Component> subject;  // the table, desk, source or object
+        ItemType item = ItemType::None;
+        int count = 0;
+        double started = 0;
+        double lastChange = 0;
+        bool arrived = false;
+        std::string signature;  // what the errand is changing, to see it stall
+    };
+
+    void Plan();
+    bool Done();
+    void Drive();
+    void StepAside();
+    void HandBack();
+    bool PersonTookOver() const;
+
+    bool PlanFollow();
+    bool PlanBuy();
+    bool PlanSell();
+    bool PlanCollect(int atLeast);
+    bool PlanMake(ItemType wanted);
+    bool PlanMakeAhead();
+    bool PlanBasket();
+    void Set(Errand kind, host::Node* goal, host::Component* subject,
+             ItemType item = ItemType::None, int count = 0);
+
+    UnlockableObject* NextOpening() const;
+    TableComponent* TableFor(ItemType jewelry) const;
+    PlaceComponent* SourceOf(ItemType raw) const;
+    bool CanMake(const TableComponent& table) const;
+    bool CanCraft(const TableComponent& table) const;
+    bool CarriesFor(const TableComponent& table) const;
+    std::vector<ItemType> Wanted() const;
+    int Balance() const;
+    int Carried(ItemType type) const;
+    int Room() const;
+    std::string Signature() const;
+    glm::vec2 WalkDirection(const glm::vec3& from, const glm::vec3& to);
+    void AvoidSources(const glm::vec3& from, const glm::vec3& to);
+    void Press(host::UiButton& button);
+
+    bool active = false;
+    bool finished = false;
+    Task errand;
+    double asideUntil = -1;
+    glm::vec2 asideDirection{0};
+    double lastPlan = -1;
+    std::vector<glm::vec3> corners;
+    std::vector<host::ComponentRef<UnlockableObject>> purchases;  // every one of the level
+    host::ComponentRef<TutorialSystem> tutorial;
+    host::NodeRef basket;
+};

@@ -1,0 +1,225 @@
+#include "autoplay/timeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kWidth = 1400;
+constexpr double kHeight = 760;
+constexpr double kLeft = 80;
+constexpr double kRight = 40;
+constexpr double kTop = 230;  // the event labels stand above the plot
+constexpr double kBottom = 60;
+constexpr double kLabelGap = 13;  // a rotated label's line height
+
+const char* Colour(Timeline::Kind kind) {
+    switch (kind) {
+        case Timeline::Kind::Opening:
+            return "#1f6fb2";
+        case Timeline::Kind::Hire:
+            return "#2e9e4f";
+        case Timeline::Kind::Upgrade:
+            return "#d9861c";
+        case Timeline::Kind::Tutorial:
+            return "#8e44ad";
+    }
+    return "#000000";
+}
+
+std::string Number(double value, int decimals) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string Clock(double seconds) {
+    const int whole = static_cast<int>(std::lround(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    return text;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// 1, 2 or 5 times a power of ten, so that about `count` steps cover `range`.
+double NiceStep(double range, int count) {
+    const double raw = std::max(range, 1e-9) / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        if (factor * power >= raw) {
+            return factor * power;
+        }
+    }
+    return 10 * power;
+}
+
+}  // namespace
+
+const char* Timeline::KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Opening:
+            return "opening";
+        case Kind::Hire:
+            return "hire";
+        case Kind::Upgrade:
+            return "upgrade";
+        case Kind::Tutorial:
+            return "tutorial";
+    }
+    return "";
+}
+
+nlohmann::ordered_json Timeline::ToJson() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Event& event : events) {
+        list.push_back({{"time", std::round(event.time * 100) / 100},
+                        {"kind", KindName(event.kind)},
+                        {"what", event.what},
+                        {"balance", event.balance}});
+    }
+    out["events"] = std::move(list);
+    nlohmann::ordered_json samples = nlohmann::ordered_json::array();
+    for (const Sample& sample : balance) {
+        samples.push_back({std::round(sample.time * 100) / 100, sample.balance});
+    }
+    out["balance"] = std::move(samples);
+    return out;
+}
+
+std::string Timeline::ToSvg() const {
+    double end = 60;
+    int top = 100;
+    for (const Sample& sample : balance) {
+        end = std::max(end, sample.time);
+        top = std::max(top, sample.balance);
+    }
+    for (const Event& event : events) {
+        end = std::max(end, event.time);
+    }
+    const double timeStep = NiceStep(end, 12);
+    end = std::ceil(end / timeStep) * timeStep;
+    const double moneyStep = NiceStep(top, 8);
+    const double ceiling = std::ceil(top / moneyStep) * moneyStep;
+    const double plotWidth = kWidth - kLeft - kRight;
+    const double plotHeight = kHeight - kTop - kBottom;
+    const auto x = [&](double time) { return kLeft + time / end * plotWidth; };
+    const auto y = [&](double money) { return kTop + plotHeight - money / ceiling * plotHeight; };
+
+    std::string svg;
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           Number(kWidth, 0) + "\" height=\"" + Number(kHeight, 0) + "\" viewBox=\"0 0 " +
+           Number(kWidth, 0) + " " + Number(kHeight, 0) +
+           "\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"11\">\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<text x=\"" + Number(kLeft, 0) +
+           "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Balance over game time, with every "
+           "opening, hire, upgrade and tutorial step</text>\n";
+
+    // Grid and axes.
+    svg += "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
+    for (double t = 0; t <= end + 1e-6; t += timeStep) {
+        svg += "<line x1=\"" + Number(x(t), 1) + "\" y1=\"" + Number(kTop, 1) + "\" x2=\"" +
+               Number(x(t), 1) + "\" y2=\"" + Number(kTop + plotHeight, 1) + "\"/>\n";
+    }
+    for (double m = 0; m <= ceiling + 1e-6; m += moneyStep) {
+        svg += "<line x1=\"" + Number(kLeft, 1) + "\" y1=\"" + Number(y(m), 1) + "\" x2=\"" +
+               Number(kLeft + plotWidth, 1) + "\" y2=\"" + Number(y(m), 1) + "\"/>\n";
+    }
+    svg += "</g>\n<g fill=\"#444444\">\n";
+    for (double t = 0; t <= end + 1e-6; t += timeStep) {
+        svg += "<text x=\"" + Number(x(t), 1) + "\" y=\"" + Number(kTop + plotHeight + 18, 1) +
+               "\" text-anchor=\"middle\">" + Clock(t) + "</text>\n";
+    }
+    for (double m = 0; m <= ceiling + 1e-6; m += moneyStep) {
+        svg += "<text x=\"" + Number(kLeft - 8, 1) + "\" y=\"" + Number(y(m) + 4, 1) +
+               "\" text-anchor=\"end\">" + Number(m, 0) + "</text>\n";
+    }
+    svg += "<text x=\"" + Number(kLeft + plotWidth / 2, 1) + "\" y=\"" + Number(kHeight - 18, 1) +
+           "\" text-anchor=\"middle\">game time (min:s)</text>\n";
+    svg += "<text transform=\"translate(20 " + Number(kTop + plotHeight / 2, 1) +
+           ") rotate(-90)\" text-anchor=\"middle\">balance</text>\n</g>\n";
+    svg += "<rect x=\"" + Number(kLeft, 1) + "\" y=\"" + Number(kTop, 1) + "\" width=\"" +
+           Number(plotWidth, 1) + "\" height=\"" + Number(plotHeight, 1) +
+           "\" fill=\"none\" stroke=\"#888888\"/>\n";
+
+    // Event ticks; their labels are spread so that none covers another, with a leader line
+    // from the label down to its tick.
+    std::vector<double> labelX;
+    double last = -1e9;
+    for (const Event& event : events) {
+        last = std::max(x(event.time), last + kLabelGap);
+        labelX.push_back(last);
+    }
+    if (!labelX.empty() && labelX.back() > kWidth - 6) {
+        const double shift = labelX.back() - (kWidth - 6);
+        for (double& value : labelX) {
+            value -= shift;
+        }
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Event& event = events[i];
+        const std::string colour = Colour(event.kind);
+        const double tick = x(event.time);
+        const std::string dash =
+            event.kind == Kind::Tutorial ? " stroke-dasharray=\"4 3\"" : std::string();
+        svg += "<g><title>" + Clock(event.time) + " " + Escape(event.what) + " (balance " +
+               std::to_string(event.balance) + ")</title>\n";
+        svg += "<line x1=\"" + Number(tick, 1) + "\" y1=\"" + Number(kTop, 1) + "\" x2=\"" +
+               Number(tick, 1) + "\" y2=\"" + Number(kTop + plotHeight, 1) + "\" stroke=\"" +
+               colour + "\" stroke-opacity=\"0.55\"" + dash + "/>\n";
+        svg += "<polyline points=\"" + Number(tick, 1) + "," + Number(kTop, 1) + " " +
+               Number(labelX[i], 1) + "," + Number(kTop - 14, 1) + "\" fill=\"none\" stroke=\"" +
+               colour + "\" stroke-opacity=\"0.55\"/>\n";
+        svg += "<circle cx=\"" + Number(tick, 1) + "\" cy=\"" + Number(y(event.balance), 1) +
+               "\" r=\"3\" fill=\"" + colour + "\"/>\n";
+        svg += "<text transform=\"translate(" + Number(labelX[i] + 4, 1) + " " +
+               Number(kTop - 18, 1) + ") rotate(-90)\" fill=\"" + colour + "\">" +
+               Clock(event.time) + " " + Escape(event.what) + "</text>\n</g>\n";
+    }
+
+    // The balance, drawn last so that it lies over the ticks.
+    svg += "<polyline fill=\"none\" stroke=\"#222222\" stroke-width=\"1.6\" points=\"";
+    for (const Sample& sample : balance) {
+        svg += Number(x(sample.time), 1) + "," + Number(y(sample.balance), 1) + " ";
+    }
+    svg += "\"/>\n";
+
+    // Legend.
+    double legend = kLeft + plotWidth - 420;
+    for (Kind kind : {Kind::Opening, Kind::Hire, Kind::Upgrade, Kind::Tutorial}) {
+        svg += "<rect x=\"" + Number(legend, 1) + "\" y=\"14\" width=\"12\" height=\"12\" fill=\"" +
+               Colour(kind) + "\"/><text x=\"" + Number(legend + 16, 1) + "\" y=\"24\">" +
+               KindName(kind) + "</text>\n";
+        legend += 90;
+    }
+    svg += "<line x1=\"" + Number(legend, 1) + "\" y1=\"20\" x2=\"" + Number(legend + 14, 1) +
+           "\" y2=\"20\" stroke=\"#222222\" stroke-width=\"1.6\"/><text x=\"" +
+           Number(legend + 18, 1) + "\" y=\"24\">balance</text>\n";
+    svg += "</svg>\n";
+    return svg;
+}

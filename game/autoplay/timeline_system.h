@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "autoplay/timeline.h"
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "framework/systems/i_updating.h"
+#include "host/scene/field_codec.h"
+#include "host/scene/node_ref.h"
+
+class UnlockableObject;
+
+// Records the run's economy for designers: the balance over game time and the moment of
+// every opening, hire, upgrade and tutorial step. It goes into the run report as `timeline`
+// and, with --timeline FILE.svg, into a chart written when the run ends. It reads the record
+// and the stations only.
+class TimelineSystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
+public:
+    void OnInit() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    static void Describe(host::Fields<TimelineSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("sampleInterval", &TimelineSystem::sampleInterval);
+    }
+
+    float sampleInterval = 1.0f;  // seconds of game time between two balance samples
+
+    const Timeline& Data() const { return timeline; }
+
+private:
+    void Sample(double now);
+    void Write();
+    int Balance() const;
+
+    bool enabled = false;
+    bool written = false;
+    int endListener = 0;
+    Timeline timeline;
+    double nextSample = 0;
+    int tutorialStep = -1;
+    std::vector<int> upgrades;
+    std::vector<std::pair<host::ComponentRef<UnlockableObject>, bool>> purchases;
+};
