@@ -12,8 +12,8 @@
 #include "host/input/input_module.h"
 #include "host/store/haptics.h"
 #include "host/tween/tween_engine.h"
+#include "indicators/bubble_ui_system.h"
 #include "unlocking/support/unlock_scene_fixture.h"
-#include "world/upgrade_signal.h"
 
 namespace unlock_test {
 namespace {
@@ -80,6 +80,15 @@ protected:
         const UpgradeUIComponent& panel = *Panel();
         return panel.UpgradeButtonImage()[index]->color == panel.ButtonSprite()[1].color;
     }
+    bool FullStackBubble() const {
+        const auto* bubbles = engine->GetScene().FindComponent<BubbleUISystem>();
+        for (const auto& bubble : bubbles->Bubbles()) {
+            if (bubble->Type == BubbleUIType::Player) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::string Price(std::size_t index) const { return Panel()->PriceTexts()[index]->text; }
     Ravlo::GameData& Game() const {
         const auto& items = Ravlo::Bootstrap::itemsToInject;
@@ -106,20 +115,26 @@ protected:
     }
 };
 
-// The first purchase as a player makes it: walk onto the spot, press the capacity button.
+// The first purchase as a player makes it: a stone in hand ("MAX"), walk onto the spot, press
+// the capacity button.
 TEST_F(UpgradeUISystemTest, BuyingCapacityWithSixty) {
     Begin(60, "[0,0,0]");
-    Play(R"([{"walkTo": "StoneSource/UpgradeSpot"}, {"wait": 0.6}])");
+    Play(R"([{"walkTo": "StoneSource/triggerPoint"}, {"wait": 1.5},
+             {"walkTo": "StoneSource/UpgradeSpot"}, {"wait": 0.6}])");
     ASSERT_NE(Panel(), nullptr);
+    EXPECT_TRUE(FullStackBubble());
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Price(i), "50") << i;
         EXPECT_TRUE(Affordable(i)) << i;
     }
+    const int vibrations = heard.vibrations;
+    const std::size_t pulses = engine->GetHaptics().Pulses().size();
     Play(R"([{"click": "UpgradePanel/0"}, {"wait": 0.1}])");
 
     EXPECT_EQ(Balance(), 10);
     EXPECT_EQ(Player().playerUpgrades, (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(Game().playerCapacity, 2);
+    EXPECT_FALSE(FullStackBubble()) << "one stone no longer fills the stack";
     EXPECT_EQ(Price(0), "100");
     EXPECT_FLOAT_EQ(Panel()->ProgressImage()[0]->fillAmount, 0.22f);
     for (std::size_t i = 0; i < 3; ++i) {
@@ -127,9 +142,9 @@ TEST_F(UpgradeUISystemTest, BuyingCapacityWithSixty) {
     }
     EXPECT_EQ(DesignEvents(), std::vector<std::string>{"upgrade_player_capacity_1"});
     EXPECT_EQ(heard.payments, std::vector<int>{50});
-    EXPECT_EQ(heard.vibrations, 1);
-    ASSERT_EQ(engine->GetHaptics().Pulses().size(), 1u);
-    EXPECT_EQ(engine->GetHaptics().Pulses()[0].kind, host::HapticKind::RigidImpact);
+    EXPECT_EQ(heard.vibrations, vibrations + 1);
+    ASSERT_EQ(engine->GetHaptics().Pulses().size(), pulses + 1);
+    EXPECT_EQ(engine->GetHaptics().Pulses().back().kind, host::HapticKind::RigidImpact);
     EXPECT_NE(StoredRecord().find(R"("playerUpgrades":[1,0,0])"), std::string::npos);
 
     const auto report = host::RunReport::Build(*engine, {});
