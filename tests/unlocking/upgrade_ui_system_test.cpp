@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/bootstrap/bootstrap.h"
-#include "framework/data/game_data.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
 #include "host/store/haptics.h"
 #include "host/tween/tween_engine.h"
 #include "indicators/bubble_ui_system.h"
-#include "unlocking/support/unlock_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace unlock_test {
 namespace {
@@ -30,7 +28,7 @@ std::string Record(int money, const std::string& levels) {
            levels + R"(,"startPack":50,"openObjectNumber":4})";
 }
 
-class UpgradeUISystemTest : public UnlockSceneTest {
+class UpgradeUISystemTest : public testing_support::WorkshopTest {
 protected:
     void Begin(int money, const std::string& levels) {
         Store(Record(money, levels));
@@ -53,20 +51,16 @@ protected:
     // Onto the spot, the panel popped in and settled.
     void OpenPanel() {
         StandAt(kSpot);
-        Seconds(0.6);
+        RunFor(0.6);
         ASSERT_NE(Panel(), nullptr);
     }
 
-    UpgradeUISystem& System() const {
-        auto* system = engine->GetScene().FindComponent<UpgradeUISystem>();
-        if (system == nullptr) {
-            throw std::runtime_error("the scene runs no UpgradeUISystem");
-        }
-        return *system;
-    }
+    UpgradeUISystem& Shop() const { return System<UpgradeUISystem>(); }
+    // Open and closing panels.
+    const std::vector<std::shared_ptr<UpgradeUIData>>& Panels() const { return Shop().Upgrades(); }
     // The panel that answers for the spot now (not one popping out).
     UpgradeUIComponent* Panel() const {
-        for (const auto& panel : System().Upgrades()) {
+        for (const auto& panel : Panels()) {
             if (!panel->Closing) {
                 return panel->Component.Get();
             }
@@ -90,15 +84,6 @@ protected:
         return false;
     }
     std::string Price(std::size_t index) const { return Panel()->PriceTexts()[index]->text; }
-    Ravlo::GameData& Game() const {
-        const auto& items = Ravlo::Bootstrap::itemsToInject;
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            if (auto* game = dynamic_cast<Ravlo::GameData*>(it->get())) {
-                return *game;
-            }
-        }
-        throw std::runtime_error("the scene made no GameData");
-    }
     // Metres per second over half a second (25 physics steps) of the stick held forward, once
     // the player has turned, along a free stretch of hall 1's floor.
     float MeasuredSpeed() {
@@ -176,7 +161,7 @@ TEST_F(UpgradeUISystemTest, TheLevelBarByTier) {
                           {lap, 0, 1, 0.0f, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        System().UpdateInformation(panel, {c.level, 0, 0});
+        Shop().UpdateInformation(panel, {c.level, 0, 0});
         EXPECT_EQ(panel.ProgressBackImage()[0]->color, panel.ProgressSprite()[c.back].color);
         EXPECT_EQ(panel.ProgressImage()[0]->color, panel.ProgressSprite()[c.front].color);
         EXPECT_FLOAT_EQ(panel.ProgressImage()[0]->fillAmount, c.fill);
@@ -234,7 +219,7 @@ TEST_F(UpgradeUISystemTest, ABalanceEqualToThePriceBuysOneShortOnlyShakes) {
         // Pressing again while it shakes starts the shake afresh from the button's place.
         Frames(3);
         Press("0");
-        Seconds(0.6);
+        RunFor(0.6);
         EXPECT_EQ(button.LocalPosition(), glm::vec3(0));
         EXPECT_EQ(engine->Tweens().CountOf(button), 0);
     }
@@ -247,24 +232,24 @@ TEST_F(UpgradeUISystemTest, TheExitButtonClosesThePanelUntilThePlayerComesBack) 
     StandAt(kSpot);
     Steps(1);
     host::Node& first = Node("UpgradePanel");
-    Seconds(0.3);
+    RunFor(0.3);
     EXPECT_NEAR(first.LocalScale().x, 1.3f, 0.05f);
-    Seconds(0.3);
+    RunFor(0.3);
     EXPECT_FLOAT_EQ(first.LocalScale().x, 1.0f);
 
     Press("Exit");
-    Seconds(0.6);
-    EXPECT_TRUE(System().Upgrades().empty());
+    RunFor(0.6);
+    EXPECT_TRUE(Panels().empty());
     EXPECT_EQ(engine->GetScene().FindByPath("UpgradePanel"), nullptr);
-    Seconds(2);
-    EXPECT_TRUE(System().Upgrades().empty()) << "standing on does not reopen it";
+    RunFor(2);
+    EXPECT_TRUE(Panels().empty()) << "standing on does not reopen it";
 
     StandAside();
     Steps(2);
     StandAt(kSpot);
-    Seconds(0.6);
+    RunFor(0.6);
     EXPECT_NE(Panel(), nullptr);
-    EXPECT_EQ(System().Upgrades().size(), 1u);
+    EXPECT_EQ(Panels().size(), 1u);
 }
 
 // Stepping back on the spot while its panel pops out gets a new panel; the old one goes.
@@ -273,15 +258,15 @@ TEST_F(UpgradeUISystemTest, SteppingBackWhileThePanelClosesOpensAFreshOne) {
     OpenPanel();
     StandAside();
     Steps(2);
-    ASSERT_EQ(System().Upgrades().size(), 1u);
-    EXPECT_TRUE(System().Upgrades()[0]->Closing);
+    ASSERT_EQ(Panels().size(), 1u);
+    EXPECT_TRUE(Panels()[0]->Closing);
     StandAt(kSpot);
     Steps(2);
-    EXPECT_EQ(System().Upgrades().size(), 2u);
-    Seconds(0.6);
-    ASSERT_EQ(System().Upgrades().size(), 1u);
-    EXPECT_FALSE(System().Upgrades()[0]->Closing);
-    EXPECT_NE(System().Upgrades()[0]->Transform.Get(), nullptr);
+    EXPECT_EQ(Panels().size(), 2u);
+    RunFor(0.6);
+    ASSERT_EQ(Panels().size(), 1u);
+    EXPECT_FALSE(Panels()[0]->Closing);
+    EXPECT_NE(Panels()[0]->Transform.Get(), nullptr);
     Play(R"([{"click": "UpgradePanel/0"}])");
     EXPECT_EQ(Player().playerUpgrades[0], 1);
 }
@@ -299,7 +284,7 @@ TEST_F(UpgradeUISystemTest, TheSpotWaitsForItsSource) {
 TEST_F(UpgradeUISystemTest, TheUpgradesChangeHowThePlayerPlays) {
     Begin(10000, "[1,0,0]");
     StandAt("StoneSource/triggerPoint");
-    Seconds(3.5);
+    RunFor(3.5);
     EXPECT_EQ(Game().itemList.size(), 2u);
 
     Begin(10000, "[0,0,0]");
