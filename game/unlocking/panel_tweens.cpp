@@ -28,6 +28,9 @@ void PanelTweens::PopIn(host::Engine& engine, host::Node& panel) {
 }
 
 void PanelTweens::PopOut(host::Engine& engine, host::Node& panel, std::function<void()> done) {
+    // A panel left while it still pops in shrinks from where it is; the pop-in's settling step
+    // would otherwise grow it again under the pop-out.
+    engine.Tweens().Kill(panel);
     engine.Tweens().Scale(panel, popOutScale, popOutTime)->OnComplete(std::move(done));
 }
 

@@ -13,7 +13,8 @@ public:
     // From nothing up to 1.3 in 0.3 s, then back to 1 in 0.2 s; tweens still running on the
     // panel are put back to their start first.
     static void PopIn(host::Engine& engine, host::Node& panel);
-    // Down to 0.1 in 0.5 s; `done` runs once it is there (not if the panel goes first).
+    // Down to 0.1 in 0.5 s from wherever the panel is (a pop-in still running stops); `done`
+    // runs once it is there (not if the panel goes first).
     static void PopOut(host::Engine& engine, host::Node& panel, std::function<void()> done);
     // A fading 0.5 s shake of the button about its place, strength 10, vibrato 10, randomness
     // 90. A shake already running is put back first, so the button never wanders off.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,24 @@ TEST_F(UpgradeUISystemTest, SteppingBackWhileThePanelClosesOpensAFreshOne) {
     EXPECT_NE(Panels()[0]->Transform.Get(), nullptr);
     Play(R"([{"click": "UpgradePanel/0"}])");
     EXPECT_EQ(Player().playerUpgrades[0], 1);
+}
+
+// A player who steps off while the panel still pops in sees it shrink away at once.
+TEST_F(UpgradeUISystemTest, LeavingWhileThePanelPopsInShrinksItAtOnce) {
+    Begin(60, "[0,0,0]");
+    StandAt(kSpot);
+    Steps(5);
+    const host::NodeRef panel = Node("UpgradePanel").Ref();
+    StandAside();
+    Steps(1);
+    const float left = panel->LocalScale().x;
+    float largest = left;
+    while (panel && !panel->IsDestroyed()) {
+        largest = std::max(largest, panel->LocalScale().x);
+        Frames(1);
+    }
+    EXPECT_FLOAT_EQ(largest, left);
+    EXPECT_TRUE(Panels().empty());
 }
 
 // The spot shows only once the stone source is open.
