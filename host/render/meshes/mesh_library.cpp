@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/render/meshes/icon_meshes.h"
 #include "host/render/meshes/item_meshes.h"
 #include "host/render/meshes/pointer_meshes.h"
 #include "host/render/meshes/station_meshes.h"
@@ -63,6 +64,9 @@ const Recipe recipes[] = {
     {"Plant", &StationMeshes::Plant, false},
     {"PointerArrow", &PointerMeshes::PointerArrow, false},
     {"PointerFloor", &PointerMeshes::PointerFloor, false},
+    {"IconBag", &IconMeshes::Bag, false},
+    {"IconShoe", &IconMeshes::Shoe, false},
+    {"IconHammer", &IconMeshes::Hammer, false},
 };
 
 const Recipe* FindRecipe(const std::string& key) {
