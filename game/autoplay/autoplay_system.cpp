@@ -15,7 +15,11 @@
 #include "sales/cashbox_component.h"
 #include "sales/start_pack_component.h"
 #include "tutorial/tutorial_system.h"
+#include "unlocking/price_text.h"
 #include "unlocking/unlockable_object.h"
+#include "unlocking/upgrade_component.h"
+#include "unlocking/upgrade_ui_component.h"
+#include "unlocking/upgrade_ui_system.h"
 #include "world/item_component.h"
 
 namespace {
@@ -60,6 +64,8 @@ const char* ErrandName(AutoplaySystem::Errand errand) {
             return "take the start pack";
         case E::Buy:
             return "buy";
+        case E::Upgrade:
+            return "upgrade";
         case E::Collect:
             return "collect money";
         case E::Sell:
@@ -103,6 +109,9 @@ void AutoplaySystem::OnInit() {
     });
     if (auto* found = engine.GetScene().FindComponent<BasketComponent>(true)) {
         basket = found->GetNode().Ref();
+    }
+    if (auto* found = engine.GetScene().FindComponent<UpgradeComponent>(true)) {
+        upgradeSpot = found->GetNode().Ref();
     }
 }
 
@@ -197,7 +206,7 @@ void AutoplaySystem::Plan() {
             return;
         }
     }
-    if (PlanBuy() || PlanSell() || PlanCollect(kCollectAtLeast)) {
+    if (PlanBuy() || PlanUpgrade() || PlanSell() || PlanCollect(kCollectAtLeast)) {
         return;
     }
     for (ItemType wanted : Wanted()) {
@@ -256,6 +265,72 @@ bool AutoplaySystem::PlanBuy() {
     }
     Set(Errand::Buy, next->UnlockPoint(), next);
     return true;
+}
+
+int AutoplaySystem::UpgradeChoice(const std::vector<int>& prices) const {
+    // With nothing offered to save for, all the money is spare.
+    const UnlockableObject* next = NextOpening();
+    int choice = -1;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        const int price = prices[i];
+        if (price <= 0 || price > Balance() || (next != nullptr && 4 * price > next->GetPrice())) {
+            continue;
+        }
+        if (choice < 0 || price < prices[static_cast<std::size_t>(choice)]) {
+            choice = static_cast<int>(i);
+        }
+    }
+    return choice;
+}
+
+bool AutoplaySystem::PlanUpgrade() {
+    host::Node* spot = upgradeSpot.Get();
+    const auto* shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>();
+    if (spot == nullptr || !spot->ActiveInHierarchy() || shop == nullptr) {
+        return false;
+    }
+    // The panel's prices, as the spot's system sets them: a level dearer for each one taken.
+    std::vector<int> prices;
+    for (std::size_t i = 0; i < UpgradeUISystem::upgradeCount; ++i) {
+        const int level = i < player->playerUpgrades.size() ? player->playerUpgrades[i] : 0;
+        prices.push_back(shop->upgradePriceStart + shop->upgradePricePlus * level);
+    }
+    if (UpgradeChoice(prices) < 0) {
+        return false;
+    }
+    Set(Errand::Upgrade, spot, nullptr);
+    return true;
+}
+
+// On the spot, with the panel up: the price each button shows is what it charges, so the
+// choice is made on the shown prices; once the rule allows none, the panel is closed.
+void AutoplaySystem::DriveUpgrade() {
+    host::Engine& engine = GetEngine();
+    const double now = engine.Time().frameTime;
+    const UpgradeUIComponent* panel = nullptr;
+    for (UpgradeUIComponent* open : engine.GetScene().FindComponents<UpgradeUIComponent>()) {
+        panel = open;
+    }
+    // A panel pops in over half a second; a press waits until it stands still.
+    if (panel == nullptr || now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+        return;
+    }
+    std::vector<int> prices;
+    for (const auto& label : panel->PriceTexts()) {
+        prices.push_back(PriceText::Read(label.Get()).value_or(0));
+    }
+    const int choice = UpgradeChoice(prices);
+    lastPress = now;
+    host::UiButton* button = nullptr;
+    if (choice >= 0 && static_cast<std::size_t>(choice) < panel->UpgradeButtons().size()) {
+        button = panel->UpgradeButtons()[static_cast<std::size_t>(choice)].Get();
+    } else {
+        button = panel->ExitButton().Get();
+        errand.count = 1;  // the panel is being closed: the errand is over
+    }
+    if (button != nullptr) {
+        Press(*button);
+    }
 }
 
 std::vector<ItemType> AutoplaySystem::Wanted() const {
@@ -475,6 +550,8 @@ bool AutoplaySystem::Done() {
             auto* object = As<UnlockableObject>(errand.subject);
             return object == nullptr || object->GetStatus() || Balance() <= 0;
         }
+        case Errand::Upgrade:
+            return errand.count > 0;
         case Errand::Collect: {
             auto* desk = As<CashboxComponent>(errand.subject);
             return desk == nullptr || desk->GetMoneyCount() == 0;
@@ -542,6 +619,9 @@ void AutoplaySystem::Drive() {
             errand.lastChange = engine.Time().frameTime;
         }
         engine.Input().SetOverride(glm::vec2(0));
+        if (errand.kind == Errand::Upgrade) {
+            DriveUpgrade();
+        }
         return;
     }
     // Pushed off the goal (a customer walked through): walk back, the errand goes on.

@@ -25,9 +25,11 @@ class UiButton;
 //
 // Its plan, one errand at a time: follow the tutorial's pointer while it shows one (unless it
 // points at something the balance cannot pay yet); take the start pack; buy the next object
-// of the opening order once the balance covers what is left of its price; buy a player
-// upgrade when the balance is at least its price plus what the next opening still needs
-// (the rule for spare money); otherwise keep the chain fed and sold for what the customers at
+// of the opening order once the balance covers what is left of its price; spend spare money
+// on player upgrades by one rule: the cheapest level (capacity before speed before crafting
+// on a tie) is bought when the balance covers it and it costs at most a quarter of what the
+// next opening still needs, so upgrades come while money is saved for a dear purchase and
+// never hold a cheap one up; otherwise keep the chain fed and sold for what the customers at
 // the front of the queues want, collect the desks' money, and make ahead for the table that
 // has the least on its pile.
 class AutoplaySystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
@@ -37,6 +39,7 @@ public:
         Follow,
         StartPack,
         Buy,
+        Upgrade,
         Collect,
         Sell,
         Pick,
@@ -89,6 +92,10 @@ private:
 
     bool PlanFollow();
     bool PlanBuy();
+    bool PlanUpgrade();
+    // The cheapest upgrade the rule allows now, by its index, given the three prices.
+    int UpgradeChoice(const std::vector<int>& prices) const;
+    void DriveUpgrade();
     bool PlanSell();
     bool PlanCollect(int atLeast);
     bool PlanMake(ItemType wanted);
@@ -122,4 +129,6 @@ private:
     std::vector<host::ComponentRef<UnlockableObject>> purchases;  // every one of the level
     host::ComponentRef<TutorialSystem> tutorial;
     host::NodeRef basket;
+    host::NodeRef upgradeSpot;
+    double lastPress = -1;
 };

@@ -12,6 +12,7 @@
 #include "sales/cashbox_component.h"
 #include "sales/start_pack_component.h"
 #include "unlocking/unlockable_object.h"
+#include "unlocking/upgrade_ui_system.h"
 #include "world/item_component.h"
 
 namespace {
@@ -186,6 +187,14 @@ int InvariantCheckSystem::PaidIntoZones() const {
             paid += price - object->GetPrice();
         }
     }
+    // Each level taken since launch cost what the spot's price rule asks for it.
+    const UpgradeUISystem* shop = upgradeShop.Get();
+    for (std::size_t i = 0; shop != nullptr && i < player->playerUpgrades.size(); ++i) {
+        const int from = i < launchUpgrades.size() ? launchUpgrades[i] : 0;
+        for (int level = std::max(from, 0); level < player->playerUpgrades[i]; ++level) {
+            paid += shop->upgradePriceStart + shop->upgradePricePlus * level;
+        }
+    }
     return paid;
 }
 
@@ -211,6 +220,8 @@ void InvariantCheckSystem::CheckMoney() {
              GetEngine().GetScene().FindComponents<UnlockableObject>(true)) {
             launchPrices.emplace_back(object, std::max(0, object->GetPrice()));
         }
+        launchUpgrades = player->playerUpgrades;
+        upgradeShop = GetEngine().GetScene().FindComponent<UpgradeUISystem>(true);
     }
     const long long held = Balance() + uncollected + PaidIntoZones();
     const long long earned =

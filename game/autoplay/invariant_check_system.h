@@ -13,6 +13,7 @@
 
 class ItemComponent;
 class UnlockableObject;
+class UpgradeUISystem;
 
 // Checks after every frame (--check-invariants) that nothing of the economy is lost or made:
 //   items: every live item is in exactly one place (a carried stack, a conveyor queue or belt,
@@ -64,6 +65,8 @@ private:
     bool started = false;
     long long launchMoney = 0;
     std::vector<std::pair<host::ComponentRef<UnlockableObject>, int>> launchPrices;
+    std::vector<int> launchUpgrades;
+    host::ComponentRef<UpgradeUISystem> upgradeShop;
     std::set<std::uint64_t> paidMoney;  // money items a desk has laid, by node id
     long long debugGrants = 0;
     std::int64_t framesChecked = 0;
