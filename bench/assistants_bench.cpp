@@ -31,7 +31,8 @@ public:
         std::filesystem::create_directories(options.dataDir);
         std::ifstream record(std::filesystem::path(LAPIDARY_ASSETS_DIR).parent_path() /
                              "tests/assistants/data/staffed_hall_record.json");
-        std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+        std::string text((std::istreambuf_iterator<char>(record)),
+                         std::istreambuf_iterator<char>());
         if (!staffed) {
             const std::size_t from = text.find("\"assistants\":[");
             const std::size_t to = text.find(']', from);

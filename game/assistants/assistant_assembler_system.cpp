@@ -71,7 +71,8 @@ bool AssistantAssemblerSystem::IsProduction(const TableComponent& table) const {
 }
 
 host::Routine AssistantAssemblerSystem::JewelryProduction(
-    host::ComponentRef<TableComponent> tableComponent, std::shared_ptr<AssistantData> /*assistant*/) {
+    host::ComponentRef<TableComponent> tableComponent,
+    std::shared_ptr<AssistantData> /*assistant*/) {
     TableComponent* table = tableComponent.Get();
     host::Node* point = table != nullptr ? table->ProductionPoint() : nullptr;
     if (point == nullptr) {

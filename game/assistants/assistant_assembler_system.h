@@ -26,7 +26,7 @@ public:
         fields.Add("assistantProduction", &AssistantAssemblerSystem::assistantProduction);
     }
 
-    int tableAmount = 10;  // no crafting while the finished pile holds this many
+    int tableAmount = 10;              // no crafting while the finished pile holds this many
     float assistantProduction = 5.0f;  // seconds of work per piece
 
     static constexpr float ingredientFlightTime = 0.25f;

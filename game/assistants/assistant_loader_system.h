@@ -28,7 +28,7 @@ public:
 
     int tableAmount = 20;  // a slot with this much table stock needs no material
 
-    static constexpr float dropTime = 0.5f;        // for all the carried items together
+    static constexpr float dropTime = 0.5f;         // for all the carried items together
     static constexpr float dropFlightTime = 0.25f;  // each half of an unloaded item's flight
 
 private:

@@ -177,25 +177,24 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
 
     const int price = piece->GetJewelryPrice();
     const host::NodeRef startPoint = buyerBase;
-    const host::NodeRef wish = buyer->AnchorPoint() != nullptr ? buyer->AnchorPoint()->Ref()
-                                                               : buyer->GetNode().Ref();
+    const host::NodeRef wish =
+        buyer->AnchorPoint() != nullptr ? buyer->AnchorPoint()->Ref() : buyer->GetNode().Ref();
     const host::ComponentRef<CashboxComponent> soldAt(&desk);
     const host::ComponentRef<AssistantSellerSystem> self(this);
-    ItemFlight::Fly(*piece, static_cast<int>(customer->Items.size()), pieceFlightTime, 1, 1,
-                    [self, flying = piece->GetNode().Ref(), wish, startPoint, soldAt, price,
-                     customer] {
-                        if (host::Node* node = flying.Get()) {
-                            ItemFlight::StopTweens(*node);
-                        }
-                        if (host::Node* anchor = wish.Get()) {
-                            Extensions::BubbleUIUpdate(BubbleUIType::People, *anchor,
-                                                       ItemType::None, 0);
-                        }
-                        if (AssistantSellerSystem* system = self.Get()) {
-                            system->GetEngine().Routines().Start(
-                                *system, system->Payment(soldAt, startPoint, price, customer));
-                        }
-                    });
+    ItemFlight::Fly(
+        *piece, static_cast<int>(customer->Items.size()), pieceFlightTime, 1, 1,
+        [self, flying = piece->GetNode().Ref(), wish, startPoint, soldAt, price, customer] {
+            if (host::Node* node = flying.Get()) {
+                ItemFlight::StopTweens(*node);
+            }
+            if (host::Node* anchor = wish.Get()) {
+                Extensions::BubbleUIUpdate(BubbleUIType::People, *anchor, ItemType::None, 0);
+            }
+            if (AssistantSellerSystem* system = self.Get()) {
+                system->GetEngine().Routines().Start(
+                    *system, system->Payment(soldAt, startPoint, price, customer));
+            }
+        });
 }
 
 host::Routine AssistantSellerSystem::Payment(host::ComponentRef<CashboxComponent> component,

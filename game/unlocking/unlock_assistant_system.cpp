@@ -86,11 +86,11 @@ void UnlockAssistantSystem::LoadingInformation(bool /*isLoading*/) {
         }
         const std::string building = ParentName(post->GetNode());
         const std::string& name = post->GetNode().Name();
-        const bool hired = std::any_of(
-            player->assistants.begin(), player->assistants.end(),
-            [&](const Ravlo::AssistantSaveData& record) {
-                return record.buildingName == building && record.assistantName == name;
-            });
+        const bool hired =
+            std::any_of(player->assistants.begin(), player->assistants.end(),
+                        [&](const Ravlo::AssistantSaveData& record) {
+                            return record.buildingName == building && record.assistantName == name;
+                        });
         if (hired) {
             CreateAssistant(*post);
             continue;
@@ -238,15 +238,17 @@ void UnlockAssistantSystem::TriggerExitCheck(host::Node& other) {
         return;
     }
     const host::ComponentRef<UnlockAssistantSystem> self(this);
-    GetEngine().Tweens().Scale(*node, closeScale, closeTime)->OnComplete([self, closing = assistantUIData] {
+    GetEngine()
+        .Tweens()
+        .Scale(*node, closeScale, closeTime)
+        ->OnComplete([self, closing = assistantUIData] {
             if (UnlockAssistantSystem* system = self.Get()) {
                 system->ClosePanel(closing);
             }
         });
 }
 
-void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel,
-                                 host::NodeRef buttonNode) {
+void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel, host::NodeRef buttonNode) {
     host::Engine& engine = GetEngine();
     if (host::Node* button = buttonNode.Get()) {
         engine.Tweens().Rewind(*button);

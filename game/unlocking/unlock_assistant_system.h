@@ -59,7 +59,7 @@ public:
     std::vector<host::TemplateRef> assistantUIPrefab;
     std::vector<host::TemplateRef> assistantPrefab;
     std::vector<std::shared_ptr<AssistantUIData>> assistantUI;  // open and closing panels
-    std::shared_ptr<AssistantUIData> assistantUIData;            // last opened, found or closed
+    std::shared_ptr<AssistantUIData> assistantUIData;           // last opened, found or closed
     // The Money entry, kept by its place in PlayerData.resources (-1: none yet): a pointer into
     // the list would dangle once the list grows.
     int moneyData = -1;

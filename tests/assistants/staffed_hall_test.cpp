@@ -14,9 +14,9 @@
 namespace assistant_test {
 namespace {
 
-constexpr double kRun = 600;      // ten minutes of game time
-constexpr double kLongest = 60;   // the longest any assistant may keep one stage for nothing
-constexpr double kReaction = 1;   // what it waited for has come: a tick or so to notice
+constexpr double kRun = 600;     // ten minutes of game time
+constexpr double kLongest = 60;  // the longest any assistant may keep one stage for nothing
+constexpr double kReaction = 1;  // what it waited for has come: a tick or so to notice
 
 class StaffedHallTest : public AssistantSceneTest {
 protected:
@@ -78,8 +78,8 @@ TEST_F(StaffedHallTest, AStaffedHallRunsAloneForTenMinutes) {
         });
     struct Seen {
         int stage = 0;
-        double since = 0;     // in this stage
-        double excused = 0;   // last seen waiting for something missing
+        double since = 0;    // in this stage
+        double excused = 0;  // last seen waiting for something missing
     };
     std::map<const AssistantComponent*, Seen> seen;
     const double end = engine->Time().time + kRun;

@@ -10,17 +10,17 @@
 namespace assistant_test {
 
 const std::vector<AssistantSceneTest::Hire> AssistantSceneTest::hallOneStaff = {
-    {"CashDesk1", "Seller"},       {"RingTable", "Loader"},         {"RingTable", "Assembler"},
+    {"CashDesk1", "Seller"},     {"RingTable", "Loader"},        {"RingTable", "Assembler"},
     {"EarringsTable", "Loader"}, {"EarringsTable", "Assembler"},
 };
 
 void AssistantSceneTest::LaunchWith(int counter, int balance, const std::vector<Hire>& hires,
                                     int frames) {
     std::string bought;
-    for (const char* name : {"CashDesk1", "RingTable", "StoneSource", "GoldSource", "SilverSource",
-                             "EarringsTable"}) {
-        bought += std::string(bought.empty() ? "" : ",") + R"({"Name":")" + name +
-                  R"(","Price":0})";
+    for (const char* name :
+         {"CashDesk1", "RingTable", "StoneSource", "GoldSource", "SilverSource", "EarringsTable"}) {
+        bought +=
+            std::string(bought.empty() ? "" : ",") + R"({"Name":")" + name + R"(","Price":0})";
     }
     std::string hired;
     for (const Hire& hire : hires) {
@@ -28,8 +28,8 @@ void AssistantSceneTest::LaunchWith(int counter, int balance, const std::vector<
                  hire.buildingName + R"(","assistantName":")" + hire.assistantName + R"("})";
     }
     Store(R"({"gameLaunch":true,"tutorial":100,"resources":[{"Type":0,"Amount":)" +
-          std::to_string(balance) + R"(}],"buildings":[)" + bought + R"(],"assistants":[)" +
-          hired + R"(],"playerUpgrades":[0,0,0],"startPack":50,"openObjectNumber":)" +
+          std::to_string(balance) + R"(}],"buildings":[)" + bought + R"(],"assistants":[)" + hired +
+          R"(],"playerUpgrades":[0,0,0],"startPack":50,"openObjectNumber":)" +
           std::to_string(counter) + "}");
     Launch(frames);
 }
