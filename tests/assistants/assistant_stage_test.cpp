@@ -97,7 +97,7 @@ TEST_F(LoaderStageTest, UnloadsOntoTheQueueOfTheSlotItFetchedFor) {
     EXPECT_EQ(table.ItemList()[1].ConveyorItem[0]->GetItemType(), ItemType::Stone);
     EXPECT_EQ(table.ItemList()[0].ConveyorItemCount(), 0);
     EXPECT_EQ(assistant.AssistantStage, -1) << "the drop routine runs";
-    Seconds(0.6);
+    RunFor(0.6);
     EXPECT_GE(assistant.AssistantStage, 1) << "half a second later it chooses again";
     EXPECT_TRUE(assistant.Items.empty());
 }
@@ -111,7 +111,7 @@ TEST_F(LoaderStageTest, OnlyThePostsFirstAssistantMoves) {
     const AssistantData& second = *post.AssistantList()[1];
     const glm::vec3 start = second.Transform->Position();
     const glm::vec3 firstStart = First("RingTable/Loader").Transform->Position();
-    Seconds(5);
+    RunFor(5);
     EXPECT_EQ(second.AssistantStage, 0);
     EXPECT_FALSE(second.Component->Agent()->hasDestination);
     // The crowd may nudge it aside as the first one leaves, no further.
@@ -152,7 +152,7 @@ TEST_F(AssemblerStageTest, WorksTwentySixTicksUnderItsRingThenCrafts) {
     Tick();
     EXPECT_EQ(assistant().AssistantStage, 2);
     EXPECT_EQ(table().ItemList()[0].ItemCount(), 0) << "the ingredients are taken at once";
-    Seconds(1.7);  // in, effect, out: 0.25 + 0.25 and a flight of 2 x 0.5
+    RunFor(1.7);  // in, effect, out: 0.25 + 0.25 and a flight of 2 x 0.5
     ASSERT_EQ(table().GetJewelryCount(), 1);
     EXPECT_EQ(table().jewelryList[0]->GetItemType(), ItemType::RingJewelry);
     EXPECT_EQ(table().jewelryList[0]->GetItemStage(), 0);
@@ -186,7 +186,7 @@ protected:
     void SetUp() override {
         AssistantSceneTest::SetUp();
         LaunchWith(11, 0, {{"CashDesk1", "Seller"}}, 2);
-        Seconds(1);  // customers come
+        RunFor(1);  // customers come
         ASSERT_FALSE(desk().PeopleList().empty());
         front().PeopleStage = 0;
     }
@@ -245,7 +245,7 @@ TEST_F(SellerStageTest, SellsTheMatchingPieceAndKeepsTheRest) {
     // The ring pays 4 money items, then the customer leaves.
     const std::shared_ptr<PeopleData> served = desk().PeopleList().front();
     const int money = desk().GetMoneyCount();
-    Seconds(1.6);
+    RunFor(1.6);
     EXPECT_EQ(desk().GetMoneyCount(), money + 4);
     EXPECT_NE(desk().PeopleList().empty() ? nullptr : desk().PeopleList().front(), served);
 }

@@ -66,7 +66,7 @@ TEST_F(HiringTest, APressHiresWhenTheBalancePaysAndOnlyShakesOtherwise) {
         EXPECT_EQ(Panel().PriceText()->text, "150");
         EXPECT_EQ(LooksAffordable(), balance >= 150);
 
-        heard = {};
+        heard.Clear();
         const bool hired = balance >= 150;
         Play(R"([{"click": "HirePanel/Hire"}])");
         if (!hired) {

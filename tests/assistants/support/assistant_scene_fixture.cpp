@@ -34,16 +34,6 @@ void AssistantSceneTest::LaunchWith(int counter, int balance, const std::vector<
     Launch(frames);
 }
 
-Ravlo::GameData& AssistantSceneTest::Game() const {
-    const auto& items = Ravlo::Bootstrap::itemsToInject;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        if (auto* found = dynamic_cast<Ravlo::GameData*>(it->get())) {
-            return *found;
-        }
-    }
-    throw std::runtime_error("the scene made no GameData");
-}
-
 AssistantData& AssistantSceneTest::First(const std::string& path) const {
     AssistantComponent& post = Post(path);
     if (post.AssistantList().empty()) {

@@ -5,14 +5,14 @@
 #include "assistants/assistant_component.h"
 #include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
-#include "unlocking/support/unlock_scene_fixture.h"
+#include "support/workshop_fixture.h"
 #include "world/item_component.h"
 
 namespace assistant_test {
 
 // The shipped workshop with hall 1's stations bought (#0 to #5) and the given posts hired,
 // run headless; the posts are named as in the save record.
-class AssistantSceneTest : public unlock_test::UnlockSceneTest {
+class AssistantSceneTest : public testing_support::WorkshopTest {
 protected:
     struct Hire {
         std::string buildingName;
@@ -23,17 +23,8 @@ protected:
     // Writes the record of a player who has bought hall 1's stations, then launches on it.
     void LaunchWith(int counter, int balance, const std::vector<Hire>& hires, int frames = 2);
 
-    Ravlo::GameData& Game() const;
     AssistantComponent& Post(const std::string& path) const { return At<AssistantComponent>(path); }
     AssistantData& First(const std::string& path) const;
-    template <class T>
-    T& System() const {
-        T* found = engine->GetScene().FindComponent<T>();
-        if (found == nullptr) {
-            throw std::runtime_error("the scene has no such system");
-        }
-        return *found;
-    }
     // A new item of the kind at the origin.
     ItemComponent& MakeItem(ItemType type);
     // Sets the table stock of slot `slot` to `count` items of its processed kind.
