@@ -80,7 +80,7 @@ void UnlockAssistantSystem::LoadingInformation(bool /*isLoading*/) {
         if (spot->GetStatus()) {
             continue;
         }
-        AssistantComponent* post = spot->GetNode().GetComponentInParent<AssistantComponent>();
+        AssistantComponent* post = spot->Post();
         if (post == nullptr) {
             continue;
         }
@@ -97,10 +97,10 @@ void UnlockAssistantSystem::LoadingInformation(bool /*isLoading*/) {
         }
         // Setting the end state once, rather than hiding and showing again, keeps a player
         // standing on an offered spot from getting a fresh enter from the re-added volume.
-        const bool offered = player->openObjectNumber >= post->GetOpeningNumber();
-        spot->SetAssistantOpen(offered);
+        const bool offered = player->openObjectNumber >= spot->GetOpeningNumber();
+        spot->SetZoneOpen(offered);
         if (offered) {
-            Extensions::BubbleUIUpdate(BubbleUIType::UnlockAssistant, spot->GetNode(),
+            Extensions::BubbleUIUpdate(BubbleUIType::UnlockAssistant, *spot->UnlockPoint(),
                                        ItemType::None, 1);
         }
     }
