@@ -177,7 +177,17 @@ void UnlockAssistantSystem::TriggerEnterCheck(host::Node& other) {
 
 void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantComponent& post) {
     assistantUIData = PanelFor(target);
-    if (assistantUIData == nullptr) {
+    if (assistantUIData != nullptr) {
+        // Back on the spot while its panel shrinks away: the panel stays and grows back,
+        // rather than leaving the player on the spot with no panel.
+        if (host::Node* node = assistantUIData->Transform.Get()) {
+            host::TweenEngine& tweens = GetEngine().Tweens();
+            if (tweens.CountOf(*node) > 0) {
+                tweens.Kill(*node);
+                tweens.Scale(*node, 1.0f, settleTime);
+            }
+        }
+    } else {
         Ravlo::AssistantUIScreen* owner = screen.Get();
         host::Node* parent = owner != nullptr ? owner->Screen() : nullptr;
         if (parent == nullptr || assistantUIPrefab.empty() || !assistantUIPrefab.front()) {

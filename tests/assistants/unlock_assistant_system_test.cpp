@@ -119,6 +119,27 @@ TEST_F(HiringTest, TheNextLaunchBringsTheSellerBackForNothing) {
     }));
 }
 
+// Leaving the spot shrinks the panel away; stepping back on before it is gone keeps it.
+TEST_F(HiringTest, APanelClosesOnLeavingAndStaysWhenThePlayerComesBackInTime) {
+    LaunchWith(6, 150, {});
+    StandAt("CashDesk1/Seller/hireSpot");
+    RunFor(0.6);
+    ASSERT_NE(engine->GetScene().FindByPath("HirePanel"), nullptr);
+    StandAside();
+    RunFor(0.2);
+    StandAt("CashDesk1/Seller/hireSpot");
+    RunFor(1);
+    const host::Node* panel = engine->GetScene().FindByPath("HirePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->LocalScale().x, 1.0f);
+    EXPECT_EQ(System<UnlockAssistantSystem>().assistantUI.size(), 1u);
+
+    StandAside();
+    RunFor(0.7);
+    EXPECT_EQ(engine->GetScene().FindByPath("HirePanel"), nullptr);
+    EXPECT_TRUE(System<UnlockAssistantSystem>().assistantUI.empty());
+}
+
 // Every post, whatever its kind, gets a worker of the one template, capped in its post's
 // colour; a recorded name that matches no post is kept and ignored.
 TEST_F(HiringTest, EveryRecordedPostIsStaffedFromTheOneTemplate) {
