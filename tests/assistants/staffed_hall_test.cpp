@@ -114,6 +114,21 @@ TEST_F(StaffedHallTest, AStaffedHallRunsAloneForTenMinutes) {
     EXPECT_GE(desk.jewelrySold, 10);
     EXPECT_GE(desk.GetMoneyCount(), 4 * 10);
     EXPECT_EQ(Balance(), 0) << "the money waits on the desk for the player";
+
+    // The run report tells who works where and what was sold.
+    host::Json report = host::Json::object();
+    for (const auto& [name, section] : engine->ReportSections()) {
+        report[name] = section();
+    }
+    EXPECT_EQ(report["sales"]["CashDesk1"], desk.jewelrySold);
+    const AssistantData& loader = First("RingTable/Loader");
+    const host::Json& post = report["assistants"]["Hall1/RingTable/Loader"];
+    EXPECT_EQ(post["kind"], "Loader");
+    EXPECT_EQ(post["hired"], true);
+    EXPECT_EQ(post["stage"], loader.AssistantStage);
+    EXPECT_EQ(post["carried"], loader.Items.size());
+    EXPECT_EQ(report["assistants"]["Hall2/locationOpen/CrownTable/Assembler"],
+              (host::Json{{"kind", "Assembler"}, {"hired", false}}));
 }
 
 }  // namespace
