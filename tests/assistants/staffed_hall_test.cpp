@@ -20,6 +20,57 @@ constexpr double kReaction = 1;  // what it waited for has come: a tick or so to
 
 class StaffedHallTest : public AssistantSceneTest {
 protected:
+    // Runs the game with nobody at the controls, counting the pieces each table makes and
+    // failing on the first worker that keeps a stage too long for nothing.
+    void RunStaffed(double seconds) {
+        engine->Signals().Get<EffectSignal>().AddListener(
+            [this](const host::NodeRef& target, EffectType type) {
+                if (type != EffectType::JewelryCreate || !target) {
+                    return;
+                }
+                if (const auto* table = target->GetComponentInParent<TableComponent>()) {
+                    ++crafted[table->GetNode().Name()];
+                }
+            });
+        struct Seen {
+            int stage = 0;
+            double since = 0;    // in this stage
+            double excused = 0;  // last seen waiting for something missing
+        };
+        std::map<const AssistantComponent*, Seen> seen;
+        const double end = engine->Time().time + seconds;
+        while (engine->Time().time < end) {
+            engine->Frame();
+            const double now = engine->Time().time;
+            for (const AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
+                if (post->AssistantList().empty()) {
+                    continue;
+                }
+                const AssistantData& first = *post->AssistantList().front();
+                Seen& mine = seen[post];
+                if (first.AssistantStage != mine.stage) {
+                    mine = {first.AssistantStage, now, now};
+                    continue;
+                }
+                if (now - mine.since <= kLongest) {
+                    continue;
+                }
+                if (WaitsForAReason(*post, first)) {
+                    mine.excused = now;
+                } else if (now - mine.excused > kReaction) {
+                    ADD_FAILURE() << post->GetNode().Parent()->Name() << "/"
+                                  << post->GetNode().Name() << " has kept stage " << mine.stage
+                                  << " since " << mine.since;
+                    return;
+                }
+            }
+        }
+        staffed = static_cast<int>(seen.size());
+    }
+
+    std::map<std::string, int> crafted;  // pieces made, by table
+    int staffed = 0;                     // posts whose worker was seen
+
     // Whether an assistant that has kept its stage this long is waiting for a reason: the
     // stage waits for something and that something is missing now.
     bool WaitsForAReason(const AssistantComponent& post, const AssistantData& assistant) {
@@ -66,48 +117,8 @@ protected:
 // unless what it waits for is missing.
 TEST_F(StaffedHallTest, AStaffedHallRunsAloneForTenMinutes) {
     LaunchWith(11, 0, hallOneStaff);
-    std::map<std::string, int> crafted;
-    engine->Signals().Get<EffectSignal>().AddListener(
-        [&crafted](const host::NodeRef& target, EffectType type) {
-            if (type != EffectType::JewelryCreate || !target) {
-                return;
-            }
-            if (const auto* table = target->GetComponentInParent<TableComponent>()) {
-                ++crafted[table->GetNode().Name()];
-            }
-        });
-    struct Seen {
-        int stage = 0;
-        double since = 0;    // in this stage
-        double excused = 0;  // last seen waiting for something missing
-    };
-    std::map<const AssistantComponent*, Seen> seen;
-    const double end = engine->Time().time + kRun;
-    while (engine->Time().time < end) {
-        engine->Frame();
-        const double now = engine->Time().time;
-        for (const AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
-            if (post->AssistantList().empty()) {
-                continue;
-            }
-            const AssistantData& first = *post->AssistantList().front();
-            Seen& mine = seen[post];
-            if (first.AssistantStage != mine.stage) {
-                mine = {first.AssistantStage, now, now};
-                continue;
-            }
-            if (now - mine.since <= kLongest) {
-                continue;
-            }
-            if (WaitsForAReason(*post, first)) {
-                mine.excused = now;
-            } else if (now - mine.excused > kReaction) {
-                FAIL() << post->GetNode().Parent()->Name() << "/" << post->GetNode().Name()
-                       << " has kept stage " << mine.stage << " since " << mine.since;
-            }
-        }
-    }
-    EXPECT_EQ(seen.size(), 5u);
+    RunStaffed(kRun);
+    EXPECT_EQ(staffed, 5);
     EXPECT_GE(crafted["RingTable"], 5);
     EXPECT_GE(crafted["EarringsTable"], 5);
     const CashboxComponent& desk = At<CashboxComponent>("CashDesk1");
@@ -129,6 +140,33 @@ TEST_F(StaffedHallTest, AStaffedHallRunsAloneForTenMinutes) {
     EXPECT_EQ(post["carried"], loader.Items.size());
     EXPECT_EQ(report["assistants"]["Hall2/locationOpen/CrownTable/Assembler"],
               (host::Json{{"kind", "Assembler"}, {"hired", false}}));
+}
+
+// Both halls bought and all fourteen posts staffed: hall 2's workers find their ways too.
+TEST_F(StaffedHallTest, BothStaffedHallsRunAlone) {
+    std::vector<Hire> hires = hallOneStaff;
+    hires.push_back({"CashDesk2", "Seller"});
+    for (const char* table : {"RingTable2", "EarringsTable2", "NecklaceTable", "CrownTable"}) {
+        hires.push_back({table, "Loader"});
+        hires.push_back({table, "Assembler"});
+    }
+    std::vector<std::string> bought = hallOneStations;
+    for (const char* name :
+         {"Hall2", "CashDesk2", "DiamondSource", "RingTable2", "EarringsTable2", "NecklaceTable",
+          "CrownTable", "StoneSource2", "GoldSource2", "SilverSource2"}) {
+        bought.push_back(name);
+    }
+    LaunchWith(30, 0, hires, 2, bought, [this] {
+        // The location opens hall 2 as it loads; without its system here, the test does.
+        Node("Hall2/locationClose").SetActive(false);
+        Node("Hall2/locationOpen").SetActive(true);
+    });
+    RunStaffed(kRun / 2);
+    EXPECT_EQ(staffed, 14);
+    for (const char* table : {"RingTable2", "EarringsTable2", "NecklaceTable", "CrownTable"}) {
+        EXPECT_GE(crafted[table], 2) << table;
+    }
+    EXPECT_GE(At<CashboxComponent>("CashDesk2").jewelrySold, 5);
 }
 
 }  // namespace

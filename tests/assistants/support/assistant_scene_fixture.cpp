@@ -14,11 +14,14 @@ const std::vector<AssistantSceneTest::Hire> AssistantSceneTest::hallOneStaff = {
     {"EarringsTable", "Loader"}, {"EarringsTable", "Assembler"},
 };
 
+const std::vector<std::string> AssistantSceneTest::hallOneStations = {
+    "CashDesk1", "RingTable", "StoneSource", "GoldSource", "SilverSource", "EarringsTable"};
+
 void AssistantSceneTest::LaunchWith(int counter, int balance, const std::vector<Hire>& hires,
-                                    int frames) {
+                                    int frames, const std::vector<std::string>& stations,
+                                    const std::function<void()>& edit) {
     std::string bought;
-    for (const char* name :
-         {"CashDesk1", "RingTable", "StoneSource", "GoldSource", "SilverSource", "EarringsTable"}) {
+    for (const std::string& name : stations) {
         bought +=
             std::string(bought.empty() ? "" : ",") + R"({"Name":")" + name + R"(","Price":0})";
     }
@@ -31,7 +34,7 @@ void AssistantSceneTest::LaunchWith(int counter, int balance, const std::vector<
           std::to_string(balance) + R"(}],"buildings":[)" + bought + R"(],"assistants":[)" + hired +
           R"(],"playerUpgrades":[0,0,0],"startPack":50,"openObjectNumber":)" +
           std::to_string(counter) + "}");
-    Launch(frames);
+    Launch(frames, edit);
 }
 
 AssistantData& AssistantSceneTest::First(const std::string& path) const {

@@ -19,9 +19,13 @@ protected:
         std::string assistantName;
     };
     static const std::vector<Hire> hallOneStaff;
+    static const std::vector<std::string> hallOneStations;
 
-    // Writes the record of a player who has bought hall 1's stations, then launches on it.
-    void LaunchWith(int counter, int balance, const std::vector<Hire>& hires, int frames = 2);
+    // Writes the record of a player who has bought these stations (hall 1's unless told
+    // otherwise) and hired these posts, then launches on it.
+    void LaunchWith(int counter, int balance, const std::vector<Hire>& hires, int frames = 2,
+                    const std::vector<std::string>& bought = hallOneStations,
+                    const std::function<void()>& edit = nullptr);
 
     AssistantComponent& Post(const std::string& path) const { return At<AssistantComponent>(path); }
     AssistantData& First(const std::string& path) const;
