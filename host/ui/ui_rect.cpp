@@ -14,19 +14,35 @@ void UiRect::Describe(Fields<UiRect>& fields) {
 
 UiRect::Rect UiRect::ScreenRect(glm::vec2 screenSize) const {
     Rect parentRect{{0, 0}, screenSize};
+    glm::vec2 inherited(1);
+    glm::vec2 moved(0);
     if (Node* parentNode = GetNode().Parent()) {
         if (auto* parentUi = parentNode->GetComponent<UiRect>()) {
             parentRect = parentUi->ScreenRect(screenSize);
+            inherited = parentUi->WorldScale();
+            moved = glm::vec2(GetNode().LocalPosition());
         }
     }
     if (stretch) {
-        return {parentRect.min + position, parentRect.max - size};
+        return {parentRect.min + position * inherited, parentRect.max - size * inherited};
     }
-    const glm::vec2 scale = glm::vec2(GetNode().LocalScale());
-    const glm::vec2 scaled = size * scale;
-    const glm::vec2 at = parentRect.min + (parentRect.max - parentRect.min) * anchor + position;
+    const glm::vec2 scaled = size * inherited * glm::vec2(GetNode().LocalScale());
+    const glm::vec2 at = parentRect.min + (parentRect.max - parentRect.min) * anchor +
+                         (position + moved) * inherited;
     const glm::vec2 min = at - scaled * pivot;
     return {min, min + scaled};
+}
+
+glm::vec2 UiRect::WorldScale() const {
+    glm::vec2 scale(GetNode().LocalScale());
+    for (const Node* at = GetNode().Parent(); at != nullptr; at = at->Parent()) {
+        const auto* ui = at->GetComponent<UiRect>();
+        if (ui == nullptr) {
+            break;
+        }
+        scale *= glm::vec2(at->LocalScale());
+    }
+    return scale;
 }
 
 void UiRect::SetScreenPosition(glm::vec2 point, glm::vec2 screenSize) {

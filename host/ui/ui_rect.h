@@ -30,8 +30,12 @@ public:
         glm::vec2 Center() const { return (min + max) * 0.5f; }
     };
     // The rectangle on a screen of the given size; a node scale shrinks or grows it about
-    // its pivot (punch animations scale UI nodes).
+    // its pivot (punch animations scale UI nodes), and its children with it. Inside another
+    // element the node's own local position adds to `position`, so tweens can move and shake
+    // an element without touching its layout.
     Rect ScreenRect(glm::vec2 screenSize) const;
+    // The product of the node scales of this element and the elements above it.
+    glm::vec2 WorldScale() const;
     // Places the element so that its pivot lands on a screen point (world-following UI).
     void SetScreenPosition(glm::vec2 point, glm::vec2 screenSize);
 };
