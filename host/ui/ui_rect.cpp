@@ -47,12 +47,21 @@ glm::vec2 UiRect::WorldScale() const {
 
 void UiRect::SetScreenPosition(glm::vec2 point, glm::vec2 screenSize) {
     Rect parentRect{{0, 0}, screenSize};
+    glm::vec2 inherited(1);
+    glm::vec2 moved(0);
     if (Node* parentNode = GetNode().Parent()) {
         if (auto* parentUi = parentNode->GetComponent<UiRect>()) {
             parentRect = parentUi->ScreenRect(screenSize);
+            inherited = parentUi->WorldScale();
+            moved = glm::vec2(GetNode().LocalPosition());
         }
     }
-    position = point - (parentRect.min + (parentRect.max - parentRect.min) * anchor);
+    // The inverse of ScreenRect's placement; an element inside one scaled to nothing stays.
+    if (inherited.x == 0 || inherited.y == 0) {
+        return;
+    }
+    position =
+        (point - (parentRect.min + (parentRect.max - parentRect.min) * anchor)) / inherited - moved;
 }
 
 }  // namespace host

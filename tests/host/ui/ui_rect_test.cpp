@@ -49,6 +49,8 @@ TEST(UiRectTest, ChildrenScaleWithTheirParentAndFollowTheirNodesOffset) {
 
     childNode.SetLocalPosition({6, -4, 0});
     check(child, {{163, 178}, {183, 188}});
+    child.SetScreenPosition({200, 200}, screen);
+    check(child, {{200, 200}, {220, 210}});
     // A top element's node position is its place in the world, not a screen offset.
     panelNode.SetLocalPosition({50, 50, 0});
     check(panel, {{150, 175}, {250, 225}});
