@@ -7,14 +7,14 @@
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
-#include "unlocking/ui_picture.h"
+#include "host/ui/ui_picture.h"
 
 // The parts of a hire panel, set in its template.
 class AssistantUIComponent : public host::Component {
 public:
     host::ComponentRef<host::UiButton> button;
     host::ComponentRef<host::UiImage> buttonImage;
-    std::vector<UIPicture> buttonSprite;  // [0] not affordable, [1] affordable
+    std::vector<host::UiPicture> buttonSprite;  // [0] not affordable, [1] affordable
     host::ComponentRef<host::UiLabel> nameText;
     host::ComponentRef<host::UiLabel> priceText;  // also the price a click charges
     // The portrait's cap, painted in the colour of the post's workers.
@@ -31,7 +31,7 @@ public:
 
     host::UiButton* Button() const { return button.Get(); }
     host::UiImage* ButtonImage() const { return buttonImage.Get(); }
-    const std::vector<UIPicture>& ButtonSprite() const { return buttonSprite; }
+    const std::vector<host::UiPicture>& ButtonSprite() const { return buttonSprite; }
     host::UiLabel* NameText() const { return nameText.Get(); }
     host::UiLabel* PriceText() const { return priceText.Get(); }
     host::UiImage* PortraitCap() const { return portraitCap.Get(); }

@@ -1,7 +1,7 @@
 #include "unlocking/unlock_assistant_system.h"
 
 #include <algorithm>
-#include <charconv>
+#include <optional>
 #include <string>
 
 #include "assistants/assistant_component.h"
@@ -14,23 +14,14 @@
 #include "host/store/haptic_kind.h"
 #include "host/tween/tween_engine.h"
 #include "host/view/character_visual.h"
+#include "unlocking/panel_tweens.h"
+#include "unlocking/price_text.h"
 #include "unlocking/unlock_assistant_component.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
 #include "world/vibration_signal.h"
 
 namespace {
-
-// The price a panel shows; false for a text that is not a whole number.
-bool ParsePrice(const host::UiLabel* text, int& price) {
-    if (text == nullptr || text->text.empty()) {
-        return false;
-    }
-    const char* begin = text->text.data();
-    const char* end = begin + text->text.size();
-    const auto [at, error] = std::from_chars(begin, end, price);
-    return error == std::errc() && at == end;
-}
 
 std::string ParentName(const host::Node& node) {
     return node.Parent() != nullptr ? node.Parent()->Name() : std::string();
@@ -144,11 +135,10 @@ void UnlockAssistantSystem::OnUpdate() {
             continue;
         }
         host::UiImage* image = component->ButtonImage();
-        const std::vector<UIPicture>& pictures = component->ButtonSprite();
+        const std::vector<host::UiPicture>& pictures = component->ButtonSprite();
         const auto show = [image, &pictures](std::size_t which) {
             if (image != nullptr && which < pictures.size()) {
-                image->sprite = pictures[which].sprite;
-                image->color = pictures[which].color;
+                pictures[which].ShowOn(*image);
             }
         };
         show(0);
@@ -157,8 +147,8 @@ void UnlockAssistantSystem::OnUpdate() {
             FindMoney();
             continue;
         }
-        int price = 0;
-        if (ParsePrice(component->PriceText(), price) && price <= money->Amount) {
+        const std::optional<int> price = PriceText::Read(component->PriceText());
+        if (price && *price <= money->Amount) {
             show(1);
         }
     }
@@ -176,18 +166,8 @@ void UnlockAssistantSystem::TriggerEnterCheck(host::Node& other) {
 }
 
 void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantComponent& post) {
-    assistantUIData = PanelFor(target);
-    if (assistantUIData != nullptr) {
-        // Back on the spot while its panel shrinks away: the panel stays and grows back,
-        // rather than leaving the player on the spot with no panel.
-        if (host::Node* node = assistantUIData->Transform.Get()) {
-            host::TweenEngine& tweens = GetEngine().Tweens();
-            if (tweens.CountOf(*node) > 0) {
-                tweens.Kill(*node);
-                tweens.Scale(*node, 1.0f, settleTime);
-            }
-        }
-    } else {
+    assistantUIData = LivePanelOf(target);
+    if (assistantUIData == nullptr) {
         Ravlo::AssistantUIScreen* owner = screen.Get();
         host::Node* parent = owner != nullptr ? owner->Screen() : nullptr;
         if (parent == nullptr || assistantUIPrefab.empty() || !assistantUIPrefab.front()) {
@@ -210,14 +190,7 @@ void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantCompone
                 }
             });
         }
-        node.SetLocalScale(glm::vec3(0));
-        engine.Tweens().Rewind(node);
-        const host::NodeRef popped = node.Ref();
-        engine.Tweens().Scale(node, popScale, popTime)->OnComplete([popped] {
-            if (host::Node* grown = popped.Get()) {
-                grown->GetScene().GetEngine().Tweens().Scale(*grown, 1.0f, settleTime);
-            }
-        });
+        PanelTweens::PopIn(engine, node);
     }
     const AssistantUIComponent* component = assistantUIData->Component.Get();
     if (component == nullptr) {
@@ -227,7 +200,7 @@ void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantCompone
         name->text = KindName(post.GetAssistantType());
     }
     if (host::UiLabel* price = component->PriceText()) {
-        price->text = std::to_string(post.GetAssistantPrice());
+        PriceText::Write(*price, post.GetAssistantPrice());
     }
     if (host::UiImage* cap = component->PortraitCap()) {
         cap->color = post.capColor;
@@ -238,7 +211,7 @@ void UnlockAssistantSystem::TriggerExitCheck(host::Node& other) {
     if (!other.CompareTag(zoneTag)) {
         return;
     }
-    assistantUIData = PanelFor(other);
+    assistantUIData = LivePanelOf(other);
     if (assistantUIData == nullptr) {
         return;
     }
@@ -247,11 +220,10 @@ void UnlockAssistantSystem::TriggerExitCheck(host::Node& other) {
         ClosePanel(assistantUIData);
         return;
     }
-    const host::ComponentRef<UnlockAssistantSystem> self(this);
-    GetEngine()
-        .Tweens()
-        .Scale(*node, closeScale, closeTime)
-        ->OnComplete([self, closing = assistantUIData] {
+    assistantUIData->Closing = true;
+    PanelTweens::PopOut(
+        GetEngine(), *node,
+        [self = host::ComponentRef<UnlockAssistantSystem>(this), closing = assistantUIData] {
             if (UnlockAssistantSystem* system = self.Get()) {
                 system->ClosePanel(closing);
             }
@@ -261,19 +233,19 @@ void UnlockAssistantSystem::TriggerExitCheck(host::Node& other) {
 void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel, host::NodeRef buttonNode) {
     host::Engine& engine = GetEngine();
     if (host::Node* button = buttonNode.Get()) {
-        engine.Tweens().Rewind(*button);
-        engine.Tweens().ShakePosition(*button, 0.5f, glm::vec3(10), 10, 90);
+        PanelTweens::Shake(engine, *button);
     }
     Ravlo::ResourceAmountData* money = MoneyEntry();
     if (money == nullptr || panel == nullptr || player == nullptr) {
         return;
     }
     const AssistantUIComponent* component = panel->Component.Get();
-    int price = 0;
-    if (component == nullptr || !ParsePrice(component->PriceText(), price) ||
-        price > money->Amount) {
+    const std::optional<int> read =
+        component != nullptr ? PriceText::Read(component->PriceText()) : std::nullopt;
+    if (!read || *read > money->Amount) {
         return;
     }
+    const int price = *read;
     const host::Node* target = panel->Target.Get();
     AssistantComponent* post =
         target != nullptr ? target->GetComponentInParent<AssistantComponent>() : nullptr;
@@ -300,9 +272,10 @@ void UnlockAssistantSystem::ClosePanel(const std::shared_ptr<AssistantUIData>& p
     }
 }
 
-std::shared_ptr<AssistantUIData> UnlockAssistantSystem::PanelFor(const host::Node& target) const {
+std::shared_ptr<AssistantUIData> UnlockAssistantSystem::LivePanelOf(
+    const host::Node& target) const {
     for (const std::shared_ptr<AssistantUIData>& panel : assistantUI) {
-        if (panel->Target.Get() == &target) {
+        if (!panel->Closing && panel->Target.Get() == &target) {
             return panel;
         }
     }

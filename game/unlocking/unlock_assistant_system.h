@@ -64,17 +64,12 @@ public:
     // the list would dangle once the list grows.
     int moneyData = -1;
 
-    static constexpr float popTime = 0.3f;
-    static constexpr float popScale = 1.3f;
-    static constexpr float settleTime = 0.2f;
-    static constexpr float closeTime = 0.5f;
-    static constexpr float closeScale = 0.1f;
-
 private:
     Ravlo::ResourceAmountData* MoneyEntry();
     // Looks the Money entry up again; answers whether there is one.
     bool FindMoney();
-    std::shared_ptr<AssistantUIData> PanelFor(const host::Node& target) const;
+    // The panel open for the spot and not popping out; null when none.
+    std::shared_ptr<AssistantUIData> LivePanelOf(const host::Node& target) const;
     void OpenPanel(host::Node& target, const AssistantComponent& post);
     void ClosePanel(const std::shared_ptr<AssistantUIData>& panel);
     void AddReportSection();

@@ -119,8 +119,9 @@ TEST_F(HiringTest, TheNextLaunchBringsTheSellerBackForNothing) {
     }));
 }
 
-// Leaving the spot shrinks the panel away; stepping back on before it is gone keeps it.
-TEST_F(HiringTest, APanelClosesOnLeavingAndStaysWhenThePlayerComesBackInTime) {
+// Leaving the spot shrinks the panel away; stepping back on before it is gone opens a fresh
+// one, as the upgrade panels do, rather than leaving the player on the spot with none.
+TEST_F(HiringTest, APanelClosesOnLeavingAndOpensAgainWhenThePlayerComesBack) {
     LaunchWith(6, 150, {});
     StandAt("CashDesk1/Seller/hireSpot");
     RunFor(0.6);

@@ -2,58 +2,51 @@
 
 #include <gtest/gtest.h>
 
-#include "host/scene/node.h"
 #include "support/test_engine.h"
 
 namespace {
 
-// A 200 x 100 panel centred on a 400 x 400 screen, with a fixed-size child in its top-left
-// corner and a stretched one inset by 10; the panel shrinks to half, its child is shaken.
-TEST(UiRectTest, ChildrenScaleWithTheirParentAndFollowTheirNodesOffset) {
-    auto engine = testing_support::MakeEngine("ui-rect");
+using host::UiRect;
+
+class UiRectTest : public ::testing::Test {
+protected:
+    UiRect& Element(host::Node& node, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+        auto* rect = node.AddComponent<host::UiRect>();
+        rect->anchor = anchor;
+        rect->position = position;
+        rect->size = size;
+        return *rect;
+    }
+    std::unique_ptr<host::Engine> engine = testing_support::MakeEngine("ui-rect");
+    const glm::vec2 screen{540, 960};
+};
+
+// A scaled panel takes its content with it: a pop-in shrinks the buttons inside about the
+// panel's pivot, and a shaken button moves by its node's position in pixels.
+TEST_F(UiRectTest, AnElementCarriesItsScaleAndOffsetToItsChildren) {
     host::Scene& scene = engine->GetScene();
     host::Node& panelNode = scene.CreateNode("Panel");
-    auto& panel = *panelNode.AddComponent<host::UiRect>();
-    panel.size = {200, 100};
-    host::Node& childNode = scene.CreateNode("Child", &panelNode);
-    auto& child = *childNode.AddComponent<host::UiRect>();
-    child.anchor = {0, 0};
-    child.pivot = {0, 0};
-    child.position = {20, 10};
-    child.size = {40, 20};
-    host::Node& fillNode = scene.CreateNode("Fill", &panelNode);
-    auto& fill = *fillNode.AddComponent<host::UiRect>();
-    fill.stretch = true;
-    fill.position = {10, 10};
-    fill.size = {10, 10};
-    const glm::vec2 screen(400, 400);
+    UiRect& panel = Element(panelNode, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    host::Node& buttonNode = scene.CreateNode("Button", &panelNode);
+    UiRect& button = Element(buttonNode, {1, 0}, {-50, 50}, {100, 40});
 
-    struct Expect {
-        glm::vec2 min, max;
-    };
-    const auto check = [&](const host::UiRect& rect, Expect expected) {
-        const host::UiRect::Rect area = rect.ScreenRect(screen);
-        EXPECT_NEAR(area.min.x, expected.min.x, 1e-3f) << rect.GetNode().Name();
-        EXPECT_NEAR(area.min.y, expected.min.y, 1e-3f) << rect.GetNode().Name();
-        EXPECT_NEAR(area.max.x, expected.max.x, 1e-3f) << rect.GetNode().Name();
-        EXPECT_NEAR(area.max.y, expected.max.y, 1e-3f) << rect.GetNode().Name();
-    };
-    check(child, {{120, 160}, {160, 180}});
-    check(fill, {{110, 160}, {290, 240}});
+    EXPECT_EQ(button.ScreenRect(screen).min, glm::vec2(370, 410));
+    EXPECT_EQ(button.ScreenRect(screen).max, glm::vec2(470, 450));
 
     panelNode.SetLocalScale(glm::vec3(0.5f));
-    check(panel, {{150, 175}, {250, 225}});
-    check(child, {{160, 180}, {180, 190}});
-    check(fill, {{155, 180}, {245, 220}});
-    EXPECT_EQ(child.WorldScale(), glm::vec2(0.5f));
+    EXPECT_EQ(panel.ScreenRect(screen).min, glm::vec2(170, 430));
+    EXPECT_EQ(button.ScreenRect(screen).min, glm::vec2(320, 445));
+    EXPECT_EQ(button.ScreenRect(screen).max, glm::vec2(370, 465));
+    EXPECT_EQ(button.ScreenScale(), glm::vec2(0.5f));
 
-    childNode.SetLocalPosition({6, -4, 0});
-    check(child, {{163, 178}, {183, 188}});
-    child.SetScreenPosition({200, 200}, screen);
-    check(child, {{200, 200}, {220, 210}});
-    // A top element's node position is its place in the world, not a screen offset.
-    panelNode.SetLocalPosition({50, 50, 0});
-    check(panel, {{150, 175}, {250, 225}});
+    panelNode.SetLocalScale(glm::vec3(1));
+    buttonNode.SetLocalPosition({6, -3, 0});
+    EXPECT_EQ(button.ScreenRect(screen).min, glm::vec2(376, 407));
+    // A label on a world node has no parent element: its position is in metres, not pixels.
+    host::Node& worldNode = scene.CreateNode("Label");
+    UiRect& label = Element(worldNode, {0, 0}, {100, 100}, {20, 20});
+    worldNode.SetLocalPosition({3, 0, 7});
+    EXPECT_EQ(label.ScreenRect(screen).min, glm::vec2(90, 90));
 }
 
 }  // namespace
