@@ -5,14 +5,12 @@
 #include <string>
 
 #include "assistants/assistant_component.h"
-#include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/scene/node.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
-#include "host/tween/tween_engine.h"
 #include "host/view/character_visual.h"
 #include "unlocking/panel_tweens.h"
 #include "unlocking/price_text.h"
