@@ -15,7 +15,9 @@
 #include "sales/cashbox_component.h"
 #include "sales/start_pack_component.h"
 #include "tutorial/tutorial_system.h"
+#include "unlocking/assistant_ui_component.h"
 #include "unlocking/price_text.h"
+#include "unlocking/unlock_assistant_component.h"
 #include "unlocking/unlockable_object.h"
 #include "unlocking/upgrade_component.h"
 #include "unlocking/upgrade_ui_component.h"
@@ -251,6 +253,11 @@ UnlockableObject* AutoplaySystem::NextOpening() const {
         if (zone == nullptr || !zone->ActiveInHierarchy()) {
             continue;
         }
+        // A hire spot stays where it is while its marking is hidden.
+        const auto* spot = dynamic_cast<const UnlockAssistantComponent*>(object);
+        if (spot != nullptr && !spot->IsOffered()) {
+            continue;
+        }
         if (next == nullptr || object->GetOpeningNumber() < next->GetOpeningNumber()) {
             next = object;
         }
@@ -331,6 +338,26 @@ void AutoplaySystem::DriveUpgrade() {
     if (button != nullptr) {
         Press(*button);
     }
+}
+
+// A post is hired in one go on its panel, at the price the panel shows.
+void AutoplaySystem::DriveHire() {
+    host::Engine& engine = GetEngine();
+    const double now = engine.Time().frameTime;
+    const AssistantUIComponent* panel = nullptr;
+    for (AssistantUIComponent* open : engine.GetScene().FindComponents<AssistantUIComponent>()) {
+        panel = open;
+    }
+    if (panel == nullptr || now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+        return;
+    }
+    const std::optional<int> price = PriceText::Read(panel->PriceText());
+    host::UiButton* button = panel->Button();
+    if (!price || *price > Balance() || button == nullptr) {
+        return;
+    }
+    lastPress = now;
+    Press(*button);
 }
 
 std::vector<ItemType> AutoplaySystem::Wanted() const {
@@ -621,6 +648,9 @@ void AutoplaySystem::Drive() {
         engine.Input().SetOverride(glm::vec2(0));
         if (errand.kind == Errand::Upgrade) {
             DriveUpgrade();
+        } else if (errand.kind == Errand::Buy &&
+                   dynamic_cast<UnlockAssistantComponent*>(errand.subject.Get()) != nullptr) {
+            DriveHire();
         }
         return;
     }
@@ -674,6 +704,7 @@ void AutoplaySystem::AvoidSources(const glm::vec3& from, const glm::vec3& to) {
     constexpr float kStandOff = 1.7f;    // the bend lies this far out from the trigger point
     constexpr float kInside = 0.6f;      // nearer than this, it already stands in the volume
     std::vector<glm::vec3> path;
+    std::vector<const PlaceComponent*> passed;  // each volume is gone round once at most
     glm::vec3 start = from;
     for (std::size_t i = 0; i < corners.size() && path.size() < 32;) {
         const glm::vec3 end = corners[i];
@@ -682,6 +713,7 @@ void AutoplaySystem::AvoidSources(const glm::vec3& from, const glm::vec3& to) {
         // The first volume met along this leg, if any.
         float first = 2;
         glm::vec2 bend(0);
+        const PlaceComponent* nearest = nullptr;
         for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
             const host::Node* trigger = source->TriggerPoint();
             if (trigger == nullptr || !source->GetStatus() ||
@@ -689,6 +721,14 @@ void AutoplaySystem::AvoidSources(const glm::vec3& from, const glm::vec3& to) {
                 continue;
             }
             const glm::vec2 p(trigger->Position().x, trigger->Position().z);
+            glm::vec2 out(p.x - source->GetNode().Position().x,
+                          p.y - source->GetNode().Position().z);
+            out = glm::length(out) > 1e-4f ? glm::normalize(out) : glm::vec2(1, 0);
+            // Standing at its bend already, the way on is clear enough.
+            if (std::find(passed.begin(), passed.end(), source) != passed.end() ||
+                glm::length(a - (p + out * kStandOff)) < kInside) {
+                continue;
+            }
             const float along = glm::dot(ab, ab) > 1e-6f
                                     ? glm::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f)
                                     : 0.0f;
@@ -696,13 +736,12 @@ void AutoplaySystem::AvoidSources(const glm::vec3& from, const glm::vec3& to) {
                 along >= first) {
                 continue;
             }
-            glm::vec2 out(p.x - source->GetNode().Position().x,
-                          p.y - source->GetNode().Position().z);
-            out = glm::length(out) > 1e-4f ? glm::normalize(out) : glm::vec2(1, 0);
             first = along;
             bend = p + out * kStandOff;
+            nearest = source;
         }
-        if (first <= 1) {
+        if (nearest != nullptr) {
+            passed.push_back(nearest);
             path.push_back({bend.x, from.y, bend.y});
             start = path.back();
             continue;  // the rest of the same leg is looked at again from the bend

@@ -96,6 +96,7 @@ private:
     // The cheapest upgrade the rule allows now, by its index, given the three prices.
     int UpgradeChoice(const std::vector<int>& prices) const;
     void DriveUpgrade();
+    void DriveHire();
     bool PlanSell();
     bool PlanCollect(int atLeast);
     bool PlanMake(ItemType wanted);

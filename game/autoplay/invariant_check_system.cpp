@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "assistants/assistant_component.h"
 #include "framework/data/item_type.h"
 #include "framework/ui/debug_ui_screen.h"
 #include "host/app/engine.h"
@@ -144,6 +145,13 @@ void InvariantCheckSystem::CheckItems() {
     }
     for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
         Account(pack->MoneyList(), "the start pack");
+    }
+    for (AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
+        for (const auto& assistant : post->AssistantList()) {
+            if (assistant != nullptr) {
+                Account(assistant->Items, "an assistant of " + post->GetNode().Path());
+            }
+        }
     }
     if (broken) {
         return;

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "assistants/assistant_component.h"
 #include "host/app/engine.h"
+#include "unlocking/unlock_assistant_component.h"
 #include "unlocking/unlockable_object.h"
 
 namespace {
@@ -83,10 +85,20 @@ void TimelineSystem::OnUpdate() {
     };
     for (auto& [ref, open] : purchases) {
         const UnlockableObject* object = ref.Get();
-        if (object != nullptr && object->GetStatus() && !open) {
-            open = true;
-            mark(Timeline::Kind::Opening, object->GetName());
+        if (object == nullptr || !object->GetStatus() || open) {
+            continue;
         }
+        open = true;
+        // A hire is named by its post: "RingTable/Loader".
+        const auto* spot = dynamic_cast<const UnlockAssistantComponent*>(object);
+        const AssistantComponent* post = spot != nullptr ? spot->Post() : nullptr;
+        if (post == nullptr) {
+            mark(Timeline::Kind::Opening, object->GetName());
+            continue;
+        }
+        const host::Node* station = post->GetNode().Parent();
+        mark(Timeline::Kind::Hire,
+             (station != nullptr ? station->Name() + "/" : std::string()) + post->GetNode().Name());
     }
     const std::vector<int>& levels = player->playerUpgrades;
     for (std::size_t i = 0; i < levels.size(); ++i) {
