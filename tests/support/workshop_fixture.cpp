@@ -55,6 +55,8 @@ void WorkshopTest::Launch(int frames, const std::function<void()>& edit) {
     host::EngineOptions options;
     options.seed = seed;
     options.debug = debug;
+    options.autoplay = autoplay;
+    options.checkInvariants = checkInvariants;
     options.dataDir = dataDir;
     options.assetsDir = LAPIDARY_ASSETS_DIR;
     options.writeAnalyticsFile = false;

@@ -125,6 +125,8 @@ protected:
     // Launch options, read by the next Launch.
     std::uint64_t seed = 1;
     bool debug = false;
+    bool autoplay = false;
+    bool checkInvariants = false;
 
     std::unique_ptr<host::Engine> engine;
     std::filesystem::path dataDir;
