@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/test_engine.h"
+
+namespace {
+
+#ifdef LAPIDARY_BINARY
+
+// The whole game from a new save takes the bot 10 885 s of game time with seed 1; the bound
+// leaves a fifth more for changes to the level or the bot's pace before it fails.
+constexpr const char* kBound = "13000";
+
+struct GameRun {
+    int code = -1;
+    nlohmann::json report;
+    std::string chart;
+    std::string errors;
+};
+
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Arguments(const std::filesystem::path& dir) {
+    return " --headless --autoplay --check-invariants --seed 1 --seconds " + std::string(kBound) +
+           " --data-dir " + (dir / "data").string();
+}
+
+// The game as CI runs it, with its report and chart.
+GameRun Play(const std::filesystem::path& dir) {
+    const std::string command = std::string(LAPIDARY_BINARY) + Arguments(dir) + " --report " +
+                                (dir / "report.json").string() + " --timeline " +
+                                (dir / "timeline.svg").string() + " >/dev/null 2>" +
+                                (dir / "errors.txt").string();
+    const int status = std::system(command.c_str());
+    GameRun run;
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.report = nlohmann::json::parse(Slurp(dir / "report.json"), nullptr, false);
+    run.chart = Slurp(dir / "timeline.svg");
+    run.errors = Slurp(dir / "errors.txt");
+    return run;
+}
+
+void ExpectEverythingOpen(const GameRun& run) {
+    ASSERT_EQ(run.code, 0) << run.errors;
+    ASSERT_TRUE(run.report.is_object());
+    const nlohmann::json& report = run.report;
+    EXPECT_EQ(report["tutorial"]["step"], 7);
+    EXPECT_TRUE(report["invariants"]["broken"].is_null());
+    for (const auto& [name, open] : report["unlocked"].items()) {
+        EXPECT_TRUE(open.get<bool>()) << name;
+    }
+    for (const auto& [post, state] : report["assistants"].items()) {
+        EXPECT_TRUE(state["hired"].get<bool>()) << post;
+    }
+    EXPECT_EQ(report["locations"]["Hall2"]["state"], "open");
+    EXPECT_LE(report["gameTime"].get<double>(), std::atof(kBound));
+}
+
+// The CI check: the whole game headless from a new data dir, everything open, no law broken,
+// within the bound; the same seed draws the same timeline again (both runs side by side).
+TEST(AutoplayProgramTest, TheBotOpensEverythingAndTheSameSeedDrawsTheSameTimeline) {
+    const auto first = testing_support::FreshDataDir("autoplay-a");
+    const auto second = testing_support::FreshDataDir("autoplay-b");
+    auto again = std::async(std::launch::async, [&] { return Play(second); });
+    const GameRun a = Play(first);
+    const GameRun b = again.get();
+    ExpectEverythingOpen(a);
+    ExpectEverythingOpen(b);
+    EXPECT_EQ(a.report["timeline"], b.report["timeline"]);
+    EXPECT_EQ(a.chart, b.chart);
+    EXPECT_NE(a.chart.find("<svg"), std::string::npos);
+    EXPECT_NE(a.chart.find("Hall2"), std::string::npos);
+}
+
+// A save taken anywhere in the run starts again: the process is killed at a random moment and
+// the bot finishes from what the store holds.
+TEST(AutoplayProgramTest, ARunKilledAtARandomFrameFinishesFromItsSave) {
+    const auto dir = testing_support::FreshDataDir("autoplay-kill");
+    std::random_device device;
+    const int delayMs = static_cast<int>(std::uniform_int_distribution<int>(50, 20000)(device));
+    SCOPED_TRACE("killed after " + std::to_string(delayMs) + " ms");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string command =
+            "exec " + std::string(LAPIDARY_BINARY) + Arguments(dir) + " >/dev/null 2>&1";
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ExpectEverythingOpen(Play(dir));
+}
+
+#endif
+
+}  // namespace
