@@ -11,6 +11,7 @@
 #include "host/scene/asset.h"
 #include "host/scene/class_registry.h"
 #include "host/scene/component.h"
+#include "host/scene/enum_names.h"
 #include "host/scene/field_table.h"
 #include "host/scene/load_context.h"
 #include "host/scene/node.h"
@@ -76,13 +77,34 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static const char* Name() { return "enum"; }
+    // A member's name ("Gold") or its number; saved data keeps the number, which Write gives.
     static void Read(const Json& in, T& out, LoadContext& context) {
+        if (in.is_string()) {
+            out = ByName(in.get<std::string>(), context);
+            return;
+        }
         if (!in.is_number_integer()) {
-            context.Fail("expected the number of an enumeration member");
+            context.Fail("expected the name or number of an enumeration member");
         }
         out = static_cast<T>(in.get<std::underlying_type_t<T>>());
     }
     static Json Write(T value) { return static_cast<std::underlying_type_t<T>>(value); }
+
+private:
+    static T ByName(const std::string& name, const LoadContext& context) {
+        const auto& members = EnumNames<T>::Members();
+        std::string known;
+        for (const auto& [member, memberName] : members) {
+            if (name == memberName) {
+                return member;
+            }
+            known += (known.empty() ? "" : ", ") + std::string(memberName);
+        }
+        if (known.empty()) {
+            context.Fail("'" + name + "' is no member: this field takes a number");
+        }
+        context.Fail("'" + name + "' is no member; the members are " + known);
+    }
 };
 
 template <>
