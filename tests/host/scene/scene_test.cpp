@@ -7,6 +7,7 @@
 #include "host/scene/field_codec.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_loader.h"
+#include "support/case_name.h"
 #include "support/test_engine.h"
 
 enum class Shade { Light = 1, Dark = 2 };
@@ -176,6 +177,9 @@ struct BadScene {
     const char* text;
     const char* expected;  // part of the message
 };
+void PrintTo(const BadScene& c, std::ostream* os) {
+    *os << c.expected;
+}
 
 class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadScene> {};
 
@@ -222,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
             "expected the name or number of an enumeration member"},
         BadScene{
             R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"unnamed": "Only"}}]}]})",
-            "'Only' is no member: this field takes a number"}));
+            "'Only' is no member: this field takes a number"}),
+    testing_support::PrintedName());
 
 // Data names a member or gives its number; what is written back (the inspector, saves) stays
 // the number.
