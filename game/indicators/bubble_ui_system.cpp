@@ -146,16 +146,16 @@ void BubbleUISystem::BubbleDestroy(const std::shared_ptr<BubbleUIData>& bubble) 
 void BubbleUISystem::OnUpdate() {
     bubbles.Follow(GetEngine(), speedPosition, adjustPosition,
                    [this](const std::shared_ptr<BubbleUIData>& /*bubble*/, host::Node& node,
-                          const host::Node& target, const std::optional<glm::vec2>& point) {
-                       ShowNear(node, target, point.has_value());
+                          glm::vec3 world, const std::optional<glm::vec2>& point) {
+                       ShowNear(node, world, point.has_value());
                    });
 }
 
-void BubbleUISystem::ShowNear(host::Node& node, const host::Node& target, bool onScreen) const {
+void BubbleUISystem::ShowNear(host::Node& node, glm::vec3 world, bool onScreen) const {
     const host::Node* playerNode = game != nullptr ? game->player.Get() : nullptr;
     // Without a player there is nothing to be near to; the bubble stays in view.
-    const bool near = playerNode == nullptr ||
-                      glm::distance(target.Position(), playerNode->Position()) <= playerDistance;
+    const bool near =
+        playerNode == nullptr || glm::distance(world, playerNode->Position()) <= playerDistance;
     // Behind the camera a target has no screen point to show the bubble at.
     const bool shown = near && onScreen;
     if (node.ActiveSelf() != shown) {

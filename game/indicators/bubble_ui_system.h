@@ -59,7 +59,7 @@ private:
     void SetText(const std::string& text);
     void SetIcon(ItemType type);
     // Shown only near the player, and only where the target has a screen point.
-    void ShowNear(host::Node& node, const host::Node& target, bool onScreen) const;
+    void ShowNear(host::Node& node, glm::vec3 world, bool onScreen) const;
     std::shared_ptr<BubbleUIData> Find(const host::Node& target, BubbleUIType type) const;
     const host::TemplateRef& PrefabOf(BubbleUIType type) const;
     bool CheckPrefabs();

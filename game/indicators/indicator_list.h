@@ -61,8 +61,9 @@ public:
 
     // The frame's walk over a snapshot: a record whose node or target is gone is destroyed;
     // every other node eases towards its target's screen point (raised by `adjust`), its
-    // first frame straight onto it, and `then(entry, node, target, point)` follows, the point
-    // missing where the target has none (no camera, or behind it).
+    // first frame straight onto it, and `then(entry, node, world, point)` follows with the
+    // target's world position, the point missing where the target has none (no camera, or
+    // behind it).
     template <class Then>
     void Follow(host::Engine& engine, float speed, glm::vec3 adjust, Then then) {
         if (entries.empty()) {
@@ -79,15 +80,14 @@ public:
                 continue;
             }
             host::Node& node = *entry->Transform.Get();
-            host::Node& target = *entry->Target.Get();
-            const std::optional<glm::vec2> point =
-                IndicatorFollow::Project(camera, target.Position() + adjust);
+            const glm::vec3 world = entry->Target->Position();
+            const std::optional<glm::vec2> point = IndicatorFollow::Project(camera, world + adjust);
             if (point) {
                 IndicatorFollow::MoveTowards(node, *point, entry->Placed ? share : 1.0f,
                                              screenSize);
                 entry->Placed = true;
             }
-            then(entry, node, target, point);
+            then(entry, node, world, point);
         }
     }
 

@@ -81,17 +81,16 @@ void ProgressUISystem::ProgressDestroy(const std::shared_ptr<ProgressUIData>& pr
 }
 
 void ProgressUISystem::OnUpdate() {
-    progressList.Follow(
-        GetEngine(), speedPosition, adjustPosition,
-        [this](const std::shared_ptr<ProgressUIData>& progress, host::Node& node,
-               const host::Node& /*target*/, const std::optional<glm::vec2>& point) {
-            // Indicators have no distance rule; only a target behind the camera
-            // has nowhere to show.
-            if (node.ActiveSelf() != point.has_value()) {
-                node.SetActive(point.has_value());
-            }
-            FillAmountUpdate(progress);
-        });
+    progressList.Follow(GetEngine(), speedPosition, adjustPosition,
+                        [this](const std::shared_ptr<ProgressUIData>& progress, host::Node& node,
+                               glm::vec3 /*world*/, const std::optional<glm::vec2>& point) {
+                            // Indicators have no distance rule; only a target behind the camera
+                            // has nowhere to show.
+                            if (node.ActiveSelf() != point.has_value()) {
+                                node.SetActive(point.has_value());
+                            }
+                            FillAmountUpdate(progress);
+                        });
 }
 
 void ProgressUISystem::FillAmountUpdate(const std::shared_ptr<ProgressUIData>& progress) {
