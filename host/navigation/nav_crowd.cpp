@@ -82,8 +82,11 @@ void SetAvoidanceLevels(dtCrowd* crowd) {
         float velBias;
         unsigned char divs, rings, depth;
     };
-    // Low to high: more sample directions and rings cost more and steer more smoothly.
-    const Level levels[4] = {{0.5f, 5, 1, 1}, {0.5f, 5, 2, 1}, {0.5f, 6, 2, 2}, {0.5f, 7, 2, 2}};
+    // Low to high: more sample directions and rings cost more and steer more smoothly. The
+    // counts of directions are odd: with an even count Detour's adaptive sampling leaves one
+    // sample of each ring unwritten and steers by whatever the stack held, so the same seed
+    // would walk the crowd differently from run to run.
+    const Level levels[4] = {{0.5f, 5, 1, 1}, {0.5f, 5, 2, 1}, {0.5f, 7, 2, 2}, {0.5f, 9, 2, 2}};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(0);
         params.velBias = levels[i].velBias;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -83,8 +84,15 @@ TEST(AutoplayProgramTest, TheBotOpensEverythingAndTheSameSeedDrawsTheSameTimelin
     const GameRun b = again.get();
     ExpectEverythingOpen(a);
     ExpectEverythingOpen(b);
-    EXPECT_EQ(a.report["timeline"], b.report["timeline"]);
-    EXPECT_EQ(a.chart, b.chart);
+    // The first difference, rather than two whole timelines.
+    const nlohmann::json& eventsA = a.report["timeline"]["events"];
+    const nlohmann::json& eventsB = b.report["timeline"]["events"];
+    for (std::size_t i = 0; i < std::min(eventsA.size(), eventsB.size()); ++i) {
+        ASSERT_EQ(eventsA[i], eventsB[i]) << "event " << i;
+    }
+    EXPECT_EQ(eventsA.size(), eventsB.size());
+    EXPECT_TRUE(a.report["timeline"] == b.report["timeline"]) << "the balance samples differ";
+    EXPECT_TRUE(a.chart == b.chart) << "the charts differ";
     EXPECT_NE(a.chart.find("<svg"), std::string::npos);
     EXPECT_NE(a.chart.find("Hall2"), std::string::npos);
 }

@@ -44,8 +44,7 @@ TEST_F(AutoplaySystemTest, PlaysANewSaveThroughTheTutorialToTheFirstUpgrade) {
     ASSERT_TRUE(reached) << "errand " << static_cast<int>(Bot().CurrentErrand());
     EXPECT_EQ(Player().tutorial, 6);
     EXPECT_EQ(Player().startPack, 50);
-    for (const auto& [first, second] :
-         std::vector<std::pair<std::string, std::string>>{
+    for (const auto& [first, second] : std::vector<std::pair<std::string, std::string>>{
              {"CashDesk1_unlocked", "RingTable_unlocked"},
              {"RingTable_unlocked", "StoneSource_unlocked"},
              {"StoneSource_unlocked", "GoldSource_unlocked"},

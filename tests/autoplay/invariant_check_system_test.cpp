@@ -70,13 +70,9 @@ TEST_F(InvariantCheckSystemTest, EachBrokenLawIsNamed) {
          },
          "items: ", "the player's stack holds a destroyed item"},
         {"an item in no place and still",
-         [this] {
-             ItemFlight::Create(*engine, Game(), ItemType::Stone, glm::vec3(0));
-         },
+         [this] { ItemFlight::Create(*engine, Game(), ItemType::Stone, glm::vec3(0)); },
          "items: ", "is in no place and not flying"},
-        {"money from nowhere",
-         [this] { Conjure(5); },
-         "money: ", "balance 5 + 250 uncollected"},
+        {"money from nowhere", [this] { Conjure(5); }, "money: ", "balance 5 + 250 uncollected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
