@@ -34,10 +34,15 @@ std::string Number(double value, int decimals) {
     return text;
 }
 
+// m:ss, or h:mm:ss from the first hour on.
 std::string Clock(double seconds) {
     const int whole = static_cast<int>(std::lround(seconds));
     char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    if (whole >= 3600) {
+        std::snprintf(text, sizeof text, "%d:%02d:%02d", whole / 3600, whole / 60 % 60, whole % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    }
     return text;
 }
 
@@ -74,6 +79,16 @@ double NiceStep(double range, int count) {
         }
     }
     return 10 * power;
+}
+
+// Whole minutes a clock reads easily, so that at most `count` steps cover `range` seconds.
+double ClockStep(double range, int count) {
+    for (double step : {10.0, 30.0, 60.0, 120.0, 300.0, 600.0, 900.0, 1200.0, 1800.0, 3600.0}) {
+        if (range / step <= count) {
+            return step;
+        }
+    }
+    return NiceStep(range / 3600, count) * 3600;
 }
 
 }  // namespace
@@ -120,7 +135,7 @@ std::string Timeline::ToSvg() const {
     for (const Event& event : events) {
         end = std::max(end, event.time);
     }
-    const double timeStep = NiceStep(end, 12);
+    const double timeStep = ClockStep(end, 14);
     end = std::ceil(end / timeStep) * timeStep;
     const double moneyStep = NiceStep(top, 8);
     const double ceiling = std::ceil(top / moneyStep) * moneyStep;
@@ -160,7 +175,7 @@ std::string Timeline::ToSvg() const {
                "\" text-anchor=\"end\">" + Number(m, 0) + "</text>\n";
     }
     svg += "<text x=\"" + Number(kLeft + plotWidth / 2, 1) + "\" y=\"" + Number(kHeight - 18, 1) +
-           "\" text-anchor=\"middle\">game time (min:s)</text>\n";
+           "\" text-anchor=\"middle\">game time</text>\n";
     svg += "<text transform=\"translate(20 " + Number(kTop + plotHeight / 2, 1) +
            ") rotate(-90)\" text-anchor=\"middle\">balance</text>\n</g>\n";
     svg += "<rect x=\"" + Number(kLeft, 1) + "\" y=\"" + Number(kTop, 1) + "\" width=\"" +
