@@ -190,11 +190,6 @@ void AutoplaySystem::Set(Errand kind, host::Node* goal, host::Component* subject
     errand.signature = Signature();
     corners.clear();
     lastPlan = -1;
-    if (getenv("AP_DEBUG")) {
-        std::fprintf(stderr, "t=%.1f plan %s %s item %d count %d carried %zu room %d bal %d\n", now,
-                     ErrandName(kind), goal ? goal->Path().c_str() : "-", static_cast<int>(item),
-                     count, game->itemList.size(), Room(), Balance());
-    }
 }
 
 void AutoplaySystem::Plan() {
@@ -655,16 +650,7 @@ void AutoplaySystem::Drive() {
         return;
     }
     // Pushed off the goal (a customer walked through): walk back, the errand goes on.
-    const glm::vec2 dir = WalkDirection(from, to);
-    if (getenv("AP_DEBUG") && engine.FrameCount() % 30 == 0) {
-        std::fprintf(
-            stderr, "t=%.1f pos %.2f %.2f goal %.2f %.2f dir %.2f %.2f corners %zu top %d\n",
-            engine.Time().frameTime, from.x, from.z, to.x, to.z, dir.x, dir.y, corners.size(),
-            game->itemList.empty() || !game->itemList.back()
-                ? 0
-                : static_cast<int>(game->itemList.back()->GetItemType()));
-    }
-    engine.Input().SetOverride(dir);
+    engine.Input().SetOverride(WalkDirection(from, to));
 }
 
 glm::vec2 AutoplaySystem::WalkDirection(const glm::vec3& from, const glm::vec3& to) {
