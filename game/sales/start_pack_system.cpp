@@ -1,6 +1,7 @@
 #include "sales/start_pack_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
 #include "sales/money_layout.h"
@@ -38,6 +39,11 @@ void StartPackSystem::OnInit() {
             }
         });
     game->moneyPack = oneMoneyPack;
+    // More taken than a full pack holds is no count this scene could have saved.
+    if (player != nullptr && player->startPack > startMoney && startMoney >= 0) {
+        player->startPack = startMoney;
+        player->ReportOutOfRange("startPack");
+    }
     for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
         MoneyCreate(*pack);
     }
@@ -138,7 +144,8 @@ void StartPackSystem::MoneySelection() {
                                                                   system->oneMoneyPack);
             engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
             if (system->player != nullptr) {
-                system->player->startPack += 1;
+                system->player->startPack =
+                    Ravlo::MathExtensions::SaturatingAdd(system->player->startPack, 1);
             }
             Ravlo::Bootstrap::SaveGame();
         });

@@ -8,6 +8,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
@@ -134,11 +135,18 @@ void UnlockZoneSystem::LoadObject(T& object, UnlockZoneComponent& zone) {
         return;
     }
     const std::string& name = object.GetNode().Name();
-    for (const Ravlo::BuildingData& building : player->buildings) {
-        if (building.Name == name) {
-            object.SetPrice(building.Price);
-            break;
+    std::vector<Ravlo::BuildingData>& buildings = player->buildings;
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        if (buildings[i].Name != name) {
+            continue;
         }
+        // Still to pay can never be more than the whole price.
+        if (buildings[i].Price > object.GetPrice() && object.GetPrice() >= 0) {
+            buildings[i].Price = object.GetPrice();
+            player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
+        }
+        object.SetPrice(buildings[i].Price);
+        break;
     }
     if (object.GetPrice() <= 0) {
         object.SetStatus(true);
@@ -255,7 +263,7 @@ void UnlockZoneSystem::ZoneCheck() {
             opened->SetStatus(true);
             QueueCheck(engine);
         }
-        player->openObjectNumber += 1;
+        player->openObjectNumber = Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(paid.lockPoint, EffectType::Unlock);

@@ -126,16 +126,16 @@ TEST_F(UnlockZoneSystemTest, APriceOfAHundredTakesThirtySixPayments) {
 }
 
 TEST_F(UnlockZoneSystemTest, APaymentNeverExceedsTheBalanceAndResumesWhenMoneyComes) {
-    Store(R"({"resources":[{"Type":0,"Amount":3}],"buildings":[{"Name":"CashDesk1","Price":50}]})");
+    Store(R"({"resources":[{"Type":0,"Amount":3}],"buildings":[{"Name":"CashDesk1","Price":40}]})");
     Launch();
-    EXPECT_EQ(PriceBubble("CashDesk1"), "50");
+    EXPECT_EQ(PriceBubble("CashDesk1"), "40");
     StandAt("CashDesk1/unlockZone");
     Seconds(2);
     EXPECT_EQ(heard.payments, std::vector<int>{3});
     EXPECT_EQ(Balance(), 0);
-    EXPECT_EQ(At<CashboxComponent>("CashDesk1").GetPrice(), 47);
-    EXPECT_EQ(PriceBubble("CashDesk1"), "47");
-    EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"CashDesk1","Price":47})"));
+    EXPECT_EQ(At<CashboxComponent>("CashDesk1").GetPrice(), 37);
+    EXPECT_EQ(PriceBubble("CashDesk1"), "37");
+    EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"CashDesk1","Price":37})"));
     engine->Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, 2);
     Steps(2);
     EXPECT_EQ(heard.payments, (std::vector<int>{3, 2}));

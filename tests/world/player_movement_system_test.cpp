@@ -90,8 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StatsCase{"[0,0,38]", {0, 0, 38}, 1, 6, 0.1f},
                       // A short list is filled up with level 0, never read past its end.
                       StatsCase{"[2]", {2, 0, 0}, 3, 6, 2},
-                      // A negative level cannot push production time above its start.
-                      StatsCase{"[0,0,-5]", {0, 0, -5}, 1, 6, 2}));
+                      // A negative level is no level: it reads as 0.
+                      StatsCase{"[0,0,-5]", {0, 0, 0}, 1, 6, 2},
+                      // Past the cap a level reads as the cap.
+                      StatsCase{"[2147483647,0,0]", {1000, 0, 0}, 1001, 6, 2}));
 
 TEST_F(PlayerMovementTest, AnUpgradeRecomputesEveryStat) {
     Launch();
