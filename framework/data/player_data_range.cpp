@@ -41,10 +41,9 @@ std::vector<std::string> PlayerDataRange::Clamp(PlayerData& data) {
     std::vector<ResourceAmountData> resources;
     for (std::size_t i = 0; i < data.resources.size(); ++i) {
         ResourceAmountData entry = data.resources[i];
-        const bool seen = std::any_of(resources.begin(), resources.end(),
-                                      [&](const ResourceAmountData& kept) {
-                                          return kept.Type == entry.Type;
-                                      });
+        const bool seen =
+            std::any_of(resources.begin(), resources.end(),
+                        [&](const ResourceAmountData& kept) { return kept.Type == entry.Type; });
         if (!Known(entry.Type) || seen) {
             out.push_back(Indexed("resources", i, "Type"));
             continue;

@@ -43,6 +43,7 @@ void StartPackSystem::OnInit() {
     if (player != nullptr && player->startPack > startMoney && startMoney >= 0) {
         player->startPack = startMoney;
         player->ReportOutOfRange("startPack");
+        Ravlo::Bootstrap::SaveGame();
     }
     for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
         MoneyCreate(*pack);

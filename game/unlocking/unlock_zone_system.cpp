@@ -144,6 +144,7 @@ void UnlockZoneSystem::LoadObject(T& object, UnlockZoneComponent& zone) {
         if (buildings[i].Price > object.GetPrice() && object.GetPrice() >= 0) {
             buildings[i].Price = object.GetPrice();
             player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
+            Ravlo::Bootstrap::SaveGame();
         }
         object.SetPrice(buildings[i].Price);
         break;
@@ -263,7 +264,8 @@ void UnlockZoneSystem::ZoneCheck() {
             opened->SetStatus(true);
             QueueCheck(engine);
         }
-        player->openObjectNumber = Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
+        player->openObjectNumber =
+            Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(paid.lockPoint, EffectType::Unlock);

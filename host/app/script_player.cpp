@@ -1,11 +1,12 @@
 #include "host/app/script_player.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "host/app/engine.h"
+#include "host/core/printable.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
-#include "host/core/printable.h"
 #include "host/scene/data_file.h"
 #include "host/scene/load_error.h"
 #include "host/ui/ui_button.h"
@@ -46,8 +47,9 @@ ScriptPlayer::Step ParseStep(const ScriptJson& entry, const std::string& name, s
             Bad(name, index, "stick takes [h, v] (each -1..1) and \"seconds\"");
         }
         step.kind = ScriptPlayer::Step::Kind::Stick;
-        step.stick = glm::clamp(glm::vec2(stick[0].get<float>(), stick[1].get<float>()),
-                                glm::vec2(-1), glm::vec2(1));
+        // Clamped before narrowing: 1e300 does not fit a float.
+        step.stick = glm::vec2(std::clamp(stick[0].get<double>(), -1.0, 1.0),
+                               std::clamp(stick[1].get<double>(), -1.0, 1.0));
         step.seconds = ReadSeconds(entry["seconds"], name, index);
     } else if (entry.contains("wait")) {
         if (entry.size() != 1) {

@@ -31,7 +31,7 @@ std::string DataFile::Read(const std::filesystem::path& file, const char* what) 
     if (in.fd < 0) {
         throw LoadError(name + ": cannot open the " + what + ": " + std::strerror(errno));
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         throw LoadError(name + ": the " + what + " is not a regular file");
     }

@@ -335,8 +335,7 @@ void SceneLoader::ExpandInto(const Json& list, LoadContext& context, int depth, 
             context.Fail("an include is {\"include\": \"file.json\"}");
         }
         if (depth > kMaxIncludeDepth) {
-            context.Fail("includes nested more than " + std::to_string(kMaxIncludeDepth) +
-                         " deep");
+            context.Fail("includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
         }
         const std::filesystem::path path = IncludedPath(entry, file, context);
         auto included = std::make_shared<const Json>(ReadIncluded(path, context));

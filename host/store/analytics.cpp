@@ -54,15 +54,15 @@ void Analytics::OpenFile(const std::filesystem::path& path) {
     }
     // Never through a link planted at the name (the events would land in its target), and only
     // into a regular file: O_NONBLOCK keeps a FIFO from stalling the start.
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK |
-                                            O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     const std::string name = Printable(path.string());
     if (fd < 0) {
         std::fprintf(stderr, "Analytics: could not open %s: %s\n", name.c_str(),
                      errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
         return;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         std::fprintf(stderr, "Analytics: could not open %s: it is not a regular file\n",
@@ -110,8 +110,7 @@ void Analytics::AppendLine(const AnalyticsEvent& event) {
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
         std::fflush(file.get()) != 0) {
         std::fprintf(stderr, "Analytics: could not write %s: %s\n",
-                     Printable(filePath.string()).c_str(),
-                     std::strerror(errno));
+                     Printable(filePath.string()).c_str(), std::strerror(errno));
         file.reset();
     }
 }

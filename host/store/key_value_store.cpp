@@ -124,7 +124,7 @@ ReadResult ReadFile(const std::filesystem::path& path, std::string& text, std::s
         fault = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
         return ReadResult::Failed;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(file.fd, &info) != 0) {
         fault = std::strerror(errno);
         return ReadResult::Failed;
@@ -153,8 +153,8 @@ ReadResult ReadFile(const std::filesystem::path& path, std::string& text, std::s
         text.append(buffer, static_cast<std::size_t>(count));
         // Grown since the size was taken: still bounded.
         if (text.size() > KeyValueStore::kMaxRecordBytes) {
-            fault = "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) +
-                    " MB";
+            fault =
+                "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) + " MB";
             return ReadResult::Failed;
         }
     }

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/bootstrap/bootstrap.h"
 #include "host/animation/animator.h"
 #include "host/input/input_module.h"
 #include "host/physics_scene/rigidbody.h"
 #include "host/scene/scene.h"
+#include "host/store/key_value_store.h"
 #include "world/item_component.h"
 #include "world/support/world_scene_fixture.h"
 #include "world/upgrade_signal.h"
@@ -94,6 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
                       StatsCase{"[0,0,-5]", {0, 0, 0}, 1, 6, 2},
                       // Past the cap a level reads as the cap.
                       StatsCase{"[2147483647,0,0]", {1000, 0, 0}, 1001, 6, 2}));
+
+// A record is never saved half-padded: a kill between saves used to leave "[0]" behind.
+TEST_F(PlayerMovementTest, ShortUpgradeLevelsAreSavedOnlyOncePadded) {
+    const std::pair<const char*, const char*> cases[] = {{"[]", "[0,0,0]"}, {"[2]", "[2,0,0]"}};
+    for (const auto& [stored, padded] : cases) {
+        SCOPED_TRACE(stored);
+        engine.reset();
+        Store(std::string(R"({"gameLaunch":true,"playerUpgrades":)") + stored + "}");
+        Launch(0);
+        std::vector<std::string> saved;
+        // After the installer's own listener, which it adds in the first frame.
+        Ravlo::Bootstrap::OnSaveEvent.AddListener(
+            [&] { saved.push_back(engine->Store().GetString("saveKey").value_or("")); }, 100);
+        Frames(2);
+        ASSERT_FALSE(saved.empty());
+        for (const std::string& text : saved) {
+            EXPECT_NE(text.find(std::string("\"playerUpgrades\":") + padded), std::string::npos)
+                << text;
+        }
+    }
+}
 
 TEST_F(PlayerMovementTest, AnUpgradeRecomputesEveryStat) {
     Launch();
