@@ -12,8 +12,15 @@
 namespace {
 
 #ifdef LAPIDARY_BINARY
+std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // A folder given where a file belongs used to abort on an uncaught exception (exit 134).
-TEST(DirectoryArgumentTest, AFolderAsSceneOrScriptExitsTwoWithOneLine) {
+TEST(CommandLineInputTest, AFolderAsSceneOrScriptExitsTwoWithOneLine) {
     const auto dir = testing_support::FreshDataDir("directory-argument");
     for (const std::string flag : {"--scene", "--script"}) {
         SCOPED_TRACE(flag);
@@ -24,14 +31,27 @@ TEST(DirectoryArgumentTest, AFolderAsSceneOrScriptExitsTwoWithOneLine) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2);
-        std::ifstream in(errors);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string error = text.str();
+        const std::string error = Slurp(errors);
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
         EXPECT_NE(error.find("lapidary: " + dir.string() + ": the "), std::string::npos) << error;
         EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
     }
+}
+
+// Input quoted back in a message keeps the message on one line and off the terminal's controls.
+TEST(CommandLineInputTest, AFlagWithControlCharactersIsQuotedEscaped) {
+    const auto dir = testing_support::FreshDataDir("control-flag");
+    const auto errors = dir / "stderr.txt";
+    const std::string command = std::string("'") + LAPIDARY_BINARY +
+                                "' \"$(printf '%s\\nflag\\033[2J' --bad)\" 2>'" +
+                                errors.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string error = Slurp(errors);
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+    EXPECT_NE(error.find("--bad\\nflag\\x1b[2J"), std::string::npos) << error;
 }
 #endif
 
