@@ -36,12 +36,7 @@ void PlaceComponent::Start() {
 
 void PlaceComponent::SetStatus(bool status) {
     isOpen = status;
-    if (host::Node* visual = visualZone.Get()) {
-        visual->SetActive(status);
-    }
-    if (host::Node* zone = unlockZone.Get()) {
-        zone->SetActive(!status);
-    }
+    ShowLook(status, visualZone, unlockZone);
     if (status) {
         GetEngine().Routines().Start(*this, BubbleUpgrade());
     }

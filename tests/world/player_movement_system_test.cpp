@@ -9,8 +9,8 @@
 #include "host/physics_scene/rigidbody.h"
 #include "host/scene/scene.h"
 #include "host/store/key_value_store.h"
+#include "support/workshop_fixture.h"
 #include "world/item_component.h"
-#include "world/support/world_scene_fixture.h"
 #include "world/upgrade_signal.h"
 
 namespace world_test {
@@ -18,10 +18,10 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class PlayerMovementTest : public WorldSceneTest {
+class PlayerMovementTest : public testing_support::WorkshopTest {
 protected:
     host::Node& PlayerNode() { return *Find("Workshop/Player"); }
-    host::Animator& PlayerAnimator() { return *At<host::Animator>("Workshop/Player"); }
+    host::Animator& PlayerAnimator() { return At<host::Animator>("Workshop/Player"); }
 
     // Sets the stick and lets the input pass hand it to the movement.
     void Stick(glm::vec2 reading) {
@@ -102,14 +102,13 @@ TEST_F(PlayerMovementTest, ShortUpgradeLevelsAreSavedOnlyOncePadded) {
     const std::pair<const char*, const char*> cases[] = {{"[]", "[0,0,0]"}, {"[2]", "[2,0,0]"}};
     for (const auto& [stored, padded] : cases) {
         SCOPED_TRACE(stored);
-        engine.reset();
         Store(std::string(R"({"gameLaunch":true,"playerUpgrades":)") + stored + "}");
-        Launch(0);
         std::vector<std::string> saved;
         // After the installer's own listener, which it adds in the first frame.
-        Ravlo::Bootstrap::OnSaveEvent.AddListener(
-            [&] { saved.push_back(engine->Store().GetString("saveKey").value_or("")); }, 100);
-        Frames(2);
+        Launch(2, [&] {
+            Ravlo::Bootstrap::OnSaveEvent.AddListener(
+                [&] { saved.push_back(engine->Store().GetString("saveKey").value_or("")); }, 100);
+        });
         ASSERT_FALSE(saved.empty());
         for (const std::string& text : saved) {
             EXPECT_NE(text.find(std::string("\"playerUpgrades\":") + padded), std::string::npos)
@@ -153,7 +152,7 @@ TEST_F(PlayerMovementTest, RunsWithTheStickCarriesSlowerAndStopsDead) {
     const glm::vec3 stopped = PlayerNode().Position();
     Steps(5);
     EXPECT_EQ(PlayerNode().Position(), stopped);
-    EXPECT_EQ(At<host::Rigidbody>("Workshop/Player")->Velocity(), glm::vec3(0));
+    EXPECT_EQ(At<host::Rigidbody>("Workshop/Player").Velocity(), glm::vec3(0));
     EXPECT_EQ(BoolsSet(), std::vector<std::string>{"isTake"});
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("speed"), 0);
     EXPECT_FLOAT_EQ(Game().playerSpeed, 4);  // the last moving step's value stays
