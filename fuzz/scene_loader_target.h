@@ -1,6 +1,4 @@
 #pragma once
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +17,8 @@ namespace fuzz {
 // ones), then as a template instantiated into the scene. Any text loads or ends in a LoadError.
 // Each run has an engine of its own: components register themselves process-wide.
 inline void SceneLoader(const std::uint8_t* data, std::size_t size,
-                        const std::filesystem::path& assetsDir) {
+                        const std::filesystem::path& assetsDir,
+                        const std::filesystem::path& dataDir) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     nlohmann::ordered_json parsed;
     try {

@@ -10,6 +10,7 @@
 #include "fuzz/save_record_target.h"
 #include "fuzz/scene_loader_target.h"
 #include "fuzz/script_reader_target.h"
+#include "support/test_engine.h"
 
 namespace {
 
@@ -57,9 +58,10 @@ TEST(FuzzCorpusTest, ScriptInputsReadOrFailWithALoadError) {
 }
 
 TEST(FuzzCorpusTest, SceneAndTemplateInputsLoadOrFailWithALoadError) {
+    const fs::path dataDir = testing_support::FreshDataDir("fuzz-scene");
     testing::internal::CaptureStderr();
-    Replay("scene_loader", [](const std::uint8_t* data, std::size_t size) {
-        fuzz::SceneLoader(data, size, LAPIDARY_ASSETS_DIR);
+    Replay("scene_loader", [&](const std::uint8_t* data, std::size_t size) {
+        fuzz::SceneLoader(data, size, LAPIDARY_ASSETS_DIR, dataDir);
     });
     testing::internal::GetCapturedStderr();
 }
