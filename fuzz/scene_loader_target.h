@@ -27,8 +27,7 @@ inline void SceneLoader(const std::uint8_t* data, std::size_t size,
         return;
     }
     host::EngineOptions options;
-    options.dataDir =
-        std::filesystem::temp_directory_path() / ("lapidary-fuzz-" + std::to_string(::getpid()));
+    options.dataDir = dataDir;
     options.assetsDir = assetsDir;
     options.writeAnalyticsFile = false;
     host::Engine engine(options);
