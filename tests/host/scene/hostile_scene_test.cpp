@@ -66,6 +66,13 @@ TEST_F(HostileSceneTest, DeepNestingIsALoadErrorNamingTheLimit) {
     }
 }
 
+TEST_F(HostileSceneTest, BracketsInsideStringsAreNoNesting) {
+    const std::string name = std::string(1000, '[') + "\\\"{";
+    const fs::path file = Write("brackets.json", R"({"nodes":[{"name":")" + name + R"("}]})");
+    host::SceneLoader::LoadFile(engine->GetScene(), engine->Templates(), file);
+    EXPECT_NE(engine->GetScene().FindByPath(std::string(1000, '[') + "\"{"), nullptr);
+}
+
 TEST_F(HostileSceneTest, NodesNestPastTheLimitOnlyThroughIncludesAndTemplatesAndThatFails) {
     // 100 levels load; 200 across two files are past the 128 a chain may have.
     const fs::path fine = Write("fine.json", R"({"nodes":[)" + Chain(100) + "]}");
