@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/data/player_data.h"
 #include "framework/saving/save_extension.h"
@@ -24,7 +25,7 @@ public:
 
 private:
     // Keeps a copy of the stored text, once, before the clamped record can be saved over it.
-    void KeepOutOfRange(const std::string& field);
+    void KeepOutOfRange(const std::vector<std::string>& fields);
 
     // Set when an unreadable record could not be moved aside: saving would destroy it.
     bool keepStoredRecord = false;

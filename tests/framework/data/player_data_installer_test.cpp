@@ -106,29 +106,31 @@ TEST_F(PlayerDataInstallerTest, AnUnreadableRecordIsKeptAsideWithOneWarningAndPl
 }
 
 // Values that parse but no game saved: the stored text is kept aside whole, one warning names
-// the first field out of range, and play goes on with the record clamped (what was valid stays).
+// the fields out of range, and play goes on with the record clamped (what was valid stays).
 TEST_F(PlayerDataInstallerTest, ARecordOutOfRangeIsKeptAsideAndClampedIntoRange) {
     struct Case {
         const char* stored;
-        const char* field;
-        const char* saved;  // the record saved next, between "{" and the assistants
+        const char* fields;  // as the warning names them
+        const char* saved;   // the record saved next, between "{" and the assistants
     };
     const Case cases[] = {
-        {R"({"tutorial":9,"startPack":3})", "tutorial",
+        {R"({"tutorial":9,"startPack":3})", "field 'tutorial'",
          R"("gameLaunch":false,"tutorial":7,"resources":[],"buildings":[],)"},
-        {R"({"resources":[{"Type":0,"Amount":-5}]})", "resources[0].Amount",
+        {R"({"resources":[{"Type":0,"Amount":-5}]})", "field 'resources[0].Amount'",
          R"("gameLaunch":false,"tutorial":0,"resources":[{"Type":0,"Amount":0}],"buildings":[],)"},
         {R"({"resources":[{"Type":7,"Amount":5},{"Type":0,"Amount":8},{"Type":0,"Amount":9}]})",
-         "resources[0].Type",
+         "fields 'resources[0].Type', 'resources[2].Type'",
          R"("gameLaunch":false,"tutorial":0,"resources":[{"Type":0,"Amount":8}],"buildings":[],)"},
-        {R"({"buildings":[{"Name":"A","Price":-1},{"Name":"B","Price":4}]})", "buildings[0].Price",
+        {R"({"buildings":[{"Name":"A","Price":-1},{"Name":"B","Price":4}]})",
+         "field 'buildings[0].Price'",
          R"("gameLaunch":false,"tutorial":0,"resources":[],)"
          R"("buildings":[{"Name":"A","Price":0},{"Name":"B","Price":4}],)"},
-        {R"({"playerUpgrades":[2147483647,-1,3]})", "playerUpgrades[0]",
+        {R"({"playerUpgrades":[2147483647,-1,3]})",
+         "fields 'playerUpgrades[0]', 'playerUpgrades[1]'",
          R"("gameLaunch":false,"tutorial":0,"resources":[],"buildings":[],)"},
-        {R"({"startPack":-100000})", "startPack",
+        {R"({"startPack":-100000})", "field 'startPack'",
          R"("gameLaunch":false,"tutorial":0,"resources":[],"buildings":[],)"},
-        {R"({"openObjectNumber":-2147483648})", "openObjectNumber",
+        {R"({"openObjectNumber":-2147483648})", "field 'openObjectNumber'",
          R"("gameLaunch":false,"tutorial":0,"resources":[],"buildings":[],)"},
     };
     for (const Case& c : cases) {
@@ -142,11 +144,11 @@ TEST_F(PlayerDataInstallerTest, ARecordOutOfRangeIsKeptAsideAndClampedIntoRange)
         ASSERT_EQ(kept.size(), 1u);
         EXPECT_EQ(ReadFile(kept[0]), c.stored);
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
-        EXPECT_NE(warnings.find("field '" + std::string(c.field) + "' out of range"),
+        EXPECT_NE(warnings.find(" has " + std::string(c.fields) + " out of range"),
                   std::string::npos)
             << warnings;
         EXPECT_NE(warnings.find(kept[0].string()), std::string::npos) << warnings;
-        Ravlo::Bootstrap::SaveGame();
+        // Saved clamped at once, before any change of progress asks for a save.
         EXPECT_EQ(Saved().rfind("{" + std::string(c.saved), 0), 0u) << Saved();
     }
     EXPECT_EQ(Data().startPack, 0);
