@@ -12,7 +12,7 @@ namespace Ravlo {
 // object's price) are kept by the systems that read those fields.
 class PlayerDataRange {
 public:
-    // Part of no level's design: the production time bottoms out at level 38 and each level
+    // Far past any design: the production time bottoms out at level 38 and each level
     // costs 50 more than the last, so a player reaches a few dozen. The cap keeps every stat
     // built from a level far inside the int and float ranges.
     static constexpr int kMaxUpgradeLevel = 1000;
