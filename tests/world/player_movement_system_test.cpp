@@ -9,6 +9,7 @@
 #include "host/physics_scene/rigidbody.h"
 #include "host/scene/scene.h"
 #include "host/store/key_value_store.h"
+#include "support/case_name.h"
 #include "support/workshop_fixture.h"
 #include "world/item_component.h"
 #include "world/upgrade_signal.h"
@@ -71,6 +72,9 @@ struct StatsCase {
     float speed;
     float production;
 };
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << "stored " << c.stored;
+}
 
 class StoredLevelsTest : public PlayerMovementTest,
                          public ::testing::WithParamInterface<StatsCase> {};
@@ -95,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A negative level is no level: it reads as 0.
                       StatsCase{"[0,0,-5]", {0, 0, 0}, 1, 6, 2},
                       // Past the cap a level reads as the cap.
-                      StatsCase{"[2147483647,0,0]", {1000, 0, 0}, 1001, 6, 2}));
+                      StatsCase{"[2147483647,0,0]", {1000, 0, 0}, 1001, 6, 2}),
+    testing_support::PrintedName());
 
 // A record is never saved half-padded: a kill between saves used to leave "[0]" behind.
 TEST_F(PlayerMovementTest, ShortUpgradeLevelsAreSavedOnlyOncePadded) {
