@@ -119,6 +119,26 @@ TEST(AutoplayProgramTest, ARunKilledAtARandomFrameFinishesFromItsSave) {
     ExpectEverythingOpen(Play(dir));
 }
 
+// The flags' own faults and outcomes: two players on one stick, a missing chart name, an
+// unfinished bot run, a chart that cannot be written.
+TEST(AutoplayProgramTest, TheFlagsExitCodes) {
+    const auto dir = testing_support::FreshDataDir("autoplay-flags");
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const auto code = [](const std::string& arguments) {
+        const std::string command =
+            std::string(LAPIDARY_BINARY) + " " + arguments + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(code("--headless --autoplay --script x.json" + data), 2);
+    EXPECT_EQ(code("--headless --frames 2 --timeline" + data), 2);
+    EXPECT_EQ(
+        code("--headless --autoplay --seconds 5 --timeline " + (dir / "t.svg").string() + data), 1);
+    EXPECT_NE(Slurp(dir / "t.svg").find("tutorial step 1"), std::string::npos);
+    EXPECT_EQ(code("--headless --frames 2 --timeline " + (dir / "none" / "t.svg").string() + data),
+              1);
+}
+
 #endif
 
 }  // namespace
