@@ -5,6 +5,7 @@
 #include "sales/money_layout.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
+#include "world/sound_signal.h"
 #include "world/vibration_signal.h"
 
 void MoneySelectionSystem::OnInit() {
@@ -69,6 +70,7 @@ void MoneySelectionSystem::MoneySelection() {
             owner.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money,
                                                                  system->game->moneyPack);
             owner.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
+            owner.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::CoinCollect);
         });
     }
     nextUpdate = engine.Time().time + MoneyLayout::PickUpInterval(cooldown, desk->GetMoneyCount());

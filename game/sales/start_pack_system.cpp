@@ -6,6 +6,7 @@
 #include "sales/money_layout.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
+#include "world/sound_signal.h"
 #include "world/vibration_signal.h"
 
 namespace {
@@ -137,6 +138,7 @@ void StartPackSystem::MoneySelection() {
             engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money,
                                                                   system->oneMoneyPack);
             engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
+            engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::CoinCollect);
             if (system->player != nullptr) {
                 system->player->startPack += 1;
             }
