@@ -16,6 +16,16 @@ constexpr float kMusicFadePerSample = 1.0f / (0.3f * SdlAudio::kRate);
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
+    // An offscreen run (screenshots, tests) has no listener: it opens no device and so asks no
+    // sound server, unless an audio driver is named for it.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video != nullptr && std::string(video) == "offscreen" &&
+        SDL_getenv("SDL_AUDIODRIVER") == nullptr) {
+        if (error != nullptr) {
+            *error = "no audio in an offscreen run";
+        }
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error != nullptr) {
             *error = std::string("no audio: ") + SDL_GetError();
