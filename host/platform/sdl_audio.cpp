@@ -86,6 +86,14 @@ void SdlAudio::SetMusic(bool playing) {
     SDL_UnlockAudioDevice(device);
 }
 
+void SdlAudio::SetPaused(bool on) {
+    if (on == paused) {
+        return;
+    }
+    paused = on;
+    SDL_PauseAudioDevice(device, on ? 1 : 0);
+}
+
 void SdlAudio::Callback(void* self, std::uint8_t* stream, int bytes) {
     static_cast<SdlAudio*>(self)->Mix(reinterpret_cast<float*>(stream),
                                       static_cast<std::size_t>(bytes) / sizeof(float));

@@ -25,6 +25,8 @@ public:
 
     void Play(SoundKind kind) override;
     void SetMusic(bool playing) override;
+    // Stops the device where it is; sounds resume from there.
+    void SetPaused(bool on);
 
 private:
     struct Voice {
@@ -43,6 +45,7 @@ private:
     float musicGain = 0;  // eased towards musicTarget, so switching never clicks
     float musicTarget = 0;
     std::vector<Voice> voices;  // touched only with the device locked
+    bool paused = false;
 };
 
 }  // namespace host

@@ -143,6 +143,9 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         const auto now = Clock::now();
         const float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (audio != nullptr) {
+            audio->SetPaused(window->Minimised());  // a game put away is a silent one
+        }
         if (window->Minimised()) {
             continue;  // the clock stands still; `last` keeps moving so nothing jumps on return
         }

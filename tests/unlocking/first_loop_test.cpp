@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/sound/sounds.h"
 #include "host/store/haptics.h"
@@ -108,6 +109,10 @@ TEST_F(FirstLoopTest, TheFirstLoopSoundsInOrder) {
     EXPECT_EQ(runs, expected);
     EXPECT_EQ(coins, 50u + 4u) << "one sound per collected pack of money";
     EXPECT_TRUE(engine->GetSounds().MusicPlaying());
+    const auto report = host::RunReport::Build(*engine, {});
+    ASSERT_EQ(report["sounds"].size(), engine->GetSounds().Requests().size());
+    EXPECT_EQ(report["sounds"].back()["kind"], "coinCollect");
+    EXPECT_EQ(report["music"], true);
 }
 
 }  // namespace
