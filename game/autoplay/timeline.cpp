@@ -7,10 +7,10 @@
 namespace {
 
 constexpr double kWidth = 1400;
-constexpr double kHeight = 760;
+constexpr double kHeight = 800;
 constexpr double kLeft = 80;
 constexpr double kRight = 40;
-constexpr double kTop = 230;  // the event labels stand above the plot
+constexpr double kTop = 270;  // the event labels stand above the plot, clear of the legend
 constexpr double kBottom = 60;
 constexpr double kLabelGap = 13;  // a rotated label's line height
 
