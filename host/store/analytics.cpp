@@ -48,7 +48,7 @@ void Analytics::OpenFile(const std::filesystem::path& path) {
     }
     file.reset(std::fopen(path.c_str(), "a+b"));
     if (!file) {
-        std::fprintf(stderr, "Analytics: could not open %s: %s\n", path.c_str(),
+        std::fprintf(stderr, "lapidary: warning: could not open %s: %s\n", path.c_str(),
                      std::strerror(errno));
         return;
     }
@@ -85,7 +85,7 @@ void Analytics::AppendLine(const AnalyticsEvent& event) {
     // Flushed per event: they are rare, and a crash should not take the last ones with it.
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
         std::fflush(file.get()) != 0) {
-        std::fprintf(stderr, "Analytics: could not write %s: %s\n", filePath.c_str(),
+        std::fprintf(stderr, "lapidary: warning: could not write %s: %s\n", filePath.c_str(),
                      std::strerror(errno));
         file.reset();
     }
