@@ -22,7 +22,7 @@ std::vector<std::uint8_t> DesktopIcon::Compose(int size, const std::vector<std::
         piece.size() != static_cast<std::size_t>(pieceSize) * pieceSize * 4) {
         return {};
     }
-    // A deep teal lit from the top, like the workshop floor under its lamps.
+    // The teal of the workshop's conveyors, lit from the top.
     const glm::vec3 top(0.16f, 0.46f, 0.52f);
     const glm::vec3 bottom(0.06f, 0.22f, 0.30f);
     const float half = size * 0.5f;
