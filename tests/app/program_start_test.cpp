@@ -112,6 +112,29 @@ TEST(ProgramStartTest, AFolderThatCannotBeCreatedIsOneWarningAndTheGamePlaysOn) 
     EXPECT_NE(lines[0].find("progress is not being saved"), std::string::npos) << lines[0];
 }
 
+// A windowed script run ends after its last step, as a headless one does; a window closed by
+// the system (SIGTERM arrives as the close button's quit) ends the game cleanly with its save.
+TEST(ProgramStartTest, AWindowedScriptEndsAndClosingTheWindowQuitsCleanly) {
+    const fs::path dir = testing_support::FreshDataDir("window-ends");
+    std::ofstream(dir / "walk.json") << R"([{"stick": [1, 0], "seconds": 0.2}, {"wait": 0.1}])";
+    ChildProcess::Setup scripted = Game({"--script", (dir / "walk.json").string(), "--size",
+                                         "135x240", "--data-dir", (dir / "scripted").string()});
+    scripted.environment["SDL_VIDEODRIVER"] = "offscreen";
+    const auto run = testing_support::RunToEnd(scripted, 30000ms);
+    ASSERT_TRUE(run.code) << "the windowed script run did not end";
+    EXPECT_EQ(*run.code, 0) << run.output;
+
+    const fs::path data = dir / "played";
+    ChildProcess::Setup playing = Game({"--size", "135x240", "--data-dir", data.string()});
+    playing.environment["SDL_VIDEODRIVER"] = "offscreen";
+    playing.output = dir / "played.txt";
+    ChildProcess game(playing);
+    ASSERT_TRUE(WaitForFile(data / "saveKey.json", 20000ms)) << ReadText(dir / "played.txt");
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(20000ms), 0) << ReadText(dir / "played.txt");
+    EXPECT_NE(ReadText(data / "saveKey.json").find("\"gameLaunch\":true"), std::string::npos);
+}
+
 // The player sees it too: a strip along the bottom of the window that a saving run lacks.
 TEST(ProgramStartTest, TheWindowShowsABannerWhileProgressIsNotSaved) {
     const fs::path dir = testing_support::FreshDataDir("banner");
