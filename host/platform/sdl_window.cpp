@@ -374,6 +374,25 @@ float SdlWindow::PixelScale() const {
     return scale > 0.0f ? scale : 1.0f;
 }
 
+std::string SdlWindow::DeviceName() const {
+    // Through SDL's loader, so the window needs no GL headers of its own.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool SdlWindow::SoftwareRendering() const {
+    const std::string name = DeviceName();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (name.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int SdlWindow::RefreshRate() const {
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(Sdl(window), &mode) != 0 || mode.refresh_rate <= 0) {

@@ -50,6 +50,11 @@ public:
     bool Fullscreen() const { return fullscreen; }
     bool VsyncEnabled() const { return vsync; }
     int MultisampleCount() const { return samples; }
+    // What draws: GL_RENDERER of the context ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
+    std::string DeviceName() const;
+    // A rasteriser on the CPU (llvmpipe, softpipe, swrast): every pixel, and every sample of
+    // it, costs processor time.
+    bool SoftwareRendering() const;
 
     // Sees every raw SDL event first (pass it a `const SDL_Event*`); returning true keeps the
     // event from the game. Releases (button, key, finger up) always reach the game as well,

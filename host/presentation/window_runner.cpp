@@ -98,6 +98,17 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& options,
     if (!runner->window) {
         return nullptr;
     }
+    // On a processor-drawn context (a virtual display, a machine without GPU drivers)
+    // multisampling more than doubles the cost of every frame, which is the difference between
+    // keeping the display's rate and not. Screenshots keep their smooth edges: they wait.
+    if (options.screenshot.empty() && runner->window->SoftwareRendering()) {
+        runner->window.reset();
+        runner->window =
+            SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error, 0);
+        if (!runner->window) {
+            return nullptr;
+        }
+    }
     runner->renderer = std::make_unique<Renderer>();
     std::string why;
     if (!runner->renderer->Init(&why, fontFile)) {
