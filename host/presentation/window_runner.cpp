@@ -56,7 +56,7 @@ void UpdateScreen(Engine& engine, const SdlWindow& window) {
     }
 }
 
-// A dark strip along the bottom edge, clear of the money counter and the joystick's usual
+// A red strip along the bottom edge, clear of the money counter and the joystick's usual
 // place at the centre.
 void AddNotSavingBanner(RenderFrame& frame, glm::vec2 screen) {
     const float height = std::max(24.0f, screen.y * 0.035f);
