@@ -16,9 +16,10 @@ set(lapidary_icons "")
 foreach(size IN LISTS LAPIDARY_ICON_SIZES)
   list(APPEND lapidary_icons "${LAPIDARY_ICON_DIR}/${size}x${size}/apps/lapidary.png")
 endforeach()
-# The offscreen driver renders without a display (it is what CI has).
+# The offscreen driver renders without a display (it is what CI has). What the GL driver leaves
+# at exit is no concern of a one-shot render, so a sanitizer build does not count it as a leak.
 add_custom_command(OUTPUT ${lapidary_icons}
-  COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=offscreen
+  COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0
           "$<TARGET_FILE:lapidary>" --write-icons "${LAPIDARY_ICON_DIR}"
   DEPENDS lapidary
   COMMENT "Rendering the desktop icon"
