@@ -8,8 +8,11 @@ else()
 endif()
 option(LAPIDARY_WERROR "Treat compiler warnings as errors" ${lapidary_werror_default})
 
-# -Wrestrict misfires on std::string concatenation in GCC 12 at -O2 and above.
-set(LAPIDARY_WARNINGS -Wall -Wextra -Wno-restrict)
+set(LAPIDARY_WARNINGS -Wall -Wextra)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # -Wrestrict misfires on std::string concatenation in GCC 12 at -O2 and above.
+  list(APPEND LAPIDARY_WARNINGS -Wno-restrict)
+endif()
 if(LAPIDARY_WERROR)
   list(APPEND LAPIDARY_WARNINGS -Werror)
 endif()
