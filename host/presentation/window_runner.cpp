@@ -176,8 +176,12 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
     // A picture is wanted as soon as it can be had; everything else shows at the display's
     // rate, sleeping out the rest of each frame instead of drawing frames nobody sees.
     const bool paced = options.screenshot.empty();
+    // A hair faster than the display: where vsync holds each swap until the display is ready,
+    // this schedule then always runs behind it and never sleeps a frame past its refresh (a
+    // 59.94 Hz display may call itself 59).
+    constexpr double kHeadroom = 1.02;
     const auto period = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(1.0 / window->RefreshRate()));
+        std::chrono::duration<double>(1.0 / (window->RefreshRate() * kHeadroom)));
     const bool endsWithScript = script && !options.frames && !options.seconds;
     const auto lookup = [&](const MeshData* mesh) { return renderer->IconFor(mesh); };
     std::vector<double> frameTimes;
@@ -250,9 +254,7 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
             break;
         }
         if (paced) {
-            // Vsync, where there is any, has already held the swap until the display was ready,
-            // and then this sleeps for next to nothing. A run that fell behind starts afresh
-            // rather than racing to catch up.
+            // A run that fell behind starts afresh rather than racing to catch up.
             nextFrame += period;
             const auto after = Clock::now();
             if (nextFrame < after - period) {
