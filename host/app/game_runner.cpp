@@ -8,6 +8,7 @@
 #include "host/app/engine.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
+#include "host/core/printable.h"
 #include "host/presentation/window_runner.h"
 #include "host/scene/load_error.h"
 #include "host/store/data_dir.h"
@@ -57,7 +58,7 @@ int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) 
         return exitCannotStart;
     }
     if (!window->WriteIcons(options.iconsDir, &error)) {
-        std::fprintf(stderr, "lapidary: cannot write the icons: %s\n", error.c_str());
+        std::fprintf(stderr, "lapidary: cannot write the icons: %s\n", Printable(error).c_str());
         return 1;
     }
     return 0;
@@ -72,7 +73,7 @@ GameRunner::GameRunner(std::filesystem::path executable, std::string version,
 int GameRunner::Run() {
     CommandLine options;
     if (auto error = CommandLine::Parse(args, options)) {
-        std::fprintf(stderr, "lapidary: %s\n", error->c_str());
+        std::fprintf(stderr, "lapidary: %s\n", Printable(*error).c_str());
         return exitBadInput;
     }
     if (options.help) {
@@ -85,7 +86,7 @@ int GameRunner::Run() {
     }
     const AssetDir assets = AssetDir::Find(options.assetsDir, executable);
     if (assets.found.empty()) {
-        std::fprintf(stderr, "lapidary: %s\n", assets.Problem().c_str());
+        std::fprintf(stderr, "lapidary: %s\n", Printable(assets.Problem()).c_str());
         return exitBadInput;
     }
     if (!options.iconsDir.empty()) {
@@ -118,7 +119,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         std::fprintf(stderr,
                      "lapidary: the data folder %s is in use by another copy of the game; close "
                      "it first, or start this one with another --data-dir\n",
-                     dataDir.c_str());
+                     Printable(dataDir.string()).c_str());
         return exitCannotStart;
     }
     // Before the engine, so that with no display nothing at all is written.
@@ -158,7 +159,7 @@ int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
         }
         engine.Frame();
         if (engine.Failure()) {
-            std::fprintf(stderr, "lapidary: %s\n", engine.Failure()->c_str());
+            std::fprintf(stderr, "lapidary: %s\n", Printable(*engine.Failure()).c_str());
             return exitBadInput;
         }
     }
@@ -169,7 +170,8 @@ int GameRunner::Finish(Engine& engine, const CommandLine& options,
                        const std::vector<std::string>& errors, int code) {
     if (!options.report.empty() &&
         !RunReport::Write(options.report, RunReport::Build(engine, errors))) {
-        std::fprintf(stderr, "lapidary: cannot write the report %s\n", options.report.c_str());
+        std::fprintf(stderr, "lapidary: cannot write the report %s\n",
+                     Printable(options.report.string()).c_str());
         return code != 0 ? code : 1;
     }
     return code;
