@@ -9,6 +9,7 @@
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
+#include "host/platform/sdl_audio.h"
 #include "host/platform/sdl_window.h"
 #include "host/presentation/desktop_icon.h"
 #include "host/presentation/frame_builder.h"
@@ -17,6 +18,7 @@
 #include "host/render/meshes/mesh_library.h"
 #include "host/render/png_file.h"
 #include "host/render/renderer.h"
+#include "host/sound/sounds.h"
 #include "host/store/key_value_store.h"
 #include "host/view/camera.h"
 
@@ -87,6 +89,17 @@ std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, in
     return times;
 }
 
+// The engine outlives the window run: its sounds must let go of the device before it closes.
+struct AudioAttachment {
+    Sounds& sounds;
+    AudioAttachment(Sounds& target, SoundOutput* output) : sounds(target) {
+        sounds.SetOutput(output);
+    }
+    ~AudioAttachment() { sounds.SetOutput(nullptr); }
+    AudioAttachment(const AudioAttachment&) = delete;
+    AudioAttachment& operator=(const AudioAttachment&) = delete;
+};
+
 }  // namespace
 
 std::unique_ptr<WindowRunner> WindowRunner::Open(const CommandLine& options,
@@ -154,6 +167,9 @@ bool WindowRunner::WriteIcons(const std::filesystem::path& dir, std::string* err
 int WindowRunner::Run(Engine& engine, const CommandLine& options,
                       std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
     std::string error;
+    // No audio device is no fault: the game plays on in silence.
+    const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(nullptr);
+    const AudioAttachment attachedAudio(engine.GetSounds(), audio.get());
     DevOverlay overlay;
     ScenePanel scenePanel;
     const bool overlayReady = overlay.Init(*window, &error);
@@ -200,6 +216,9 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         const auto now = Clock::now();
         const float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (audio != nullptr) {
+            audio->SetPaused(window->Minimised());  // a game put away is a silent one
+        }
         if (window->Minimised()) {
             continue;  // the clock stands still; `last` keeps moving so nothing jumps on return
         }
