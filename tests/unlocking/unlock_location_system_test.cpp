@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -56,22 +57,58 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     host::ScriptPlayer script = host::ScriptPlayer::FromJson(
         R"([{"walkTo": "Hall2/locationClose/zone"}, {"wait": 4}])", "buy-hall-2");
     ASSERT_FALSE(script.Validate(*engine));
-    bool sawMidway = false;
+    struct Sample {
+        double since;  // seconds after the last payment
+        bool coverUp;
+        float coverY;
+        float contentY;
+    };
+    std::vector<Sample> opening;
+    double openedAt = -1;
     while (!script.Finished()) {
         script.Tick(*engine);
         engine->Frame();
-        if (location.GetStatus() && !sawMidway) {
-            // The frame of the last payment: the cover is still up, the content falls.
-            sawMidway = true;
-            EXPECT_TRUE(cover.ActiveSelf());
-            EXPECT_TRUE(content.ActiveSelf());
-            EXPECT_GT(content.Position().y, 0.5f);
-            EXPECT_LT(cover.Position().y, 0.0f);
-            EXPECT_EQ(Player().openObjectNumber, 12);
+        if (location.GetStatus()) {
+            if (openedAt < 0) {
+                openedAt = heard.paymentTimes.back();
+                EXPECT_EQ(Player().openObjectNumber, 12);
+                EXPECT_TRUE(content.ActiveSelf());
+            }
+            opening.push_back(
+                {Now() - openedAt, cover.ActiveSelf(), cover.Position().y, content.Position().y});
         }
     }
     ASSERT_FALSE(script.Failed()) << script.Errors().front();
-    ASSERT_TRUE(sawMidway);
+    ASSERT_FALSE(opening.empty());
+    // The cover sinks steadily to -10 in a second and goes; the content falls from 5 and
+    // bounces to rest in two thirds of a second.
+    EXPECT_GT(opening.front().contentY, 4.0f);
+    for (const Sample& at : opening) {
+        SCOPED_TRACE(at.since);
+        if (at.since < 0.98) {
+            EXPECT_TRUE(at.coverUp);
+            EXPECT_NEAR(at.coverY, -10 * at.since, 0.4);
+        } else if (at.since > 1.02) {
+            EXPECT_FALSE(at.coverUp);
+        }
+        EXPECT_GE(at.contentY, 0.0f);
+        EXPECT_LE(at.contentY, 5.0f);
+        if (at.since > 0.7) {
+            EXPECT_EQ(at.contentY, 0.0f);
+        }
+    }
+    // It bounces: down to the floor within a quarter second, then up again by more than a metre.
+    float firstLow = 5;
+    float bounceHigh = 0;
+    for (const Sample& at : opening) {
+        if (at.since < 0.3) {
+            firstLow = std::min(firstLow, at.contentY);
+        } else if (at.since < 0.45) {
+            bounceHigh = std::max(bounceHigh, at.contentY);
+        }
+    }
+    EXPECT_LT(firstLow, 0.3f);
+    EXPECT_GT(bounceHigh, 1.0f);
 
     const std::vector<int>& paid = heard.payments;
     ASSERT_GE(paid.size(), 24u);
