@@ -56,8 +56,8 @@ public:
     int GetPrice() const override { return price; }
     void SetPrice(int priceNew) override { price = priceNew; }
 
-    // Open shows the working source, hides its unlock zone and, a second later, asks for the
-    // upgrade bubble if an upgrade spot stands here.
+    // Open shows the working source with any upgrade spot on it, hides its unlock zone and, a
+    // second later, asks for the upgrade bubble if an upgrade spot stands here.
     void SetStatus(bool status) override;
     host::Routine BubbleUpgrade();
 };

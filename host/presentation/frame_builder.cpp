@@ -284,7 +284,7 @@ void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame,
             text != nullptr && text->Enabled() && !text->text.empty()) {
             UiText label;
             label.text = text->text;
-            label.pixelSize = text->fontSize * node.LocalScale().y;
+            label.pixelSize = text->fontSize * rect->ScreenScale().y;
             label.color = text->color;
             label.pivot = text->alignment;
             label.anchor = area.min + (area.max - area.min) * text->alignment;
