@@ -201,9 +201,10 @@ void UnlockLocationSystem::AddReportSection() {
                                     : counter >= location->GetOpeningNumber() ? "offered"
                                                                               : "locked";
                 const int remaining = std::max(location->GetLocationPrice(), 0);
+                // A saved price above the scene's (a scene made cheaper since) is nothing paid.
                 section[location->GetName()] = {
                     {"state", state},
-                    {"paid", location->ScenePrice() - remaining},
+                    {"paid", std::max(location->ScenePrice() - remaining, 0)},
                     {"remaining", remaining},
                 };
             }
