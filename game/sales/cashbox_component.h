@@ -37,6 +37,7 @@ public:
     Customers peopleExitList;  // walking out
     Money moneyList;           // in the order laid
     std::vector<ItemType> itemSellList;
+    int jewelrySold = 0;  // pieces handed to customers in this run, by anyone; never saved
 
     static void Describe(host::Fields<CashboxComponent>& fields) {
         fields.Add("visibility", &CashboxComponent::visibility);
