@@ -6,6 +6,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
@@ -47,11 +48,19 @@ void UnlockLocationSystem::LoadingInformation(bool isTweening) {
             continue;
         }
         const std::string& name = location->GetName();
-        for (const Ravlo::BuildingData& building : player->buildings) {
-            if (building.Name == name) {
-                location->SetLocationPrice(building.Price);
-                break;
+        std::vector<Ravlo::BuildingData>& buildings = player->buildings;
+        for (std::size_t i = 0; i < buildings.size(); ++i) {
+            if (buildings[i].Name != name) {
+                continue;
             }
+            // Still to pay can never be more than the whole price.
+            if (buildings[i].Price > location->ScenePrice() && location->ScenePrice() >= 0) {
+                buildings[i].Price = location->ScenePrice();
+                player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
+                Ravlo::Bootstrap::SaveGame();
+            }
+            location->SetLocationPrice(buildings[i].Price);
+            break;
         }
         if (location->GetLocationPrice() <= 0) {
             LocationOpen(*location, isTweening);
@@ -127,7 +136,8 @@ void UnlockLocationSystem::ZoneCheck() {
     SaveInformation(name, remaining);
     if (remaining <= 0) {
         LocationOpen(*location, true);
-        player->openObjectNumber += 1;
+        player->openObjectNumber =
+            Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.GetAnalytics().DesignEvent(name, 0);
@@ -187,29 +197,31 @@ void UnlockLocationSystem::LocationOpen(UnlockLocationComponent& location, bool 
 
 void UnlockLocationSystem::AddReportSection() {
     // Every location by node name: its state in the opening order and what is left to pay.
-    GetEngine().SetReportSection(
-        "locations", [self = host::ComponentRef<UnlockLocationSystem>(this)] {
-            host::Json section = host::Json::object();
-            const UnlockLocationSystem* system = self.Get();
-            if (system == nullptr) {
-                return section;
-            }
-            const int counter = system->player != nullptr ? system->player->openObjectNumber : 0;
-            for (const UnlockLocationComponent* location :
-                 system->GetScene().FindComponents<UnlockLocationComponent>(true)) {
-                const char* state = location->GetStatus()                     ? "open"
-                                    : counter >= location->GetOpeningNumber() ? "offered"
-                                                                              : "locked";
-                const int remaining = std::max(location->GetLocationPrice(), 0);
-                // A saved price above the scene's (a scene made cheaper since) is nothing paid.
-                section[location->GetName()] = {
-                    {"state", state},
-                    {"paid", std::max(location->ScenePrice() - remaining, 0)},
-                    {"remaining", remaining},
-                };
-            }
+    GetEngine().SetReportSection("locations", [self =
+                                                   host::ComponentRef<UnlockLocationSystem>(this)] {
+        host::Json section = host::Json::object();
+        const UnlockLocationSystem* system = self.Get();
+        if (system == nullptr) {
             return section;
-        });
+        }
+        const int counter = system->player != nullptr ? system->player->openObjectNumber : 0;
+        for (const UnlockLocationComponent* location :
+             system->GetScene().FindComponents<UnlockLocationComponent>(true)) {
+            const char* state = location->GetStatus()                     ? "open"
+                                : counter >= location->GetOpeningNumber() ? "offered"
+                                                                          : "locked";
+            const int remaining = std::max(location->GetLocationPrice(), 0);
+            // A saved price above the scene's (a scene made cheaper since) is nothing paid.
+            section[location->GetName()] = {
+                {"state", state},
+                {"paid",
+                 std::max(Ravlo::MathExtensions::SaturatingAdd(location->ScenePrice(), -remaining),
+                          0)},
+                {"remaining", remaining},
+            };
+        }
+        return section;
+    });
 }
 
 LAPIDARY_REGISTER_COMPONENT(UnlockLocationSystem, "UnlockLocationSystem")

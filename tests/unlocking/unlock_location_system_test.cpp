@@ -191,4 +191,17 @@ TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
     EXPECT_EQ(LocationReport(*engine)["paid"], 829);
 }
 
+// A saved price above the hall's whole price is clamped to it with one warning, and kept so.
+TEST_F(UnlockLocationSystemTest, ASavedPriceAboveTheWholePriceIsClamped) {
+    Store(HallOneBought(11, 0, 0, R"(,{"Name":"Hall2","Price":999999})"));
+    testing::internal::CaptureStderr();
+    Launch();
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_NE(warnings.find("field 'buildings[6].Price' out of range"), std::string::npos)
+        << warnings;
+    EXPECT_EQ(BubbleAt(kMarking), "1000");
+    EXPECT_NE(StoredRecord().find(R"({"Name":"Hall2","Price":1000})"), std::string::npos);
+}
+
 }  // namespace
