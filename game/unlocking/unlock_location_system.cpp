@@ -16,6 +16,7 @@
 #include "unlocking/unlock_location_component.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
+#include "world/sound_signal.h"
 #include "world/vibration_signal.h"
 
 namespace {
@@ -129,6 +130,7 @@ void UnlockLocationSystem::ZoneCheck() {
     host::Engine& engine = GetEngine();
     const int payment = std::clamp(location->GetLocationPrice() / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
+    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PaymentTick);
     const int remaining = location->GetLocationPrice() - payment;
     ShowPrice(*location, remaining);
     location->SetLocationPrice(remaining);
@@ -140,6 +142,7 @@ void UnlockLocationSystem::ZoneCheck() {
             Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
+        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
         engine.GetAnalytics().DesignEvent(name, 0);
     }
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);

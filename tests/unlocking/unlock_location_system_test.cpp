@@ -14,6 +14,7 @@
 #include "support/workshop_fixture.h"
 #include "unlocking/unlock_location_component.h"
 #include "unlocking/unlock_zone_component.h"
+#include "world/sound_signal.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     EXPECT_FALSE(content.ActiveSelf());
     EXPECT_EQ(LocationReport(*engine)["state"], "offered");
 
+    std::vector<host::SoundKind> sounds;
+    engine->Signals().Get<SoundSignal>().AddListener(
+        [&sounds](host::SoundKind kind) { sounds.push_back(kind); });
     host::ScriptPlayer script = host::ScriptPlayer::FromJson(
         R"([{"walkTo": "Hall2/locationClose/zone"}, {"wait": 4}])", "buy-hall-2");
     ASSERT_FALSE(script.Validate(*engine));
@@ -117,6 +121,9 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     EXPECT_EQ(std::vector<int>(paid.end() - 19, paid.end()), std::vector<int>(19, 1));
     EXPECT_EQ(std::accumulate(paid.begin(), paid.end(), 0), 1000);
     EXPECT_EQ(heard.vibrations, static_cast<int>(paid.size()));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), host::SoundKind::PaymentTick),
+              static_cast<long>(paid.size()));
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), host::SoundKind::Purchase), 1);
     // The last unit comes a quarter of a second after the one before it.
     const double lastGap = heard.paymentTimes.back() - heard.paymentTimes.end()[-2];
     EXPECT_GE(lastGap, 0.25 - 1e-6);
