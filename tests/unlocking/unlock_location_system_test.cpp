@@ -22,8 +22,8 @@ using UnlockLocationSystemTest = testing_support::WorkshopTest;
 
 const char* const kMarking = "Hall2/locationClose/zone/marking";
 
-// Hall 1 bought through #10 (its posts keep no buildings record) and the start pack taken,
-// the earrings table with `earrings` left to pay.
+// Hall 1 bought through #10, its posts hired, and the start pack taken, the earrings table
+// with `earrings` left to pay.
 std::string HallOneBought(int counter, int money, int earrings = 0, const std::string& more = "") {
     return R"({"gameLaunch":true,"startPack":50,"resources":[{"Type":0,"Amount":)" +
            std::to_string(money) + R"(}],"openObjectNumber":)" + std::to_string(counter) +
@@ -31,7 +31,12 @@ std::string HallOneBought(int counter, int money, int earrings = 0, const std::s
            R"({"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0},)" +
            R"({"Name":"StoneSource","Price":0},{"Name":"GoldSource","Price":0},)" +
            R"({"Name":"SilverSource","Price":0},{"Name":"EarringsTable","Price":)" +
-           std::to_string(earrings) + "}" + more + "]}";
+           std::to_string(earrings) + "}" + more +
+           R"(],"assistants":[{"buildingName":"CashDesk1","assistantName":"Seller"},)"
+           R"({"buildingName":"RingTable","assistantName":"Loader"},)"
+           R"({"buildingName":"RingTable","assistantName":"Assembler"},)"
+           R"({"buildingName":"EarringsTable","assistantName":"Loader"},)"
+           R"({"buildingName":"EarringsTable","assistantName":"Assembler"}]})";
 }
 
 host::Json LocationReport(host::Engine& engine) {
