@@ -196,6 +196,10 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
                         }
                         model = glm::translate(model, glm::vec3(0, 0, offset));
                     }
+                    if (visual->overlay) {
+                        frame.overlayMeshes.push_back({mesh, model, visual->tint, false});
+                        continue;
+                    }
                     // The renderer sizes a shadow from the mesh's footprint.
                     frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
                 } else if (auto* character = dynamic_cast<CharacterVisual*>(component.get())) {

@@ -203,11 +203,12 @@ TEST_F(HallTwoTest, EveryHallTwoTableCraftsItsJewelryFromItsRawMaterials) {
 // and the diamond ring table, makes a diamond ring from a diamond and hall 1's gold, sells it
 // at hall 2's desk and collects the money.
 TEST_F(HallTwoTest, TheRoadOfOneItemThroughHallTwo) {
-    Store(R"({"gameLaunch":true,"startPack":50,"resources":[{"Type":0,"Amount":2300}],)"
-          R"("openObjectNumber":11,"buildings":[{"Name":"CashDesk1","Price":0},)"
-          R"({"Name":"RingTable","Price":0},{"Name":"StoneSource","Price":0},)"
-          R"({"Name":"GoldSource","Price":0},{"Name":"SilverSource","Price":0},)"
-          R"({"Name":"EarringsTable","Price":0}]})");
+    Store(
+        R"({"gameLaunch":true,"tutorial":7,"startPack":50,"resources":[{"Type":0,"Amount":2300}],)"
+        R"("openObjectNumber":11,"buildings":[{"Name":"CashDesk1","Price":0},)"
+        R"({"Name":"RingTable","Price":0},{"Name":"StoneSource","Price":0},)"
+        R"({"Name":"GoldSource","Price":0},{"Name":"SilverSource","Price":0},)"
+        R"({"Name":"EarringsTable","Price":0}]})");
     Launch();
     host::ScriptPlayer script =
         host::ScriptPlayer::FromFile(std::filesystem::path(LAPIDARY_ASSETS_DIR).parent_path() /

@@ -25,7 +25,7 @@ const char* const kMarking = "Hall2/locationClose/zone/marking";
 // Hall 1 bought through #10, its posts hired, and the start pack taken, the earrings table
 // with `earrings` left to pay.
 std::string HallOneBought(int counter, int money, int earrings = 0, const std::string& more = "") {
-    return R"({"gameLaunch":true,"startPack":50,"resources":[{"Type":0,"Amount":)" +
+    return R"({"gameLaunch":true,"tutorial":7,"startPack":50,"resources":[{"Type":0,"Amount":)" +
            std::to_string(money) + R"(}],"openObjectNumber":)" + std::to_string(counter) +
            R"(,"buildings":[)" +
            R"({"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0},)" +
