@@ -117,6 +117,12 @@ public:
     int posts = 0;
 };
 
+// Kept out of line so that `valgrind --tool=callgrind --toggle-collect='*TimedFrame*'` counts
+// the measured frames alone, without the setup.
+[[gnu::noinline]] void TimedFrame(host::Engine& engine) {
+    engine.Frame();
+}
+
 // One frame of everything together (physics, the crowd, every system, tweens) with both halls
 // open, every post hired and five customers at each desk.
 void BM_FrameWithBothHallsOpen(benchmark::State& state) {
@@ -128,13 +134,14 @@ void BM_FrameWithBothHallsOpen(benchmark::State& state) {
     std::vector<double> micros;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        shop.engine->Frame();
+        TimedFrame(*shop.engine);
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());
     }
     std::sort(micros.begin(), micros.end());
     state.counters["posts"] = shop.posts;
+    state.counters["frames"] = static_cast<double>(micros.size());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }

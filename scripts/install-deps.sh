@@ -4,9 +4,11 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+echo "Installing the Debian packages Lapidary builds on (compiler, SDL2, Box2D, Recast, ...); the first time takes a few minutes."
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config git \
   libbox2d-dev librecast-dev libimgui-dev nlohmann-json3-dev libsdl2-dev libglm-dev libstb-dev \
   fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
   libgtest-dev libgmock-dev libbenchmark-dev >/dev/null
+echo "The packages are installed."

@@ -9,7 +9,7 @@
 // the price is paid. The location's zone is paid like any unlock zone and takes part in the
 // opening order. Its look is not swapped by SetStatus: the location system opens it, with the
 // cover sinking and the content dropping in.
-class UnlockLocationComponent : public UnlockableObject {
+class UnlockLocationComponent final : public UnlockableObject {
 public:
     static host::InstanceSet<UnlockLocationComponent> Hashset;
 

@@ -6,6 +6,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
@@ -15,6 +16,7 @@
 #include "unlocking/unlock_location_component.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
+#include "world/sound_signal.h"
 #include "world/vibration_signal.h"
 
 namespace {
@@ -47,11 +49,19 @@ void UnlockLocationSystem::LoadingInformation(bool isTweening) {
             continue;
         }
         const std::string& name = location->GetName();
-        for (const Ravlo::BuildingData& building : player->buildings) {
-            if (building.Name == name) {
-                location->SetLocationPrice(building.Price);
-                break;
+        std::vector<Ravlo::BuildingData>& buildings = player->buildings;
+        for (std::size_t i = 0; i < buildings.size(); ++i) {
+            if (buildings[i].Name != name) {
+                continue;
             }
+            // Still to pay can never be more than the whole price.
+            if (buildings[i].Price > location->ScenePrice() && location->ScenePrice() >= 0) {
+                buildings[i].Price = location->ScenePrice();
+                player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
+                Ravlo::Bootstrap::SaveGame();
+            }
+            location->SetLocationPrice(buildings[i].Price);
+            break;
         }
         if (location->GetLocationPrice() <= 0) {
             LocationOpen(*location, isTweening);
@@ -120,6 +130,7 @@ void UnlockLocationSystem::ZoneCheck() {
     host::Engine& engine = GetEngine();
     const int payment = std::clamp(location->GetLocationPrice() / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
+    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PaymentTick);
     const int remaining = location->GetLocationPrice() - payment;
     ShowPrice(*location, remaining);
     location->SetLocationPrice(remaining);
@@ -127,9 +138,11 @@ void UnlockLocationSystem::ZoneCheck() {
     SaveInformation(name, remaining);
     if (remaining <= 0) {
         LocationOpen(*location, true);
-        player->openObjectNumber += 1;
+        player->openObjectNumber =
+            Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
+        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
         engine.GetAnalytics().DesignEvent(name, 0);
     }
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
@@ -187,28 +200,31 @@ void UnlockLocationSystem::LocationOpen(UnlockLocationComponent& location, bool 
 
 void UnlockLocationSystem::AddReportSection() {
     // Every location by node name: its state in the opening order and what is left to pay.
-    GetEngine().SetReportSection(
-        "locations", [self = host::ComponentRef<UnlockLocationSystem>(this)] {
-            host::Json section = host::Json::object();
-            const UnlockLocationSystem* system = self.Get();
-            if (system == nullptr) {
-                return section;
-            }
-            const int counter = system->player != nullptr ? system->player->openObjectNumber : 0;
-            for (const UnlockLocationComponent* location :
-                 system->GetScene().FindComponents<UnlockLocationComponent>(true)) {
-                const char* state = location->GetStatus()                     ? "open"
-                                    : counter >= location->GetOpeningNumber() ? "offered"
-                                                                              : "locked";
-                const int remaining = std::max(location->GetLocationPrice(), 0);
-                section[location->GetName()] = {
-                    {"state", state},
-                    {"paid", location->ScenePrice() - remaining},
-                    {"remaining", remaining},
-                };
-            }
+    GetEngine().SetReportSection("locations", [self =
+                                                   host::ComponentRef<UnlockLocationSystem>(this)] {
+        host::Json section = host::Json::object();
+        const UnlockLocationSystem* system = self.Get();
+        if (system == nullptr) {
             return section;
-        });
+        }
+        const int counter = system->player != nullptr ? system->player->openObjectNumber : 0;
+        for (const UnlockLocationComponent* location :
+             system->GetScene().FindComponents<UnlockLocationComponent>(true)) {
+            const char* state = location->GetStatus()                     ? "open"
+                                : counter >= location->GetOpeningNumber() ? "offered"
+                                                                          : "locked";
+            const int remaining = std::max(location->GetLocationPrice(), 0);
+            // A saved price above the scene's (a scene made cheaper since) is nothing paid.
+            section[location->GetName()] = {
+                {"state", state},
+                {"paid",
+                 std::max(Ravlo::MathExtensions::SaturatingAdd(location->ScenePrice(), -remaining),
+                          0)},
+                {"remaining", remaining},
+            };
+        }
+        return section;
+    });
 }
 
 LAPIDARY_REGISTER_COMPONENT(UnlockLocationSystem, "UnlockLocationSystem")

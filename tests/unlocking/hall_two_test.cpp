@@ -163,6 +163,42 @@ TEST_F(HallTwoTest, HallTwoTablesSellAtItsDeskWhereCustomersQueue) {
     }
 }
 
+// Each of hall 2's tables, open, takes its raw materials on its conveyor, processes them onto
+// the table and crafts its own jewelry there.
+TEST_F(HallTwoTest, EveryHallTwoTableCraftsItsJewelryFromItsRawMaterials) {
+    Store(R"({"gameLaunch":true,"startPack":50,"openObjectNumber":21,"buildings":[)"
+          R"({"Name":"Hall2","Price":0},{"Name":"CashDesk2","Price":0},)"
+          R"({"Name":"RingTable2","Price":0},{"Name":"EarringsTable2","Price":0},)"
+          R"({"Name":"NecklaceTable","Price":0},{"Name":"CrownTable","Price":0}]})");
+    Launch();
+    for (const char* name : {"RingTable2", "EarringsTable2", "NecklaceTable", "CrownTable"}) {
+        SCOPED_TRACE(name);
+        TableComponent& table = Table(name);
+        ASSERT_TRUE(table.GetStatus());
+        for (const TableItemData& slot : table.ItemList()) {
+            for (int i = 0; i < slot.Amount; ++i) {
+                Carry(slot.ProcessedType);
+            }
+        }
+        StandAt(table.TriggerConveyorPoint()->Position());
+        const auto stocked = [&table] {
+            for (const TableItemData& slot : table.ItemList()) {
+                if (static_cast<int>(slot.Item.size()) < slot.Amount) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        ASSERT_TRUE(RunUntil(stocked, 20)) << "the conveyor did not stock the table";
+        EXPECT_TRUE(CarriedKinds().empty());
+        StandAt(table.ProductionPoint()->Position());
+        ASSERT_TRUE(RunUntil([&table] { return !table.JewelryList().empty(); }, 10));
+        EXPECT_EQ(table.JewelryList().front()->GetItemType(), table.GetTableType());
+        StandAside();
+        RunFor(1);
+    }
+}
+
 // A player with hall 1 bought and 2300 to spend buys the hall, its desk, the diamond source
 // and the diamond ring table, makes a diamond ring from a diamond and hall 1's gold, sells it
 // at hall 2's desk and collects the money.

@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kSpot = "StoneSource/UpgradeSpot";
 
-// The first four objects bought and paid for, as after the first loop.
-// A player past the tutorial, whose steps would otherwise report themselves at launch.
+// The first four objects bought and paid for, by a player past the tutorial (whose steps would
+// add their own design events).
 std::string Record(int money, const std::string& levels) {
     return R"({"gameLaunch":true,"tutorial":7,"resources":[{"Type":0,"Amount":)" +
            std::to_string(money) +

@@ -62,11 +62,11 @@ const Recipe recipes[] = {
     {"StartPack", &StationMeshes::StartPack, false},
     {"Shelf", &StationMeshes::Shelf, false},
     {"Plant", &StationMeshes::Plant, false},
-    {"PointerArrow", &PointerMeshes::PointerArrow, false},
-    {"PointerFloor", &PointerMeshes::PointerFloor, false},
     {"IconBag", &IconMeshes::Bag, false},
     {"IconShoe", &IconMeshes::Shoe, false},
     {"IconHammer", &IconMeshes::Hammer, false},
+    {"PointerArrow", &PointerMeshes::PointerArrow, false},
+    {"PointerFloor", &PointerMeshes::PointerFloor, false},
 };
 
 const Recipe* FindRecipe(const std::string& key) {
