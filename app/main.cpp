@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "host/app/game_runner.h"
+#include "app/game_runner.h"
 
 namespace {
 

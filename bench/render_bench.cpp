@@ -11,7 +11,7 @@
 
 #include "host/platform/sdl_window.h"
 #include "host/render/projection.h"
-#include "host/render/renderer.h"
+#include "host/platform/gl/renderer.h"
 
 namespace {
 

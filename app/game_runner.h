@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace host {
+
+class Engine;
+class ScriptPlayer;
+
+// The program around the engine: reads the command line, starts the scene, runs frames
+// (headless or in a window) and turns every load fault into one message and exit code 2.
+class GameRunner {
+public:
+    GameRunner(std::filesystem::path assetsDir, std::vector<std::string> args);
+    int Run();
+
+private:
+    int Start(const CommandLine& options);
+    static int RunHeadless(Engine& engine, const CommandLine& options,
+                           std::optional<ScriptPlayer>& script, std::vector<std::string>& errors);
+    int Finish(Engine& engine, const CommandLine& options, const std::vector<std::string>& errors,
+               int code);
+    std::filesystem::path assetsDir;
+    std::vector<std::string> args;
+};
+
+}  // namespace host
