@@ -89,8 +89,9 @@ int GameRunner::Start(const CommandLine& options) {
         return Finish(engine, options, {*invalid}, exitBadInput);
     }
     std::vector<std::string> errors;
-    const int code = options.headless ? RunHeadless(engine, options, script, errors)
-                                      : WindowRunner::Run(engine, MakeWindowOptions(options), script, errors);
+    const int code = options.headless
+                         ? RunHeadless(engine, options, script, errors)
+                         : WindowRunner::Run(engine, MakeWindowOptions(options), script, errors);
     return Finish(engine, options, errors, code);
 }
 

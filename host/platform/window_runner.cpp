@@ -7,12 +7,12 @@
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
+#include "host/platform/gl/renderer.h"
+#include "host/platform/overlay/dev_overlay.h"
+#include "host/platform/overlay/scene_panel.h"
 #include "host/platform/sdl_window.h"
 #include "host/presentation/frame_builder.h"
-#include "host/platform/overlay/scene_panel.h"
-#include "host/platform/overlay/dev_overlay.h"
 #include "host/render/meshes/mesh_library.h"
-#include "host/platform/gl/renderer.h"
 #include "host/view/camera.h"
 
 namespace host {

@@ -29,8 +29,8 @@ struct WindowOptions {
 class WindowRunner {
 public:
     // Returns the exit code; `errors` gathers script failures for the report.
-    static int Run(Engine& engine, const WindowOptions& options, std::optional<ScriptPlayer>& script,
-                   std::vector<std::string>& errors);
+    static int Run(Engine& engine, const WindowOptions& options,
+                   std::optional<ScriptPlayer>& script, std::vector<std::string>& errors);
 };
 
 }  // namespace host

@@ -68,14 +68,14 @@ void ReadNodePath(const Json& in, LoadContext& context,
         context.Fail("expected the path of a node");
     }
     const std::string path = in.get<std::string>();
-    context.pendingReferences.push_back([assign = std::move(assign), path,
-                                         where = context.Place()]() {
-        Node* node = where.FindNode(path);
-        if (node == nullptr) {
-            where.Fail("no node '" + path + "'");
-        }
-        assign(*node, where);
-    });
+    context.pendingReferences.push_back(
+        [assign = std::move(assign), path, where = context.Place()]() {
+            Node* node = where.FindNode(path);
+            if (node == nullptr) {
+                where.Fail("no node '" + path + "'");
+            }
+            assign(*node, where);
+        });
 }
 
 void FieldCodec<NodeRef>::Read(const Json& in, NodeRef& out, LoadContext& context) {

@@ -10,11 +10,11 @@
 #include "host/platform/gl/icon_atlas.h"
 #include "host/platform/gl/mesh_batcher.h"
 #include "host/platform/gl/png_file.h"
-#include "host/render/projection.h"
 #include "host/platform/gl/shadow_pass.h"
 #include "host/platform/gl/sparkle_pass.h"
 #include "host/platform/gl/ui_pass.h"
 #include "host/platform/gl/vignette_pass.h"
+#include "host/render/projection.h"
 
 namespace host {
 namespace {

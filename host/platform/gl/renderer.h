@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "host/render/render_frame.h"
 #include "host/platform/gl/render_look.h"
 #include "host/platform/gl/render_stats.h"
+#include "host/render/render_frame.h"
 
 namespace host {
 

@@ -6,10 +6,10 @@
 
 #include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/instanced_quad.h"
-#include "host/render/render_frame.h"
 #include "host/platform/gl/render_look.h"
 #include "host/platform/gl/render_stats.h"
 #include "host/platform/gl/shader_program.h"
+#include "host/render/render_frame.h"
 
 namespace host {
 

@@ -8,10 +8,10 @@
 #include "host/platform/gl/font_atlas.h"
 #include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/icon_atlas.h"
-#include "host/render/render_frame.h"
 #include "host/platform/gl/render_look.h"
 #include "host/platform/gl/render_stats.h"
 #include "host/platform/gl/shader_program.h"
+#include "host/render/render_frame.h"
 
 namespace host {
 

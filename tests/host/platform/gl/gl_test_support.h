@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "host/platform/sdl_window.h"
 #include "host/platform/gl/renderer.h"
+#include "host/platform/sdl_window.h"
 
 namespace host::render_test {
 
