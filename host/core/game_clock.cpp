@@ -6,7 +6,7 @@ namespace host {
 
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = std::int64_t{1} << 32;
+constexpr std::int64_t kTicks = std::int64_t{1} << 32;  // a second in ticks
 
 // The n of a period of 1/n s, or 0 when the period is no such fraction.
 std::int64_t PerSecond(double period) {
@@ -27,7 +27,7 @@ std::int64_t GameClock::Ticks(std::int64_t count, double period) {
         // count / rate seconds exactly, rounded half up to the nearest tick.
         const std::int64_t whole = count / rate;
         const std::int64_t part = count % rate;
-        return whole * kTicksPerSecond + (2 * part * kTicksPerSecond + rate) / (2 * rate);
+        return whole * kTicks + (2 * part * kTicks + rate) / (2 * rate);
     }
     return std::llround(static_cast<double>(count) * period * GameClock::kTicksPerSecond);
 }

@@ -27,7 +27,7 @@ float WrapAngle(float angle) {
 
 }  // namespace
 
-PhysicsModule::PhysicsModule(Engine& engine) : engine(engine) {}
+PhysicsModule::PhysicsModule(Engine& /*engine*/) {}
 
 PhysicsModule::~PhysicsModule() = default;
 

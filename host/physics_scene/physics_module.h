@@ -55,7 +55,6 @@ private:
     void SyncNodesFromBodies();
     void Deliver(const ContactEvent& event);
 
-    Engine& engine;
     PhysicsWorld world;
     std::map<std::uint64_t, BodyEntry> bodies;         // by body user key
     std::map<std::uint64_t, ColliderEntry> colliders;  // by collider user key
