@@ -6,7 +6,7 @@ namespace host {
 
 namespace {
 
-constexpr std::int64_t kTicks = std::int64_t{1} << 32;  // a second in ticks
+constexpr std::int64_t kTwoSeconds = std::int64_t{2} << 32;  // in ticks
 
 // The n of a period of 1/n s, or 0 when the period is no such fraction.
 std::int64_t PerSecond(double period) {
@@ -22,35 +22,53 @@ std::int64_t PerSecond(double period) {
 
 }  // namespace
 
-std::int64_t GameClock::Ticks(std::int64_t count, double period) {
+GameClock::TickCount::TickCount(double period) : period(period) {
     if (const std::int64_t rate = PerSecond(period)) {
-        // count / rate seconds exactly, rounded half up to the nearest tick.
-        const std::int64_t whole = count / rate;
-        const std::int64_t part = count % rate;
-        return whole * kTicks + (2 * part * kTicks + rate) / (2 * rate);
+        divisor = 2 * rate;
+        rest = rate;  // rounds half up
+        quotientStep = kTwoSeconds / divisor;
+        restStep = kTwoSeconds % divisor;
     }
-    return std::llround(static_cast<double>(count) * period * GameClock::kTicksPerSecond);
+}
+
+void GameClock::TickCount::Next() {
+    ++count;
+    if (divisor == 0) {
+        ticks = std::llround(static_cast<double>(count) * period * kTicksPerSecond);
+        return;
+    }
+    ticks += quotientStep;
+    rest += restStep;
+    if (rest >= divisor) {
+        rest -= divisor;
+        ++ticks;
+    }
 }
 
 void GameClock::AdvanceFrame(double dt) {
-    if (dt != runLength) {
+    if (dt != run.Period()) {
         runOrigin = frameTicks;
-        runFrames = 0;
-        runLength = dt;
+        run = TickCount(dt);
     }
-    ++runFrames;
-    frameTicks = runOrigin + Ticks(runFrames, runLength);
+    run.Next();
+    frameTicks = runOrigin + run.Ticks();
+}
+
+void GameClock::AdvanceStep() {
+    steps = nextStep;
+    nextStep.Next();
 }
 
 void GameClock::RestartSteps() {
     stepOrigin = frameTicks;
-    steps = 0;
+    steps = TickCount(steps.Period());
+    nextStep = Following(steps);
 }
 
 void GameClock::SetStepLength(double seconds) {
-    stepOrigin = StepTicks(steps);
-    steps = 0;
-    stepLength = seconds;
+    stepOrigin += steps.Ticks();
+    steps = TickCount(seconds);
+    nextStep = Following(steps);
 }
 
 }  // namespace host

@@ -16,36 +16,52 @@ public:
     // Starts a frame of `dt` seconds.
     void AdvanceFrame(double dt);
     // Whether the next physics step's time has come within the current frame.
-    bool StepDue() const { return NextStepTicks() <= frameTicks; }
-    void AdvanceStep() { ++steps; }
+    bool StepDue() const { return stepOrigin + nextStep.Ticks() <= frameTicks; }
+    void AdvanceStep();
     // Physics steps restart from the current frame (a newly loaded scene).
     void RestartSteps();
     void SetStepLength(double seconds);
 
     double FrameTime() const { return Seconds(frameTicks); }
-    double StepTime() const { return Seconds(StepTicks(steps)); }
+    double StepTime() const { return Seconds(stepOrigin + steps.Ticks()); }
 
     static double Seconds(std::int64_t ticks) {
         return static_cast<double>(ticks) / kTicksPerSecond;
     }
-    // The ticks of `count` periods of `period` seconds, rounded once to the nearest tick.
-    static std::int64_t Ticks(std::int64_t count, double period);
 
 private:
-    std::int64_t StepTicks(std::int64_t count) const {
-        return stepOrigin + Ticks(count, stepLength);
-    }
-    std::int64_t NextStepTicks() const { return StepTicks(steps + 1); }
+    // Counts periods of one length and knows their total in ticks, rounded once to the nearest
+    // tick. A period of 1/n s is counted without division: the ticks of count / n seconds.
+    class TickCount {
+    public:
+        explicit TickCount(double period);
+        void Next();
+        double Period() const { return period; }
+        std::int64_t Ticks() const { return ticks; }
 
-    // Frames of one length in a row are counted, so their time is never summed.
-    std::int64_t runOrigin = 0;
-    std::int64_t runFrames = 0;
-    double runLength = 0;
+    private:
+        double period;
+        std::int64_t count = 0;
+        std::int64_t ticks = 0;
+        // For 1/n s: ticks = floor((2 * count * 2^32 + n) / (2 * n)), kept as quotient and rest.
+        std::int64_t divisor = 0;  // 2n, or 0 for any other period
+        std::int64_t rest = 0;
+        std::int64_t quotientStep = 0;
+        std::int64_t restStep = 0;
+    };
+
+    std::int64_t runOrigin = 0;  // frames of one length in a row count from here
+    TickCount run{0};
     std::int64_t frameTicks = 0;
 
-    double stepLength = 0.02;
     std::int64_t stepOrigin = 0;
-    std::int64_t steps = 0;
+    TickCount steps{0.02};
+    TickCount nextStep = Following(steps);
+
+    static TickCount Following(TickCount count) {
+        count.Next();
+        return count;
+    }
 };
 
 }  // namespace host
