@@ -6,6 +6,7 @@ namespace Ravlo {
 // The parent of the upgrade panels.
 class UpgradeUIScreen : public UIScreen {
 public:
+    UpgradeUIScreen() { getScreenFromChild = true; }
 };
 
 }  // namespace Ravlo

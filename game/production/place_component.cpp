@@ -11,13 +11,30 @@ namespace {
 
 // The player-upgrade zone is known here only by its class name, so that a source does not
 // depend on the unlocking code that owns it.
+bool IsUpgradeZone(const host::Component& component) {
+    return component.ClassName() == "UpgradeComponent";
+}
+
 bool HasActiveUpgradeZone(const host::Node& node) {
     for (const host::Component* component : node.GetComponentsInChildren<host::Component>()) {
-        if (component->ClassName() == "UpgradeComponent") {
+        if (IsUpgradeZone(*component)) {
             return true;
         }
     }
     return false;
+}
+
+// An upgrade spot standing on the source belongs to the working source: it shows only while
+// the source is open.
+void ShowUpgradeZones(const host::Node& node, bool status) {
+    for (const auto& child : node.Children()) {
+        for (const auto& component : child->Components()) {
+            if (IsUpgradeZone(*component)) {
+                child->SetActive(status);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -36,12 +53,8 @@ void PlaceComponent::Start() {
 
 void PlaceComponent::SetStatus(bool status) {
     isOpen = status;
-    if (host::Node* visual = visualZone.Get()) {
-        visual->SetActive(status);
-    }
-    if (host::Node* zone = unlockZone.Get()) {
-        zone->SetActive(!status);
-    }
+    ShowLook(status, visualZone, unlockZone);
+    ShowUpgradeZones(GetNode(), status);
     if (status) {
         GetEngine().Routines().Start(*this, BubbleUpgrade());
     }

@@ -1,15 +1,15 @@
 #pragma once
 #include "framework/data/item_type.h"
 #include "host/routines/routine.h"
-#include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
+#include "unlocking/unlockable_object.h"
 #include "world/editor_visibility.h"
 
 // A material source: hands out its kind without limit, each item made on the spot from the
 // kind's template. It stores nothing; the pick-up, the loader and the unlocking read it.
-class PlaceComponent : public host::Component {
+class PlaceComponent : public UnlockableObject {
 public:
     static host::InstanceSet<PlaceComponent> Hashset;
 
@@ -45,19 +45,19 @@ public:
     void Start() override;
 
     host::Node* TriggerPoint() const { return triggerPoint.Get(); }
-    host::Node* LockPoint() const { return lockPoint.Get(); }
+    host::Node* LockPoint() const override { return lockPoint.Get(); }
     host::Node* SpawnPoint() const { return spawnPoint.Get(); }
     host::Node* AssistantPoint() const { return assistantPoint.Get(); }
-    host::Node* UnlockPoint() const { return unlockZone.Get(); }
+    host::Node* UnlockPoint() const override { return unlockZone.Get(); }
 
-    int GetOpeningNumber() const { return sequentialOpening; }
-    bool GetStatus() const { return isOpen; }
+    int GetOpeningNumber() const override { return sequentialOpening; }
+    bool GetStatus() const override { return isOpen; }
     ItemType GetItemType() const { return type; }
-    int GetPrice() const { return price; }
-    void SetPrice(int priceNew) { price = priceNew; }
+    int GetPrice() const override { return price; }
+    void SetPrice(int priceNew) override { price = priceNew; }
 
-    // Open shows the working source, hides its unlock zone and, a second later, asks for the
-    // upgrade bubble if an upgrade spot stands here.
-    void SetStatus(bool status);
+    // Open shows the working source with any upgrade spot on it, hides its unlock zone and, a
+    // second later, asks for the upgrade bubble if an upgrade spot stands here.
+    void SetStatus(bool status) override;
     host::Routine BubbleUpgrade();
 };

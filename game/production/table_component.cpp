@@ -1,8 +1,13 @@
 #include "production/table_component.h"
 
+#include <algorithm>
 #include <string>
 
+#include "host/app/engine.h"
 #include "host/scene/node.h"
+#include "sales/cashbox_component.h"
+#include "sales/people_queue_check_signal.h"
+#include "unlocking/unlock_zone_system.h"
 
 host::InstanceSet<TableComponent> TableComponent::Hashset;
 
@@ -26,12 +31,20 @@ void TableComponent::Start() {
 
 void TableComponent::SetStatus(bool status) {
     isOpen = status;
-    if (host::Node* visual = visualZone.Get()) {
-        visual->SetActive(status);
+    ShowLook(status, visualZone, unlockZone);
+}
+
+void TableComponent::Opened(host::Engine& engine) {
+    CashboxComponent* desk = UnlockZoneSystem::SearchComponent(GetNode());
+    if (desk == nullptr) {
+        return;
     }
-    if (host::Node* zone = unlockZone.Get()) {
-        zone->SetActive(!status);
+    std::vector<ItemType>& sold = desk->ItemSellList();
+    if (std::find(sold.begin(), sold.end(), tableType) != sold.end()) {
+        return;
     }
+    sold.push_back(tableType);
+    engine.Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
 }
 
 TableItemData* TableComponent::SlotForRaw(ItemType raw) {

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "framework/data/item_type.h"
-#include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_label.h"
 #include "production/table_item_data.h"
+#include "unlocking/unlockable_object.h"
 #include "world/editor_visibility.h"
 #include "world/item_component.h"
 
@@ -15,7 +15,7 @@
 // conveyor fills the stock, crafting (the player's or an assembler's) empties it onto the
 // pile, and the player or a seller takes from the pile; all keep the slot layout rule and take
 // only from the end of a list.
-class TableComponent : public host::Component {
+class TableComponent : public UnlockableObject {
 public:
     using Items = std::vector<host::ComponentRef<ItemComponent>>;
 
@@ -63,24 +63,26 @@ public:
 
     host::Node* TriggerConveyorPoint() const { return triggerConveyorPoint.Get(); }
     host::Node* TriggerJewelryPoint() const { return triggerJewelryPoint.Get(); }
-    host::Node* LockPoint() const { return lockPoint.Get(); }
+    host::Node* LockPoint() const override { return lockPoint.Get(); }
     host::Node* ProductionPoint() const { return productionPoint.Get(); }
     host::Node* JewelryPoint() const { return jewelryPoint.Get(); }
     host::Node* AssistantPoint() const { return assistantPoint.Get(); }
-    host::Node* UnlockPoint() const { return unlockZone.Get(); }
+    host::Node* UnlockPoint() const override { return unlockZone.Get(); }
     std::vector<TableItemData>& ItemList() { return items; }
     const std::vector<TableItemData>& ItemList() const { return items; }
     Items& JewelryList() { return jewelryList; }
 
-    bool GetStatus() const { return isOpen; }
-    int GetOpeningNumber() const { return sequentialOpening; }
-    int GetPrice() const { return price; }
+    bool GetStatus() const override { return isOpen; }
+    int GetOpeningNumber() const override { return sequentialOpening; }
+    int GetPrice() const override { return price; }
     ItemType GetTableType() const { return tableType; }
     int GetJewelryCount() const { return static_cast<int>(jewelryList.size()); }
 
     // Open shows the working table and hides its unlock zone; closed the other way round.
-    void SetStatus(bool status);
-    void SetPrice(int priceNew) { price = priceNew; }
+    void SetStatus(bool status) override;
+    void SetPrice(int priceNew) override { price = priceNew; }
+    // Its jewelry goes on sale at the nearest desk, which then checks its queue.
+    void Opened(host::Engine& engine) override;
 
     // The first slot, in list order, that accepts this raw kind / lays this processed kind.
     TableItemData* SlotForRaw(ItemType raw);

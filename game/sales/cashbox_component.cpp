@@ -1,6 +1,8 @@
 #include "sales/cashbox_component.h"
 
+#include "host/app/engine.h"
 #include "host/scene/node.h"
+#include "sales/people_queue_check_signal.h"
 
 host::InstanceSet<CashboxComponent> CashboxComponent::Hashset;
 
@@ -18,12 +20,11 @@ void CashboxComponent::Start() {
 
 void CashboxComponent::SetStatus(bool status) {
     isOpen = status;
-    if (host::Node* visual = visualZone.Get()) {
-        visual->SetActive(status);
-    }
-    if (host::Node* zone = unlockZone.Get()) {
-        zone->SetActive(!status);
-    }
+    ShowLook(status, visualZone, unlockZone);
+}
+
+void CashboxComponent::Opened(host::Engine& engine) {
+    engine.Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
 }
 
 LAPIDARY_REGISTER_COMPONENT(CashboxComponent, "CashboxComponent")

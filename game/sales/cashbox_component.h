@@ -3,18 +3,18 @@
 #include <vector>
 
 #include "framework/data/item_type.h"
-#include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
 #include "sales/people_data.h"
+#include "unlocking/unlockable_object.h"
 #include "world/editor_visibility.h"
 #include "world/item_component.h"
 
 // A cash desk: where customers queue, where jewelry is sold and where the payment waits on
 // the desk in columns until the player collects it. The systems of the shop floor, the
 // seller and the unlocking all work on its lists.
-class CashboxComponent : public host::Component {
+class CashboxComponent : public UnlockableObject {
 public:
     using Customers = std::vector<std::shared_ptr<PeopleData>>;
     using Money = std::vector<host::ComponentRef<ItemComponent>>;
@@ -37,6 +37,7 @@ public:
     Customers peopleExitList;  // walking out
     Money moneyList;           // in the order laid
     std::vector<ItemType> itemSellList;
+    int jewelrySold = 0;  // pieces handed to customers in this run, by anyone; never saved
 
     static void Describe(host::Fields<CashboxComponent>& fields) {
         fields.Add("visibility", &CashboxComponent::visibility);
@@ -58,10 +59,10 @@ public:
     void Start() override;
 
     host::Node* TriggerPoint() const { return triggerPoint.Get(); }
-    host::Node* LockPoint() const { return lockPoint.Get(); }
+    host::Node* LockPoint() const override { return lockPoint.Get(); }
     host::Node* QueuePoint() const { return queuePoint.Get(); }
     host::Node* MoneyPoint() const { return moneyPoint.Get(); }
-    host::Node* UnlockPoint() const { return unlockZone.Get(); }
+    host::Node* UnlockPoint() const override { return unlockZone.Get(); }
     const std::vector<host::NodeRef>& MoneyPointList() const { return moneyPoints; }
     const std::vector<host::NodeRef>& SpawnList() const { return spawnPoints; }
     Customers& PeopleList() { return peopleList; }
@@ -69,9 +70,9 @@ public:
     Money& MoneyList() { return moneyList; }
     std::vector<ItemType>& ItemSellList() { return itemSellList; }
 
-    int GetOpeningNumber() const { return sequentialOpening; }
-    bool GetStatus() const { return isOpen; }
-    int GetPrice() const { return price; }
+    int GetOpeningNumber() const override { return sequentialOpening; }
+    bool GetStatus() const override { return isOpen; }
+    int GetPrice() const override { return price; }
     int GetPeopleCount() const { return static_cast<int>(peopleList.size()); }
     int GetPeopleExitCount() const { return static_cast<int>(peopleExitList.size()); }
     int GetMoneyCount() const { return static_cast<int>(moneyList.size()); }
@@ -80,6 +81,8 @@ public:
     int GetSpawnCount() const { return static_cast<int>(spawnPoints.size()); }
 
     // Open shows the working desk and hides its unlock zone; closed the other way round.
-    void SetStatus(bool status);
-    void SetPrice(int priceNew) { price = priceNew; }
+    void SetStatus(bool status) override;
+    void SetPrice(int priceNew) override { price = priceNew; }
+    // A new desk checks its queue, so customers come to it.
+    void Opened(host::Engine& engine) override;
 };

@@ -117,6 +117,7 @@ void CashboxWorkSystem::SellItem() {
         return;
     }
     customer->Items.push_back(taken);
+    ++desk->jewelrySold;
 
     const int price = item->GetJewelryPrice();
     ShowCost(buyer->GetNode().Position(), price * game->moneyPack);

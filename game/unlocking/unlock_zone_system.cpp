@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <glm/glm.hpp>
 #include <limits>
-#include <type_traits>
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
@@ -13,12 +12,10 @@
 #include "host/scene/scene.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
 #include "sales/cashbox_component.h"
-#include "sales/people_queue_check_signal.h"
 #include "unlocking/sequential_opening_signal.h"
 #include "unlocking/unlock_zone_component.h"
+#include "unlocking/unlockable_object.h"
 #include "world/effect_signal.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
@@ -29,33 +26,9 @@ namespace {
 
 constexpr float kFarthest = 99999;
 
-// What a payment needs of the object it pays into, whichever kind it is.
-struct PaidObject {
-    std::string name;
-    int price = 0;
-    host::NodeRef unlockPoint;  // where the price bubble sits
-    host::NodeRef lockPoint;    // where the unlock effect plays
-};
-
-template <class T>
-PaidObject Paid(const T& object) {
-    return {object.GetNode().Name(), object.GetPrice(), object.UnlockPoint(), object.LockPoint()};
-}
-
-template <class T>
-void SetPrice(const host::ComponentRef<T>& object, int price) {
-    if (T* present = object.Get()) {
-        present->SetPrice(price);
-    }
-}
-
-void QueueCheck(host::Engine& engine) {
-    engine.Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
-}
-
-void ShowPrice(const host::NodeRef& unlockPoint, int amount) {
-    if (host::Node* point = unlockPoint.Get()) {
-        Extensions::BubbleUIUpdate(BubbleUIType::Unlock, *point, ItemType::None, amount);
+void ShowPrice(host::Node* unlockPoint, int amount) {
+    if (unlockPoint != nullptr) {
+        Extensions::BubbleUIUpdate(BubbleUIType::Unlock, *unlockPoint, ItemType::None, amount);
     }
 }
 
@@ -115,25 +88,17 @@ void UnlockZoneSystem::Unsubscribe() {
 
 void UnlockZoneSystem::LoadingInformation(bool /*isLoading*/) {
     for (UnlockZoneComponent* zone : UnlockZoneComponent::Hashset.Snapshot()) {
-        const host::Node& node = zone->GetNode();
-        if (TableComponent* table = node.GetComponentInParent<TableComponent>()) {
-            LoadObject(*table, *zone);
-        }
-        if (PlaceComponent* place = node.GetComponentInParent<PlaceComponent>()) {
-            LoadObject(*place, *zone);
-        }
-        if (CashboxComponent* cashbox = node.GetComponentInParent<CashboxComponent>()) {
-            LoadObject(*cashbox, *zone);
+        if (auto* object = zone->GetNode().GetComponentInParent<UnlockableObject>()) {
+            LoadObject(*object);
         }
     }
 }
 
-template <class T>
-void UnlockZoneSystem::LoadObject(T& object, UnlockZoneComponent& zone) {
+void UnlockZoneSystem::LoadObject(UnlockableObject& object) {
     if (player == nullptr) {
         return;
     }
-    const std::string& name = object.GetNode().Name();
+    const std::string& name = object.GetName();
     for (const Ravlo::BuildingData& building : player->buildings) {
         if (building.Name == name) {
             object.SetPrice(building.Price);
@@ -141,35 +106,21 @@ void UnlockZoneSystem::LoadObject(T& object, UnlockZoneComponent& zone) {
         }
     }
     if (object.GetPrice() <= 0) {
-        object.SetStatus(true);
-        if constexpr (std::is_same_v<T, TableComponent>) {
-            SellAtNearestDesk(object);
-        }
-        if constexpr (std::is_same_v<T, CashboxComponent>) {
-            QueueCheck(GetEngine());
-        }
+        Open(object);
         return;
     }
     // Closing and then reopening would drop and re-add the trigger volume, which raises a
     // fresh enter for a player standing in it; setting the end state once looks the same.
     const bool offered = player->openObjectNumber >= object.GetOpeningNumber();
-    zone.SetBuildingOpen(offered);
+    object.SetZoneOpen(offered);
     if (offered) {
         ShowPrice(object.UnlockPoint(), object.GetPrice());
     }
 }
 
-void UnlockZoneSystem::SellAtNearestDesk(const TableComponent& table) {
-    CashboxComponent* desk = SearchComponent(table.GetNode());
-    if (desk == nullptr) {
-        return;
-    }
-    std::vector<ItemType>& sold = desk->ItemSellList();
-    if (std::find(sold.begin(), sold.end(), table.GetTableType()) != sold.end()) {
-        return;
-    }
-    sold.push_back(table.GetTableType());
-    QueueCheck(GetEngine());
+void UnlockZoneSystem::Open(UnlockableObject& object) {
+    object.SetStatus(true);
+    object.Opened(GetEngine());
 }
 
 void UnlockZoneSystem::TriggerEnterCheck(host::Node& other) {
@@ -177,9 +128,7 @@ void UnlockZoneSystem::TriggerEnterCheck(host::Node& other) {
         return;
     }
     nextUpdate = 0;
-    tableComponent = other.GetComponentInParent<TableComponent>();
-    placeComponent = other.GetComponentInParent<PlaceComponent>();
-    cashboxComponent = other.GetComponentInParent<CashboxComponent>();
+    unlockComponent = other.GetComponentInParent<UnlockableObject>();
     resourceAmountData = -1;
     if (player == nullptr) {
         return;
@@ -217,49 +166,37 @@ Ravlo::ResourceAmountData* UnlockZoneSystem::MoneyEntry() const {
 
 void UnlockZoneSystem::ZoneCheck() {
     const Ravlo::ResourceAmountData* money = MoneyEntry();
-    TableComponent* table = tableComponent.Get();
-    PlaceComponent* place = placeComponent.Get();
-    CashboxComponent* cashbox = cashboxComponent.Get();
-    if (money == nullptr || money->Amount <= 0) {
+    if (money == nullptr || money->Amount <= 0 || !unlockComponent) {
         return;
     }
-    if (table == nullptr && place == nullptr && cashbox == nullptr) {
-        return;
-    }
-    const PaidObject paid = table != nullptr   ? Paid(*table)
-                            : place != nullptr ? Paid(*place)
-                                               : Paid(*cashbox);
+    // The name and points are taken now: the signals below may destroy the object's node.
+    const std::string name = unlockComponent->GetName();
+    const int price = unlockComponent->GetPrice();
+    const host::NodeRef unlockPoint(unlockComponent->UnlockPoint());
+    const host::NodeRef lockPoint(unlockComponent->LockPoint());
     // An object already paid for keeps its money: its zone is normally gone, but a zone of an
     // open object left showing must not charge for nothing.
-    if (paid.price <= 0) {
+    if (price <= 0) {
         return;
     }
     host::Engine& engine = GetEngine();
-    const int payment = std::clamp(paid.price / 10, 1, money->Amount);
+    const int payment = std::clamp(price / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
-    const int remaining = paid.price - payment;
-    ShowPrice(paid.unlockPoint, remaining);
-    SetPrice(tableComponent, remaining);
-    SetPrice(placeComponent, remaining);
-    SetPrice(cashboxComponent, remaining);
-    SaveInformation(paid.name, remaining);
+    const int remaining = price - payment;
+    ShowPrice(unlockPoint.Get(), remaining);
+    if (UnlockableObject* object = unlockComponent.Get()) {
+        object->SetPrice(remaining);
+    }
+    SaveInformation(name, remaining);
     if (remaining <= 0) {
-        if (TableComponent* opened = tableComponent.Get()) {
-            opened->SetStatus(true);
-            SellAtNearestDesk(*opened);
-        }
-        if (PlaceComponent* opened = placeComponent.Get()) {
-            opened->SetStatus(true);
-        }
-        if (CashboxComponent* opened = cashboxComponent.Get()) {
-            opened->SetStatus(true);
-            QueueCheck(engine);
+        if (UnlockableObject* object = unlockComponent.Get()) {
+            Open(*object);
         }
         player->openObjectNumber += 1;
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
-        engine.Signals().Get<EffectSignal>().Dispatch(paid.lockPoint, EffectType::Unlock);
-        engine.GetAnalytics().DesignEvent(paid.name + "_unlocked", 0);
+        engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
+        engine.GetAnalytics().DesignEvent(name + "_unlocked", 0);
     }
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
     // Once nothing is left the next payment is never due; only entering a zone again resets.
@@ -307,13 +244,8 @@ void UnlockZoneSystem::AddReportSection() {
         }
         for (const UnlockZoneComponent* zone :
              system->GetScene().FindComponents<UnlockZoneComponent>(true)) {
-            const host::Node& node = zone->GetNode();
-            if (const auto* table = node.GetComponentInParent<TableComponent>()) {
-                section[table->GetNode().Name()] = table->GetStatus();
-            } else if (const auto* place = node.GetComponentInParent<PlaceComponent>()) {
-                section[place->GetNode().Name()] = place->GetStatus();
-            } else if (const auto* cashbox = node.GetComponentInParent<CashboxComponent>()) {
-                section[cashbox->GetNode().Name()] = cashbox->GetStatus();
+            if (const auto* object = zone->GetNode().GetComponentInParent<UnlockableObject>()) {
+                section[object->GetName()] = object->GetStatus();
             }
         }
         return section;

@@ -8,15 +8,14 @@
 #include "world/editor_visibility.h"
 
 class CashboxComponent;
-class PlaceComponent;
-class TableComponent;
 class TriggerListenerComponent;
-class UnlockZoneComponent;
+class UnlockableObject;
 namespace Ravlo {
 struct ResourceAmountData;
 }
 
-// Sells the locked tables, sources and cash desks: shows the zones whose turn in the opening
+// Sells the locked objects (tables, sources, cash desks, any UnlockableObject with an unlock
+// zone): shows the zones whose turn in the opening
 // order has come, takes the balance into the zone the player stands in, a tenth of what is
 // left at a time, and opens the object once nothing is left.
 class UnlockZoneSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
@@ -51,15 +50,12 @@ public:
     // The Money entry found on entering a zone, kept by its place in PlayerData.resources (-1:
     // none): a pointer into the list would dangle once the list grows.
     int resourceAmountData = -1;
-    host::ComponentRef<TableComponent> tableComponent;
-    host::ComponentRef<PlaceComponent> placeComponent;
-    host::ComponentRef<CashboxComponent> cashboxComponent;
+    host::ComponentRef<UnlockableObject> unlockComponent;  // the object of the zone last entered
 
 private:
-    template <class T>
-    void LoadObject(T& object, UnlockZoneComponent& zone);
-    // A newly open table's jewelry goes on sale at the nearest desk.
-    void SellAtNearestDesk(const TableComponent& table);
+    void LoadObject(UnlockableObject& object);
+    // Opens it and lets it tell the rest of the game.
+    void Open(UnlockableObject& object);
     Ravlo::ResourceAmountData* MoneyEntry() const;
     void Subscribe();
     void Unsubscribe();

@@ -44,6 +44,34 @@ void PlayerMovementSystem::OnInit() {
     game->playerComponent = found != nullptr ? found->GetComponent<CharacterComponent>() : nullptr;
     rigidBody = found != nullptr ? found->GetComponent<host::Rigidbody>() : nullptr;
     UpdateProperties(UpgradeType::Player);
+    AddReportSections();
+}
+
+void PlayerMovementSystem::AddReportSections() {
+    // The levels bought and what they make of the player, speed before the carrying penalty.
+    host::Engine& engine = GetEngine();
+    const host::ComponentRef<PlayerMovementSystem> self(this);
+    engine.SetReportSection("upgrades", [self] {
+        const PlayerMovementSystem* system = self.Get();
+        return system != nullptr && system->player != nullptr
+                   ? nlohmann::ordered_json(system->player->playerUpgrades)
+                   : nlohmann::ordered_json(nullptr);
+    });
+    engine.SetReportSection("capacity", [self] {
+        const PlayerMovementSystem* system = self.Get();
+        return system != nullptr ? nlohmann::ordered_json(system->game->playerCapacity)
+                                 : nlohmann::ordered_json(nullptr);
+    });
+    engine.SetReportSection("speed", [self] {
+        const PlayerMovementSystem* system = self.Get();
+        return system != nullptr ? nlohmann::ordered_json(system->speed)
+                                 : nlohmann::ordered_json(nullptr);
+    });
+    engine.SetReportSection("production", [self] {
+        const PlayerMovementSystem* system = self.Get();
+        return system != nullptr ? nlohmann::ordered_json(system->game->playerProduction)
+                                 : nlohmann::ordered_json(nullptr);
+    });
 }
 
 void PlayerMovementSystem::UpdateProperties(UpgradeType type) {

@@ -48,6 +48,7 @@ public:
     float speed = 0;  // after upgrades, before the carrying penalty
 
 private:
+    void AddReportSections();
     void Animate(const std::string& name, float value) const;
 
     host::SignalSubscription<UpgradeSignal> subscription;

@@ -182,7 +182,9 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
                          CharacterModel::Parts(LookOf(character->look))) {
                         const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
                                                 CharacterModel::PartTransform(part.part, pose);
-                        frame.meshes.push_back({&part.mesh, model, glm::vec4(1), false});
+                        const glm::vec4 tint =
+                            part.part == BodyPart::Hat ? character->capTint : glm::vec4(1);
+                        frame.meshes.push_back({&part.mesh, model, tint, false});
                     }
                     frame.shadows.push_back({node.Position(), 0.45f});
                 } else if (const auto* burst = dynamic_cast<const SparkleBurst*>(component.get())) {
@@ -261,7 +263,7 @@ void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame,
             text != nullptr && text->Enabled() && !text->text.empty()) {
             UiText label;
             label.text = text->text;
-            label.pixelSize = text->fontSize * node.LocalScale().y;
+            label.pixelSize = text->fontSize * rect->ScreenScale().y;
             label.color = text->color;
             label.pivot = text->alignment;
             label.anchor = area.min + (area.max - area.min) * text->alignment;

@@ -12,31 +12,53 @@ void UiRect::Describe(Fields<UiRect>& fields) {
     fields.Add("stretch", &UiRect::stretch);
 }
 
+namespace {
+
+const UiRect* ParentRect(const UiRect& rect) {
+    const Node* parentNode = rect.GetNode().Parent();
+    return parentNode != nullptr ? parentNode->GetComponent<UiRect>() : nullptr;
+}
+
+}  // namespace
+
+glm::vec2 UiRect::ScreenScale() const {
+    const glm::vec2 own = stretch ? glm::vec2(1) : glm::vec2(GetNode().LocalScale());
+    const UiRect* parentUi = ParentRect(*this);
+    return parentUi != nullptr ? parentUi->ScreenScale() * own : own;
+}
+
 UiRect::Rect UiRect::ScreenRect(glm::vec2 screenSize) const {
     Rect parentRect{{0, 0}, screenSize};
-    if (Node* parentNode = GetNode().Parent()) {
-        if (auto* parentUi = parentNode->GetComponent<UiRect>()) {
-            parentRect = parentUi->ScreenRect(screenSize);
-        }
+    glm::vec2 parentScale(1);
+    // Inside a screen tree a node's position is a pixel offset; a label that follows the
+    // world sits on a world node, whose position means metres.
+    glm::vec2 moved(0);
+    if (const UiRect* parentUi = ParentRect(*this)) {
+        parentRect = parentUi->ScreenRect(screenSize);
+        parentScale = parentUi->ScreenScale();
+        moved = glm::vec2(GetNode().LocalPosition()) * parentScale;
     }
     if (stretch) {
-        return {parentRect.min + position, parentRect.max - size};
+        return {parentRect.min + position * parentScale + moved,
+                parentRect.max - size * parentScale + moved};
     }
-    const glm::vec2 scale = glm::vec2(GetNode().LocalScale());
-    const glm::vec2 scaled = size * scale;
-    const glm::vec2 at = parentRect.min + (parentRect.max - parentRect.min) * anchor + position;
+    const glm::vec2 scaled = size * glm::vec2(GetNode().LocalScale()) * parentScale;
+    const glm::vec2 at = parentRect.min + (parentRect.max - parentRect.min) * anchor +
+                         position * parentScale + moved;
     const glm::vec2 min = at - scaled * pivot;
     return {min, min + scaled};
 }
 
 void UiRect::SetScreenPosition(glm::vec2 point, glm::vec2 screenSize) {
     Rect parentRect{{0, 0}, screenSize};
-    if (Node* parentNode = GetNode().Parent()) {
-        if (auto* parentUi = parentNode->GetComponent<UiRect>()) {
-            parentRect = parentUi->ScreenRect(screenSize);
-        }
+    glm::vec2 parentScale(1);
+    if (const UiRect* parentUi = ParentRect(*this)) {
+        parentRect = parentUi->ScreenRect(screenSize);
+        parentScale = parentUi->ScreenScale();
     }
-    position = point - (parentRect.min + (parentRect.max - parentRect.min) * anchor);
+    const glm::vec2 offset = point - (parentRect.min + (parentRect.max - parentRect.min) * anchor);
+    position = glm::vec2(parentScale.x != 0 ? offset.x / parentScale.x : 0,
+                         parentScale.y != 0 ? offset.y / parentScale.y : 0);
 }
 
 }  // namespace host

@@ -10,7 +10,10 @@ namespace host {
 // relative to its parent's (the screen for the top element): `anchor` picks a point of the
 // parent rectangle (0..1, top-left origin), `position` offsets from it, `pivot` is the point
 // of the element that lands there. With `stretch` the element fills its parent, inset by
-// `position` (left/top) and `size` (right/bottom).
+// `position` (left/top) and `size` (right/bottom). A node's scale shrinks or grows its
+// element about its pivot, and with it everything inside (pop-in animations scale panels);
+// inside a parent element, its local position moves it by that many pixels, x right and y
+// down (shakes).
 class UiRect : public Component {
 public:
     glm::vec2 anchor{0.5f, 0.5f};
@@ -29,9 +32,11 @@ public:
         }
         glm::vec2 Center() const { return (min + max) * 0.5f; }
     };
-    // The rectangle on a screen of the given size; a node scale shrinks or grows it about
-    // its pivot (punch animations scale UI nodes).
+    // The rectangle on a screen of the given size.
     Rect ScreenRect(glm::vec2 screenSize) const;
+    // How much larger than laid out the element is drawn: its own scale (unless it
+    // stretches) times that of every element above it.
+    glm::vec2 ScreenScale() const;
     // Places the element so that its pivot lands on a screen point (world-following UI).
     void SetScreenPosition(glm::vec2 point, glm::vec2 screenSize);
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "host/render/meshes/pose_clock.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
@@ -19,10 +21,14 @@ class CharacterVisual : public Component {
 public:
     CharacterLookKind look = CharacterLookKind::Player;
     float runSpeedForFullCycle = 6;  // the "speed" at which the run cycle is at full stride
+    // Multiplies the colours of the cap (looks that wear one), so one look can dress several
+    // crews.
+    glm::vec4 capTint{1, 1, 1, 1};
 
     static void Describe(Fields<CharacterVisual>& fields) {
         fields.Add("look", &CharacterVisual::look);
         fields.Add("runSpeedForFullCycle", &CharacterVisual::runSpeedForFullCycle);
+        fields.Add("capTint", &CharacterVisual::capTint);
     }
 
     // The stride's own clock, advanced once per game frame by whoever draws the character.

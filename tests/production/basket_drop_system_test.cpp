@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 #include "world/character_component.h"
 
 namespace production_test {
@@ -11,13 +11,13 @@ namespace {
 constexpr double kStep = 0.02;
 constexpr double kFrame = 1.0 / 60;
 
-class BasketDropTest : public ProductionSceneTest {
+class BasketDropTest : public testing_support::WorkshopTest {
 protected:
     host::Node& RingTarget() { return *Game().playerComponent->ProgressPoint(); }
 };
 
 TEST_F(BasketDropTest, ThrowsTheTopItemEachCooldownWithAFreshRing) {
-    Launch();
+    LaunchParked();
     std::vector<host::NodeRef> carried;
     for (ItemType kind : {ItemType::Stone, ItemType::Ring, ItemType::RingJewelry}) {
         carried.push_back(Carry(kind).GetNode().Ref());
@@ -38,13 +38,13 @@ TEST_F(BasketDropTest, ThrowsTheTopItemEachCooldownWithAFreshRing) {
         EXPECT_NEAR(thrown[i].first - thrown[i - 1].first, 1, 1e-4);
     }
     // Each countdown starts at entering or at the throw before, none after the last.
-    ASSERT_EQ(progress.size(), 3u);
-    for (std::size_t i = 0; i < progress.size(); ++i) {
-        EXPECT_EQ(progress[i].target, &RingTarget());
-        EXPECT_FLOAT_EQ(progress[i].duration, 1);
+    ASSERT_EQ(heard.progress.size(), 3u);
+    for (std::size_t i = 0; i < heard.progress.size(); ++i) {
+        EXPECT_EQ(heard.progress[i].target, &RingTarget());
+        EXPECT_FLOAT_EQ(heard.progress[i].duration, 1);
     }
-    EXPECT_NEAR(progress[1].start, thrown[0].first, 1e-4);
-    EXPECT_NEAR(progress[2].start, thrown[1].first, 1e-4);
+    EXPECT_NEAR(heard.progress[1].start, thrown[0].first, 1e-4);
+    EXPECT_NEAR(heard.progress[2].start, thrown[1].first, 1e-4);
     // Thrown in and gone, each landing asking for the player's bubble.
     for (const auto& entry : carried) {
         EXPECT_FALSE(entry);
@@ -53,25 +53,25 @@ TEST_F(BasketDropTest, ThrowsTheTopItemEachCooldownWithAFreshRing) {
 }
 
 TEST_F(BasketDropTest, LeavingEarlyThrowsNothing) {
-    Launch();
+    LaunchParked();
     Carry(ItemType::Gold);
     Carry(ItemType::Silver);
     StandAt("Basket");
     RunFor(0.8);
-    Park();
+    StandAside();
     Steps(1);
-    ASSERT_EQ(progress.size(), 2u);
-    EXPECT_FLOAT_EQ(progress[1].start, 0);
-    EXPECT_FLOAT_EQ(progress[1].duration, 0);
+    ASSERT_EQ(heard.progress.size(), 2u);
+    EXPECT_FLOAT_EQ(heard.progress[1].start, 0);
+    EXPECT_FLOAT_EQ(heard.progress[1].duration, 0);
     RunFor(2);
     EXPECT_EQ(CarriedKinds(), (std::vector<ItemType>{ItemType::Gold, ItemType::Silver}));
 }
 
 TEST_F(BasketDropTest, AnEmptyStackArmsNothing) {
-    Launch();
+    LaunchParked();
     StandAt("Basket");
     RunFor(2);
-    EXPECT_TRUE(progress.empty());
+    EXPECT_TRUE(heard.progress.empty());
 }
 
 }  // namespace

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class ConveyorTest : public ProductionSceneTest {
+class ConveyorTest : public testing_support::WorkshopTest {
 protected:
     void LaunchWithRingTable() {
-        Launch();
+        LaunchParked();
         Open("RingTable");
     }
     TableItemData& Slot(ItemType raw) { return *Table("RingTable").SlotForRaw(raw); }
@@ -87,7 +87,7 @@ TEST_F(ConveyorTest, AcceptedItemsLeaveTopFirstAndTheOthersCloseRanks) {
         EXPECT_EQ(queued->GetItemStage(), 0);
     }
     EXPECT_EQ(PlayerBubbles().size(), 4u);
-    EXPECT_EQ(haptics.size(), 4u);
+    EXPECT_EQ(heard.haptics.size(), 4u);
 }
 
 TEST_F(ConveyorTest, OneItemLeavesTheBeltEveryFourTicksAsItsProcessedKind) {
@@ -115,9 +115,9 @@ TEST_F(ConveyorTest, OneItemLeavesTheBeltEveryFourTicksAsItsProcessedKind) {
     EXPECT_EQ(cut->GetItemStage(), 3);
     EXPECT_EQ(cut->GetNode().Parent(), conveyor.ProductionPointList()[2].Get());
     EXPECT_FALSE(raw);
-    ASSERT_EQ(effects.size(), 1u);
-    EXPECT_EQ(effects[0].type, EffectType::ItemProcessing);
-    EXPECT_EQ(effects[0].target, &cut->GetNode());
+    ASSERT_EQ(heard.effects.size(), 1u);
+    EXPECT_EQ(heard.effects[0].type, EffectType::ItemProcessing);
+    EXPECT_EQ(heard.effects[0].target, &cut->GetNode());
     Tick();
     EXPECT_EQ(conveyor.ItemProduction(), nullptr);
     ASSERT_EQ(stone.ItemCount(), 1);
@@ -206,7 +206,7 @@ TEST_F(ConveyorTest, EnteringAgainDropsAgainStayingDoesNot) {
     Carry(ItemType::Stone);
     RunFor(1);
     EXPECT_EQ(CarriedKinds(), std::vector<ItemType>{ItemType::Stone});
-    Park();
+    StandAside();
     Steps(2);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(0.5);
@@ -215,12 +215,12 @@ TEST_F(ConveyorTest, EnteringAgainDropsAgainStayingDoesNot) {
 }
 
 TEST_F(ConveyorTest, AClosedTableOrNothingAcceptedDropsNothing) {
-    Launch();
+    LaunchParked();
     Carry(ItemType::Gold);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(0.5);
     EXPECT_EQ(CarriedKinds(), std::vector<ItemType>{ItemType::Gold});
-    Park();
+    StandAside();
     Steps(2);
     Open("RingTable");
     Game().itemList.clear();
@@ -243,7 +243,7 @@ TEST_F(ConveyorTest, TwoDropRunsOnOneStackHandOverEveryItemOnce) {
     // shortens the stack under the other.
     StandAt("RingTable/triggerConveyorPoint");
     Steps(1);
-    Park();
+    StandAside();
     Steps(1);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(1.5);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/ui/ui_label.h"
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStep = 0.02;
 
-class ItemSelectionTest : public ProductionSceneTest {
+class ItemSelectionTest : public testing_support::WorkshopTest {
 protected:
     // Runs step by step for `seconds`, noting the physics step at which each item joined the
     // stack (a frame holds at most one step).
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(ItemSelectionTest, FillsTheStackToCapacityOneItemPerCooldown) {
-    Launch();
+    LaunchParked();
     Open("StoneSource");
     Game().playerCapacity = 3;
     const double entered = Now();
@@ -54,13 +54,13 @@ TEST_F(ItemSelectionTest, FillsTheStackToCapacityOneItemPerCooldown) {
               (std::vector<ItemType>{ItemType::Stone, ItemType::Stone, ItemType::Stone}));
 
     // Each lands half a second after it was made, hanging on the one below.
-    const std::vector<BubbleAsk> landings = PlayerBubbles();
+    const std::vector<testing_support::BubbleAsk> landings = PlayerBubbles();
     ASSERT_EQ(landings.size(), 3u);
     for (std::size_t i = 0; i < landings.size(); ++i) {
         EXPECT_NEAR(landings[i].time - taken[i], 0.5, 2 * kFrame);
         EXPECT_EQ(landings[i].target, &Anchor());
     }
-    EXPECT_EQ(haptics.size(), 3u);
+    EXPECT_EQ(heard.haptics.size(), 3u);
     EXPECT_EQ(Game().itemList[0]->GetNode().Parent(), &StackBase());
     for (std::size_t k = 1; k < 3; ++k) {
         EXPECT_EQ(Game().itemList[k]->GetNode().Parent(), Game().itemList[k - 1]->StackPoint());
@@ -71,7 +71,7 @@ TEST_F(ItemSelectionTest, FillsTheStackToCapacityOneItemPerCooldown) {
 }
 
 TEST_F(ItemSelectionTest, AClosedSourceGivesNothing) {
-    Launch();
+    LaunchParked();
     Game().playerCapacity = 3;
     StandAt("StoneSource/triggerPoint");
     RunFor(2);
@@ -79,13 +79,13 @@ TEST_F(ItemSelectionTest, AClosedSourceGivesNothing) {
 }
 
 TEST_F(ItemSelectionTest, ReenteringBeforeTheCooldownWaitsForIt) {
-    Launch();
+    LaunchParked();
     Open("GoldSource");
     Game().playerCapacity = 3;
     StandAt("GoldSource/triggerPoint");
     const std::vector<double> first = PickUpsDuring(0.3);
     ASSERT_EQ(first.size(), 1u);
-    Park();
+    StandAside();
     RunFor(0.2);
     StandAt("GoldSource/triggerPoint");
     const std::vector<double> second = PickUpsDuring(1);
@@ -94,12 +94,12 @@ TEST_F(ItemSelectionTest, ReenteringBeforeTheCooldownWaitsForIt) {
 }
 
 TEST_F(ItemSelectionTest, LeavingStopsThePickUpAndAFullStackStaysIdle) {
-    Launch();
+    LaunchParked();
     Open("GoldSource");
     Game().playerCapacity = 2;
     StandAt("GoldSource/triggerPoint");
     PickUpsDuring(0.5);
-    Park();
+    StandAside();
     EXPECT_TRUE(PickUpsDuring(1.5).empty());
     // Taking more room does not restart the pick-up until the player enters again.
     StandAt("GoldSource/triggerPoint");
@@ -110,7 +110,7 @@ TEST_F(ItemSelectionTest, LeavingStopsThePickUpAndAFullStackStaysIdle) {
 }
 
 TEST_F(ItemSelectionTest, GoingStraightOnToTheNextSourceKeepsGiving) {
-    Launch();
+    LaunchParked();
     Open("GoldSource");
     Open("StoneSource");
     Game().playerCapacity = 3;
@@ -122,13 +122,13 @@ TEST_F(ItemSelectionTest, GoingStraightOnToTheNextSourceKeepsGiving) {
     EXPECT_EQ(stones.size(), 2u);
     EXPECT_EQ(CarriedKinds(),
               (std::vector<ItemType>{ItemType::Gold, ItemType::Stone, ItemType::Stone}));
-    Park();
+    StandAside();
     Game().playerCapacity = 4;
     EXPECT_TRUE(PickUpsDuring(1.5).empty());
 }
 
 TEST_F(ItemSelectionTest, KindsMixOnTheStack) {
-    Launch();
+    LaunchParked();
     Open("GoldSource");
     Game().playerCapacity = 3;
     Carry(ItemType::Silver);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 #include "world/character_component.h"
 
 namespace production_test {
@@ -11,10 +11,10 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr double kStep = 0.02;
 
-class JewelryProductionTest : public ProductionSceneTest {
+class JewelryProductionTest : public testing_support::WorkshopTest {
 protected:
     void LaunchWithStock(int rings, int stones) {
-        Launch();
+        LaunchParked();
         Open("RingTable");
         for (int i = 0; i < rings; ++i) {
             Stock(Slot(ItemType::Gold), ItemType::Ring);
@@ -27,9 +27,9 @@ protected:
     TableComponent::Items& Pile() { return Table("RingTable").JewelryList(); }
     host::Node& ProductionTarget() { return *Game().playerComponent->ProductionPoint(); }
     // Countdowns shown (duration > 0) and removals (duration 0) over the crafting point.
-    std::vector<ProgressAsk> Rings(bool shown) const {
-        std::vector<ProgressAsk> found;
-        for (const ProgressAsk& ask : progress) {
+    std::vector<testing_support::ProgressAsk> Rings(bool shown) const {
+        std::vector<testing_support::ProgressAsk> found;
+        for (const testing_support::ProgressAsk& ask : heard.progress) {
             if ((ask.duration > 0) == shown) {
                 found.push_back(ask);
             }
@@ -52,7 +52,7 @@ TEST_F(JewelryProductionTest, CraftsAfterTheCountdownAndHalfASecond) {
     StandAt("RingTable/productionPoint");
     Steps(2);  // entering, then the first stay
     ASSERT_EQ(Rings(true).size(), 1u);
-    const ProgressAsk ring = Rings(true)[0];
+    const testing_support::ProgressAsk ring = Rings(true)[0];
     EXPECT_EQ(ring.target, &ProductionTarget());
     EXPECT_NEAR(ring.start, entered, 2 * kStep + kFrame);
     EXPECT_FLOAT_EQ(ring.duration, Game().playerProduction);
@@ -70,13 +70,13 @@ TEST_F(JewelryProductionTest, CraftsAfterTheCountdownAndHalfASecond) {
     EXPECT_FALSE(ingredients[0]);
     EXPECT_FALSE(ingredients[1]);
 
-    ASSERT_EQ(effects.size(), 2u);
-    EXPECT_EQ(effects[0].type, EffectType::JewelryProduction);
-    EXPECT_NEAR(effects[0].time, made - 0.25, kFrame + 1e-6);
-    EXPECT_EQ(effects[1].type, EffectType::JewelryCreate);
-    EXPECT_EQ(effects[1].target, &jewelry.GetNode());
-    ASSERT_FALSE(haptics.empty());
-    EXPECT_EQ(haptics.back().kind, host::HapticKind::MediumImpact);
+    ASSERT_EQ(heard.effects.size(), 2u);
+    EXPECT_EQ(heard.effects[0].type, EffectType::JewelryProduction);
+    EXPECT_NEAR(heard.effects[0].time, made - 0.25, kFrame + 1e-6);
+    EXPECT_EQ(heard.effects[1].type, EffectType::JewelryCreate);
+    EXPECT_EQ(heard.effects[1].target, &jewelry.GetNode());
+    ASSERT_FALSE(heard.haptics.empty());
+    EXPECT_EQ(heard.haptics.back().kind, host::HapticKind::MediumImpact);
 
     while (jewelry.GetItemStage() < 0 && Now() < made + 3) {
         Frames(1);
@@ -91,7 +91,7 @@ TEST_F(JewelryProductionTest, LeavingDuringTheCountdownCancelsIt) {
     LaunchWithStock(1, 1);
     StandAt("RingTable/productionPoint");
     RunFor(1);
-    Park();
+    StandAside();
     Steps(1);
     ASSERT_EQ(Rings(false).size(), 1u);
     EXPECT_EQ(Rings(false)[0].target, &ProductionTarget());
@@ -109,7 +109,7 @@ TEST_F(JewelryProductionTest, ANotReadyTableStartsNothing) {
     LaunchWithStock(1, 0);
     StandAt("RingTable/productionPoint");
     RunFor(3);
-    EXPECT_TRUE(progress.empty());
+    EXPECT_TRUE(heard.progress.empty());
     EXPECT_TRUE(Pile().empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(JewelryProductionTest, EnoughStockStartsTheNextCountdownAtOnce) {
     LaunchWithStock(2, 2);
     StandAt("RingTable/productionPoint");
     RunFor(Game().playerProduction + 0.1);
-    const std::vector<ProgressAsk> rings = Rings(true);
+    const std::vector<testing_support::ProgressAsk> rings = Rings(true);
     ASSERT_EQ(rings.size(), 2u);
     // The countdown ends in one stay step and the next starts in the following one.
     EXPECT_NEAR(rings[1].start - rings[0].start, Game().playerProduction + kStep, 1e-4);

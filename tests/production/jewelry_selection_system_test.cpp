@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "production/jewelry_production_system.h"
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-class JewelrySelectionTest : public ProductionSceneTest {
+class JewelrySelectionTest : public testing_support::WorkshopTest {
 protected:
     void LaunchWithTable() {
-        Launch();
+        LaunchParked();
         Open("RingTable");
     }
     TableComponent::Items& Pile() { return Table("RingTable").JewelryList(); }
@@ -49,7 +49,7 @@ TEST_F(JewelrySelectionTest, APieceIsTakenOnlyOnceItHasLanded) {
         Frames(1);
     }
     EXPECT_NEAR(Now() - taken, 2 / 2.25, 2 * kFrame);
-    EXPECT_EQ(haptics.size(), 1u);
+    EXPECT_EQ(heard.haptics.size(), 1u);
 }
 
 TEST_F(JewelrySelectionTest, TakesTheTopPieceOncePerCooldownUpToCapacity) {
@@ -88,7 +88,7 @@ TEST_F(JewelrySelectionTest, AnEmptyPileGivesNothingAndLeavingEndsThePickUp) {
     StandAt("RingTable/triggerJewelryPoint");
     RunFor(1.5);
     EXPECT_TRUE(Game().itemList.empty());
-    Park();
+    StandAside();
     Steps(2);
     Craft();
     Land();

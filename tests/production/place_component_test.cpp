@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "host/scene/class_registry.h"
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
 
-class PlaceComponentTest : public ProductionSceneTest {
+class PlaceComponentTest : public testing_support::WorkshopTest {
 protected:
     std::vector<double> UpgradeBubblesAt(const host::Node& anchor) const {
         std::vector<double> times;
-        for (const BubbleAsk& ask : bubbles) {
+        for (const testing_support::BubbleAsk& ask : heard.bubbles) {
             if (ask.type == BubbleUIType::Upgrade && ask.target == &anchor) {
                 times.push_back(ask.time);
             }
@@ -22,7 +22,7 @@ protected:
 };
 
 TEST_F(PlaceComponentTest, EverySourceOfTheLevelStartsClosedWithItsKind) {
-    Launch();
+    LaunchParked();
     const std::pair<const char*, ItemType> hallOne[] = {{"StoneSource", ItemType::Stone},
                                                         {"GoldSource", ItemType::Gold},
                                                         {"SilverSource", ItemType::Silver}};
@@ -30,7 +30,7 @@ TEST_F(PlaceComponentTest, EverySourceOfTheLevelStartsClosedWithItsKind) {
         PlaceComponent& place = Place(name);
         EXPECT_EQ(place.GetItemType(), kind) << name;
         EXPECT_FALSE(place.GetStatus()) << name;
-        EXPECT_FALSE(Find(std::string(name) + "/visualZone").ActiveSelf()) << name;
+        EXPECT_FALSE(Node(std::string(name) + "/visualZone").ActiveSelf()) << name;
         EXPECT_TRUE(place.UnlockPoint()->ActiveSelf()) << name;
         EXPECT_TRUE(PlaceComponent::Hashset.Contains(&place)) << name;
     }
@@ -41,11 +41,11 @@ TEST_F(PlaceComponentTest, EverySourceOfTheLevelStartsClosedWithItsKind) {
 }
 
 TEST_F(PlaceComponentTest, OpeningShowsTheSourceAndHidesItsZone) {
-    Launch();
+    LaunchParked();
     PlaceComponent& gold = Place("GoldSource");
     gold.SetStatus(true);
     EXPECT_TRUE(gold.GetStatus());
-    EXPECT_TRUE(Find("GoldSource/visualZone").ActiveSelf());
+    EXPECT_TRUE(Node("GoldSource/visualZone").ActiveSelf());
     EXPECT_FALSE(gold.UnlockPoint()->ActiveSelf());
     // No upgrade spot stands at the gold source, so it never asks for an upgrade bubble.
     RunFor(1.5);
@@ -58,9 +58,9 @@ TEST_F(PlaceComponentTest, AnUpgradeSpotGetsItsBubbleOneSecondAfterOpening) {
     if (upgrade == nullptr) {
         GTEST_SKIP() << "the player-upgrade zone is not part of this build";
     }
-    Launch();
+    LaunchParked();
     PlaceComponent& stone = Place("StoneSource");
-    host::Node& spot = Find("StoneSource/UpgradeSpot");
+    host::Node& spot = Node("StoneSource/UpgradeSpot");
     bool equipped = false;
     for (const auto& component : spot.Components()) {
         equipped = equipped || component->ClassName() == "UpgradeComponent";

@@ -5,10 +5,12 @@
 
 #include "host/scene/scene.h"
 #include "production/basket_component.h"
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
+
+using ProductionSceneTest = testing_support::WorkshopTest;
 
 struct Recipe {
     std::string table;
@@ -18,12 +20,12 @@ struct Recipe {
     std::vector<int> amounts;
 };
 
-class ProductionSceneRecipeTest : public ProductionSceneTest,
+class ProductionSceneRecipeTest : public testing_support::WorkshopTest,
                                   public ::testing::WithParamInterface<Recipe> {};
 
 TEST_P(ProductionSceneRecipeTest, EquipsTheTableItsConveyorAndLabels) {
     const Recipe& r = GetParam();
-    Launch();
+    LaunchParked();
     TableComponent& table = Table(r.table);
     EXPECT_EQ(table.GetTableType(), r.jewelry);
     EXPECT_EQ(table.GetOpeningNumber(), r.opening);
@@ -90,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Recipe>& info) { return info.param.table; });
 
 TEST_F(ProductionSceneTest, RunsTheSystemsInTheirOrderAndHasABasket) {
-    Launch();
+    LaunchParked();
     std::vector<std::string> order;
-    for (const auto& child : Find("States/Gameplay").Children()) {
+    for (const auto& child : Node("States/Gameplay").Children()) {
         const std::string& name = child->Name();
         for (const char* system :
              {"ItemSelectionSystem", "JewelryProductionSystem", "ConveyorWorkSystem",
@@ -105,19 +107,19 @@ TEST_F(ProductionSceneTest, RunsTheSystemsInTheirOrderAndHasABasket) {
     EXPECT_EQ(order, (std::vector<std::string>{"ItemSelectionSystem", "JewelryProductionSystem",
                                                "ConveyorWorkSystem", "JewelrySelectionSystem",
                                                "BasketDropSystem"}));
-    auto* basket = Find("Basket").GetComponent<BasketComponent>();
+    auto* basket = Node("Basket").GetComponent<BasketComponent>();
     ASSERT_NE(basket, nullptr);
-    EXPECT_EQ(basket->DropPoint(), &Find("Basket/dropPoint"));
+    EXPECT_EQ(basket->DropPoint(), &Node("Basket/dropPoint"));
 }
 
 TEST_F(ProductionSceneTest, TheRoadOfOneRingFromTheSourcesToThePlayersHands) {
-    Launch();
+    LaunchParked();
     for (const char* station : {"RingTable", "StoneSource", "GoldSource"}) {
         Open(station);
     }
     Game().playerCapacity = 2;
     const auto walkTo = [this](const std::string& point) {
-        Park();
+        StandAside();
         Steps(2);
         StandAt(point);
     };

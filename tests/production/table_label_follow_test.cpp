@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "host/view/camera.h"
-#include "production/support/production_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
 
+using ProductionSceneTest = testing_support::WorkshopTest;
+
 TEST_F(ProductionSceneTest, ASlotLabelShowsOverItsPointOnlyAtAnOpenTable) {
-    Launch();
+    LaunchParked();
     host::UiLabel& label = *Table("RingTable").texts[0].Get();
     const host::Node& node = label.GetNode();
     EXPECT_EQ(label.text, "x1");

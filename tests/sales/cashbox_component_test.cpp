@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "sales/support/sales_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace sales_test {
 namespace {
 
-using CashboxComponentTest = SalesSceneTest;
+using CashboxComponentTest = testing_support::WorkshopTest;
 
 TEST_F(CashboxComponentTest, StatusSwapsTheWorkingDeskForItsUnlockZone) {
     Launch();
-    CashboxComponent& desk = Desk1();
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
     EXPECT_FALSE(desk.GetStatus()) << "closed as the scene says";
     EXPECT_FALSE(Find("Hall1/CashDesk1/visualZone")->ActiveSelf());
     EXPECT_TRUE(Find("Hall1/CashDesk1/unlockZone")->ActiveSelf());
@@ -26,8 +26,9 @@ TEST_F(CashboxComponentTest, StatusSwapsTheWorkingDeskForItsUnlockZone) {
 
 TEST_F(CashboxComponentTest, OnlyActiveDesksAreRegistered) {
     Launch();
-    CashboxComponent* hidden = At<CashboxComponent>("Hall2/locationOpen/CashDesk2");
-    EXPECT_EQ(CashboxComponent::Hashset.Snapshot(), std::vector<CashboxComponent*>{&Desk1()});
+    CashboxComponent* hidden = &At<CashboxComponent>("Hall2/locationOpen/CashDesk2");
+    EXPECT_EQ(CashboxComponent::Hashset.Snapshot(),
+              std::vector<CashboxComponent*>{&At<CashboxComponent>("Hall1/CashDesk1")});
     Find("Hall2/locationOpen")->SetActive(true);
     Frames(1);
     EXPECT_TRUE(CashboxComponent::Hashset.Contains(hidden));

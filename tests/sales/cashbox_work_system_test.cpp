@@ -6,19 +6,19 @@
 #include "host/ui/ui_label.h"
 #include "sales/money_selection_system.h"
 #include "sales/people_queue_system.h"
-#include "sales/support/sales_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace sales_test {
 namespace {
 
 // Desk 1 open for rings, with a served-able customer at the front; the player away from it.
-class CashboxWorkSystemTest : public SalesSceneTest {
+class CashboxWorkSystemTest : public testing_support::WorkshopTest {
 protected:
     void SetUp() override {
-        SalesSceneTest::SetUp();
+        WorkshopTest::SetUp();
         Launch();
-        PlacePlayerAway();
-        desk = &Desk1();
+        StandAside();
+        desk = &At<CashboxComponent>("Hall1/CashDesk1");
         OpenDesk(*desk, {ItemType::RingJewelry});
         ASSERT_TRUE(
             RunUntil([&] { return !desk->PeopleList().empty() && Front().PeopleStage == 0; }, 20));
@@ -28,7 +28,7 @@ protected:
 
     // Stands at the selling spot until the front customer has received a piece.
     bool Sell() {
-        PlacePlayer("CashDesk1/triggerPoint");
+        StandAt("CashDesk1/triggerPoint");
         const std::shared_ptr<PeopleData> served = desk->PeopleList().front();
         return RunUntil([&] { return !served->Items.empty(); }, 3);
     }
@@ -53,19 +53,19 @@ TEST_F(CashboxWorkSystemTest, ASaleLaysThePriceInMoneyAndCollectingItPaysAndSave
     EXPECT_EQ(buyer->Items.front().Get(), &ring);
     Frames(2);
     EXPECT_TRUE(LabelShows("20")) << "4 items of 5";
-    PlacePlayerAway();  // leaving the volume stops nothing already started
+    StandAside();  // leaving the volume stops nothing already started
 
     ASSERT_TRUE(RunUntil([&] { return desk->GetPeopleExitCount() == 1; }, 3));
     EXPECT_EQ(desk->GetMoneyCount(), 4);
     EXPECT_EQ(desk->PeopleExitList().front(), buyer);
     EXPECT_EQ(ring.GetNode().Parent(), buyer->Component->StackPoint());
-    Run(1);
+    RunFor(1);
     EXPECT_FALSE(LabelShows("20")) << "the label lives 2 seconds";
 
-    PlacePlayer("CashDesk1/moneyPoint");
+    StandAt("CashDesk1/moneyPoint");
     ASSERT_TRUE(RunUntil([&] { return Balance() == 20; }, 5));
     EXPECT_EQ(desk->GetMoneyCount(), 0);
-    Run(1);
+    RunFor(1);
     EXPECT_EQ(Balance(), 20);
     EXPECT_NE(StoredRecord().find(R"("resources":[{"Type":0,"Amount":20}])"), std::string::npos)
         << StoredRecord();
@@ -76,7 +76,7 @@ TEST_F(CashboxWorkSystemTest, TakesTheTopmostWantedPieceAndClosesTheGap) {
     ItemComponent& middle = Carry(ItemType::EarringsJewelry);
     ItemComponent& top = Carry(ItemType::RingJewelry);
     ASSERT_TRUE(Sell());
-    PlacePlayerAway();
+    StandAside();
     ASSERT_EQ(Game().itemList.size(), 2u);
     EXPECT_EQ(desk->PeopleList().front()->Items.front().Get(), &top) << "the nearest the top goes";
     EXPECT_EQ(middle.GetNode().Parent(), bottom.StackPoint()) << "nothing above it moved";
@@ -96,7 +96,7 @@ TEST_F(CashboxWorkSystemTest, TheBottomPieceLeavesTheOneAboveOnThePlayersStackPo
     ASSERT_TRUE(Sell());
     ASSERT_EQ(Game().itemList.size(), 1u);
     EXPECT_EQ(above.GetNode().Parent(), Game().playerComponent->StackPoint());
-    Run(0.5);
+    RunFor(0.5);
     EXPECT_NEAR(glm::length(above.GetNode().LocalPosition()), 0, 1e-3f) << "slides down to it";
 }
 
@@ -104,7 +104,7 @@ TEST_F(CashboxWorkSystemTest, NobodyIsServedWithoutAWantedPieceOrBeforeReachingA
     Carry(ItemType::EarringsJewelry);
     EXPECT_FALSE(Sell()) << "nobody wants earrings";
 
-    System<PeopleQueueSystem>()->queueCapacity = 1;
+    System<PeopleQueueSystem>().queueCapacity = 1;
     for (const auto& person : desk->PeopleList()) {
         engine->Destroy(*person->Transform.Get());
     }
@@ -126,12 +126,12 @@ TEST_F(CashboxWorkSystemTest, APieceWithoutPriceLaysNoMoneyAndTheCustomerLeaves)
 }
 
 TEST_F(CashboxWorkSystemTest, MoneyLandsOnTheDeskOfTheSaleWhereverThePlayerGoes) {
-    CashboxComponent& other = *At<CashboxComponent>("Hall2/locationOpen/CashDesk2");
+    CashboxComponent& other = At<CashboxComponent>("Hall2/locationOpen/CashDesk2");
     Carry(ItemType::RingJewelry).price = 6;
     ASSERT_TRUE(Sell());
     Find("Hall2/locationOpen")->SetActive(true);
     OpenDesk(other, {ItemType::RingJewelry});
-    PlacePlayer("CashDesk2/triggerPoint");
+    StandAt("CashDesk2/triggerPoint");
     ASSERT_TRUE(RunUntil([&] { return desk->GetPeopleExitCount() == 1; }, 3));
     EXPECT_EQ(desk->GetMoneyCount(), 6);
     EXPECT_EQ(other.GetMoneyCount(), 0);

@@ -4,24 +4,24 @@
 
 #include "host/routines/routine_scheduler.h"
 #include "sales/cashbox_work_system.h"
-#include "sales/support/sales_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace sales_test {
 namespace {
 
-class MoneySelectionSystemTest : public SalesSceneTest {
+class MoneySelectionSystemTest : public testing_support::WorkshopTest {
 protected:
     void SetUp() override {
-        SalesSceneTest::SetUp();
+        WorkshopTest::SetUp();
         Launch();
-        PlacePlayerAway();
-        desk = &Desk1();
+        StandAside();
+        desk = &At<CashboxComponent>("Hall1/CashDesk1");
         desk->SetStatus(true);
     }
 
     // What a customer's payment does, without the customer.
     void Pay(int number) {
-        CashboxWorkSystem& work = *System<CashboxWorkSystem>();
+        CashboxWorkSystem& work = System<CashboxWorkSystem>();
         engine->Routines().Start(work, work.Payment(desk, desk->GetNode(), number, nullptr));
     }
 
@@ -30,9 +30,9 @@ protected:
 
 TEST_F(MoneySelectionSystemTest, APileGoesFastAtFirstAndAThirdOfTheCooldownApartAtTheEnd) {
     Pay(6);
-    Run(2);
+    RunFor(2);
     ASSERT_EQ(desk->GetMoneyCount(), 6);
-    PlacePlayer("CashDesk1/moneyPoint");
+    StandAt("CashDesk1/moneyPoint");
     const double entered = engine->Time().time;
     std::vector<double> takes;
     ASSERT_TRUE(RunUntil(
@@ -55,8 +55,8 @@ TEST_F(MoneySelectionSystemTest, APileGoesFastAtFirstAndAThirdOfTheCooldownApart
 
 TEST_F(MoneySelectionSystemTest, TheBalanceRisesWhenAnItemLandsNotWhenItLeaves) {
     Pay(1);
-    Run(2);
-    PlacePlayer("CashDesk1/moneyPoint");
+    RunFor(2);
+    StandAt("CashDesk1/moneyPoint");
     ASSERT_TRUE(RunUntil([&] { return desk->GetMoneyCount() == 0; }, 1));
     const double taken = engine->Time().time;
     EXPECT_EQ(Balance(), 0);
@@ -65,8 +65,8 @@ TEST_F(MoneySelectionSystemTest, TheBalanceRisesWhenAnItemLandsNotWhenItLeaves) 
 }
 
 TEST_F(MoneySelectionSystemTest, MoneyPaidWhileThePlayerWaitsIsTakenAsSoonAsItIsLaid) {
-    PlacePlayer("CashDesk1/moneyPoint");
-    Run(2);  // standing at an empty pile: the cooldown runs out meanwhile
+    StandAt("CashDesk1/moneyPoint");
+    RunFor(2);  // standing at an empty pile: the cooldown runs out meanwhile
     Pay(3);
     int mostOnDesk = 0;
     ASSERT_TRUE(RunUntil(
@@ -76,7 +76,7 @@ TEST_F(MoneySelectionSystemTest, MoneyPaidWhileThePlayerWaitsIsTakenAsSoonAsItIs
         },
         3));
     EXPECT_EQ(mostOnDesk, 1) << "each item was taken before the next was laid";
-    Run(1);
+    RunFor(1);
     EXPECT_EQ(Balance(), 15) << "every item still in its landing flight was credited once";
 }
 

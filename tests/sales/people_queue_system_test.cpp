@@ -6,7 +6,7 @@
 
 #include "host/navigation_scene/nav_agent.h"
 #include "sales/people_queue_check_signal.h"
-#include "sales/support/sales_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace sales_test {
 namespace {
@@ -28,11 +28,11 @@ TEST(PeopleQueueSystemItemIndex, FollowsTheShareTableAtItsBoundaries) {
     }
 }
 
-using PeopleQueueSystemTest = SalesSceneTest;
+using PeopleQueueSystemTest = testing_support::WorkshopTest;
 
 TEST_F(PeopleQueueSystemTest, ItemRandomWantsTheFirstKindsMost) {
     Launch();
-    PeopleQueueSystem& queue = *System<PeopleQueueSystem>();
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
     const ItemType A = ItemType::RingJewelry, B = ItemType::EarringsJewelry,
                    C = ItemType::NecklaceJewelry, D = ItemType::CrownJewelry;
     struct Case {
@@ -60,9 +60,9 @@ TEST_F(PeopleQueueSystemTest, ItemRandomWantsTheFirstKindsMost) {
 
 TEST_F(PeopleQueueSystemTest, FillsAnOpenDeskOnePerSpawnPassAndQueuesThemAGapApart) {
     Launch();
-    PlacePlayerAway();
-    PeopleQueueSystem& queue = *System<PeopleQueueSystem>();
-    CashboxComponent& desk = Desk1();
+    StandAside();
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
     OpenDesk(desk, {ItemType::RingJewelry});
     std::vector<double> arrivals;
     ASSERT_TRUE(RunUntil(
@@ -79,7 +79,7 @@ TEST_F(PeopleQueueSystemTest, FillsAnOpenDeskOnePerSpawnPassAndQueuesThemAGapApa
         EXPECT_LE(arrivals[i] - arrivals[i - 1], queue.cooldown + 1 / 60.0 + 1e-6)
             << "customer " << i;
     }
-    Run(2);
+    RunFor(2);
     EXPECT_EQ(desk.GetPeopleCount(), 5) << "a full queue gets nobody more";
 
     ASSERT_TRUE(RunUntil(
@@ -114,7 +114,7 @@ TEST_F(PeopleQueueSystemTest, ASavedOpenDeskSellsTheKindOfTheTableThatOpensOntoI
           R"("buildings":[{"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0}],)"
           R"("assistants":[],"playerUpgrades":[0,0,0],"startPack":50,"openObjectNumber":2})");
     Launch();
-    CashboxComponent& desk = Desk1();
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
     EXPECT_TRUE(desk.GetStatus());
     EXPECT_EQ(desk.ItemSellList(), std::vector<ItemType>{ItemType::RingJewelry});
     EXPECT_TRUE(RunUntil([&] { return desk.GetPeopleCount() == 5; }, 3));
@@ -122,9 +122,9 @@ TEST_F(PeopleQueueSystemTest, ASavedOpenDeskSellsTheKindOfTheTableThatOpensOntoI
 
 TEST_F(PeopleQueueSystemTest, QueueCheckTopsUpOnlyOpenSellingDesksWithAtMostOneCustomer) {
     Launch();
-    PlacePlayerAway();
-    PeopleQueueSystem& queue = *System<PeopleQueueSystem>();
-    CashboxComponent& desk = Desk1();
+    StandAside();
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
     auto check = [&] {
         queue.nextUpdate = 1e9;  // no spawn pass: only the signal may bring anybody
         engine->Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
@@ -143,10 +143,10 @@ TEST_F(PeopleQueueSystemTest, QueueCheckTopsUpOnlyOpenSellingDesksWithAtMostOneC
 
 TEST_F(PeopleQueueSystemTest, ALeaverWalksToTheFirstSpawnPointAndVanishesThere) {
     Launch();
-    PlacePlayerAway();
-    PeopleQueueSystem& queue = *System<PeopleQueueSystem>();
+    StandAside();
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
     queue.queueCapacity = 1;
-    CashboxComponent& desk = Desk1();
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
     OpenDesk(desk, {ItemType::RingJewelry});
     ASSERT_TRUE(RunUntil(
         [&] { return desk.GetPeopleCount() == 1 && desk.PeopleList()[0]->PeopleStage == 0; }, 20));

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "sales/support/sales_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace sales_test {
 namespace {
 
-using StartPackSystemTest = SalesSceneTest;
+using StartPackSystemTest = testing_support::WorkshopTest;
 
 StartPackComponent* Pack() {
     const auto packs = StartPackComponent::Hashset.Snapshot();
@@ -24,7 +24,7 @@ TEST_F(StartPackSystemTest, ANewGameCollectsFiftyItemsWorthTwoHundredFiftyOnce) 
     ASSERT_NE(Pack(), nullptr);
     EXPECT_EQ(Pack()->GetMoneyCount(), 50);
     // Straight in while the items are still landing on the pack.
-    PlacePlayer("Hall1/StartPack");
+    StandAt("Hall1/StartPack");
     ASSERT_TRUE(RunUntil([&] { return Player().startPack == 50; }, 5));
     EXPECT_EQ(Balance(), 250);
     EXPECT_EQ(Pack(), nullptr) << "an emptied pack is gone";
@@ -39,7 +39,7 @@ TEST_F(StartPackSystemTest, ANewGameCollectsFiftyItemsWorthTwoHundredFiftyOnce) 
 
 TEST_F(StartPackSystemTest, QuittingHalfwayLaysOutOnlyWhatIsLeft) {
     Launch();
-    PlacePlayer("Hall1/StartPack");
+    StandAt("Hall1/StartPack");
     ASSERT_TRUE(RunUntil([&] { return Player().startPack == 20; }, 5));
     EXPECT_EQ(Balance(), 100);
     Launch();  // quit: the items still in flight are lost along with their credit
@@ -51,13 +51,13 @@ TEST_F(StartPackSystemTest, QuittingHalfwayLaysOutOnlyWhatIsLeft) {
 
 TEST_F(StartPackSystemTest, LeavingThePackStopsThePickUpUntilTheNextVisit) {
     Launch();
-    Run(1);
-    PlacePlayer("Hall1/StartPack");
+    RunFor(1);
+    StandAt("Hall1/StartPack");
     ASSERT_TRUE(RunUntil([&] { return Pack()->GetMoneyCount() < 45; }, 2));
-    PlacePlayerAway();
+    StandAside();
     Frames(3);
     const int left = Pack()->GetMoneyCount();
-    Run(1);
+    RunFor(1);
     EXPECT_EQ(Pack()->GetMoneyCount(), left);
     EXPECT_EQ(Balance(), 5 * (50 - left));
 }

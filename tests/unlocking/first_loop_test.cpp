@@ -9,7 +9,7 @@
 #include "production/table_component.h"
 #include "sales/cashbox_component.h"
 #include "sales/start_pack_component.h"
-#include "unlocking/support/unlock_scene_fixture.h"
+#include "support/workshop_fixture.h"
 #include "unlocking/unlock_zone_component.h"
 
 namespace unlock_test {
@@ -21,7 +21,7 @@ const std::filesystem::path kScript = std::filesystem::path(LAPIDARY_ASSETS_DIR)
 
 const std::vector<std::string> kBought = {"CashDesk1", "RingTable", "StoneSource", "GoldSource"};
 
-class FirstLoopTest : public UnlockSceneTest {
+class FirstLoopTest : public testing_support::WorkshopTest {
 protected:
     void Play() {
         host::ScriptPlayer script = host::ScriptPlayer::FromFile(kScript);

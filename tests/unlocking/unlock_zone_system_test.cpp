@@ -13,9 +13,10 @@
 #include "production/table_component.h"
 #include "sales/cashbox_component.h"
 #include "support/test_engine.h"
+#include "support/workshop_fixture.h"
 #include "unlocking/sequential_opening_signal.h"
-#include "unlocking/support/unlock_scene_fixture.h"
 #include "unlocking/unlock_zone_component.h"
+#include "unlocking/unlockable_object.h"
 #include "world/effect_signal.h"
 #include "world/resource_change_signal.h"
 #include "world/vibration_signal.h"
@@ -23,11 +24,11 @@
 namespace unlock_test {
 namespace {
 
-using UnlockZoneSystemTest = UnlockSceneTest;
+using UnlockZoneSystemTest = testing_support::WorkshopTest;
 
 struct Station {
     std::string path;
-    std::string kind;  // "table", "source", "desk"
+    std::string kind;
     int opening;
     int price;
 };
@@ -35,21 +36,21 @@ struct Station {
 // The opening order of the level; hall 2's numbers leave 6 to 11 to the assistants' posts and
 // the hall itself.
 const std::vector<Station> kStations = {
-    {"Hall1/CashDesk1", "desk", 0, 40},
-    {"Hall1/RingTable", "table", 1, 60},
-    {"Hall1/StoneSource", "source", 2, 30},
-    {"Hall1/GoldSource", "source", 3, 50},
-    {"Hall1/SilverSource", "source", 4, 100},
-    {"Hall1/EarringsTable", "table", 5, 150},
-    {"locationOpen/CashDesk2", "desk", 12, 400},
-    {"locationOpen/DiamondSource", "source", 13, 400},
-    {"locationOpen/RingTable2", "table", 14, 500},
-    {"locationOpen/EarringsTable2", "table", 15, 600},
-    {"locationOpen/NecklaceTable", "table", 16, 800},
-    {"locationOpen/CrownTable", "table", 17, 1000},
-    {"locationOpen/StoneSource2", "source", 18, 1100},
-    {"locationOpen/GoldSource2", "source", 19, 1200},
-    {"locationOpen/SilverSource2", "source", 20, 1300},
+    {"Hall1/CashDesk1", "CashboxComponent", 0, 40},
+    {"Hall1/RingTable", "TableComponent", 1, 60},
+    {"Hall1/StoneSource", "PlaceComponent", 2, 30},
+    {"Hall1/GoldSource", "PlaceComponent", 3, 50},
+    {"Hall1/SilverSource", "PlaceComponent", 4, 100},
+    {"Hall1/EarringsTable", "TableComponent", 5, 150},
+    {"locationOpen/CashDesk2", "CashboxComponent", 12, 400},
+    {"locationOpen/DiamondSource", "PlaceComponent", 13, 400},
+    {"locationOpen/RingTable2", "TableComponent", 14, 500},
+    {"locationOpen/EarringsTable2", "TableComponent", 15, 600},
+    {"locationOpen/NecklaceTable", "TableComponent", 16, 800},
+    {"locationOpen/CrownTable", "TableComponent", 17, 1000},
+    {"locationOpen/StoneSource2", "PlaceComponent", 18, 1100},
+    {"locationOpen/GoldSource2", "PlaceComponent", 19, 1200},
+    {"locationOpen/SilverSource2", "PlaceComponent", 20, 1300},
 };
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -60,19 +61,11 @@ TEST_F(UnlockZoneSystemTest, ANewGameOffersOnlyTheFirstObjectOfTheOrder) {
     Launch();
     for (const Station& station : kStations) {
         SCOPED_TRACE(station.path);
-        int opening = -1;
-        int price = -1;
-        bool open = true;
-        if (station.kind == "table") {
-            const auto& table = At<TableComponent>(station.path);
-            opening = table.GetOpeningNumber(), price = table.GetPrice(), open = table.GetStatus();
-        } else if (station.kind == "source") {
-            const auto& place = At<PlaceComponent>(station.path);
-            opening = place.GetOpeningNumber(), price = place.GetPrice(), open = place.GetStatus();
-        } else {
-            const auto& desk = At<CashboxComponent>(station.path);
-            opening = desk.GetOpeningNumber(), price = desk.GetPrice(), open = desk.GetStatus();
-        }
+        const auto& object = At<UnlockableObject>(station.path);
+        EXPECT_EQ(object.ClassName(), station.kind);
+        const int opening = object.GetOpeningNumber();
+        const int price = object.GetPrice();
+        const bool open = object.GetStatus();
         EXPECT_EQ(opening, station.opening);
         EXPECT_EQ(price, station.price);
         EXPECT_FALSE(open);
@@ -100,7 +93,7 @@ TEST_F(UnlockZoneSystemTest, APriceOfAHundredTakesThirtySixPayments) {
     EXPECT_EQ(PriceBubble("SilverSource"), "100");
     EXPECT_FALSE(Zone("EarringsTable").GetStatus());
     StandAt("SilverSource/unlockZone");
-    Seconds(6);
+    RunFor(6);
     std::vector<int> expected = {10, 9, 8, 7, 6, 6, 5, 4, 4, 4, 3, 3, 3, 2, 2, 2, 2, 2};
     expected.insert(expected.end(), 18, 1);
     ASSERT_EQ(heard.payments, expected);
@@ -121,7 +114,7 @@ TEST_F(UnlockZoneSystemTest, APriceOfAHundredTakesThirtySixPayments) {
     EXPECT_EQ(DesignEvents().back(), "SilverSource_unlocked");
     EXPECT_TRUE(Zone("EarringsTable").GetStatus());
     EXPECT_EQ(PriceBubble("EarringsTable"), "150");
-    Seconds(2);  // standing on: the paid object takes nothing more
+    RunFor(2);  // standing on: the paid object takes nothing more
     EXPECT_EQ(heard.payments.size(), 36u);
 }
 
@@ -130,7 +123,7 @@ TEST_F(UnlockZoneSystemTest, APaymentNeverExceedsTheBalanceAndResumesWhenMoneyCo
     Launch();
     EXPECT_EQ(PriceBubble("CashDesk1"), "50");
     StandAt("CashDesk1/unlockZone");
-    Seconds(2);
+    RunFor(2);
     EXPECT_EQ(heard.payments, std::vector<int>{3});
     EXPECT_EQ(Balance(), 0);
     EXPECT_EQ(At<CashboxComponent>("CashDesk1").GetPrice(), 47);
@@ -147,9 +140,9 @@ TEST_F(UnlockZoneSystemTest, APaymentNeverExceedsTheBalanceAndResumesWhenMoneyCo
 TEST_F(UnlockZoneSystemTest, EnteringAgainPaysAtOnceWhateverThePacingSaid) {
     Launch();
     StandAt("CashDesk1/unlockZone");
-    Seconds(0.5);
+    RunFor(0.5);
     engine->Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, 100);
-    Seconds(0.5);
+    RunFor(0.5);
     EXPECT_TRUE(heard.payments.empty());
     StandAside();
     Steps(2);
@@ -281,14 +274,69 @@ TEST_F(UnlockZoneSystemTest, AZoneWithNothingAboveItIsIgnored) {
         node.SetTag("UnlockZone");
         node.SetPosition({0, 0, 6});
         host::Node& marking = engine->GetScene().CreateNode("zone", &node);
+        node.SetActive(false);  // the volume joins the physics as a trigger when switched on
         node.AddComponent<host::BoxCollider>()->isTrigger = true;
         node.AddComponent<UnlockZoneComponent>()->zone = marking;
+        node.SetActive(true);
     });
     EXPECT_TRUE(Node("strayZone/zone").ActiveSelf());  // the loading step left it alone
     StandAt("strayZone");
-    Seconds(1);
+    RunFor(1);
     EXPECT_TRUE(heard.payments.empty());
     EXPECT_EQ(Balance(), 100);
+}
+
+// A kind the unlocking has never heard of joins through the interface alone: it is offered,
+// paid into, opened (with its own opening step), saved, counted and reported.
+class TestGate : public UnlockableObject {
+public:
+    int GetPrice() const override { return price; }
+    void SetPrice(int value) override { price = value; }
+    int GetOpeningNumber() const override { return 0; }
+    bool GetStatus() const override { return isOpen; }
+    void SetStatus(bool status) override {
+        isOpen = status;
+        zone->SetActive(!status);
+    }
+    host::Node* UnlockPoint() const override { return zone.Get(); }
+    host::Node* LockPoint() const override { return zone.Get(); }
+    void Opened(host::Engine& /*engine*/) override { ++opened; }
+
+    int price = 3;
+    bool isOpen = false;
+    int opened = 0;
+    host::NodeRef zone;
+};
+
+TEST_F(UnlockZoneSystemTest, ANewKindIsSoldThroughTheInterfaceAlone) {
+    Store(R"({"resources":[{"Type":0,"Amount":100}]})");
+    TestGate* gate = nullptr;
+    Launch(2, [this, &gate] {
+        host::Node& node = engine->GetScene().CreateNode("Gate");
+        node.SetPosition({0, 0, 6});
+        gate = node.AddComponent<TestGate>();
+        host::Node& zone = engine->GetScene().CreateNode("unlockZone", &node);
+        zone.SetTag("UnlockZone");
+        zone.SetActive(false);  // the volume joins the physics as a trigger when switched on
+        zone.AddComponent<host::BoxCollider>()->isTrigger = true;
+        zone.AddComponent<UnlockZoneComponent>();
+        zone.SetActive(true);
+        gate->zone = zone;
+    });
+    EXPECT_EQ(PriceBubble("Gate"), "3");
+    StandAt("Gate");
+    RunFor(2);
+    EXPECT_EQ(heard.payments, (std::vector<int>{1, 1, 1}));
+    EXPECT_TRUE(gate->GetStatus());
+    EXPECT_EQ(gate->opened, 1);
+    EXPECT_EQ(Player().openObjectNumber, 1);
+    EXPECT_EQ(DesignEvents().back(), "Gate_unlocked");
+    EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"Gate","Price":0})"));
+    for (const auto& [name, section] : engine->ReportSections()) {
+        if (name == "unlocked") {
+            EXPECT_EQ(section()["Gate"], true);
+        }
+    }
 }
 
 // Desks made in code: the nearest wins, the first registered among equals, and nothing
@@ -316,3 +364,5 @@ TEST(UnlockZoneSearchTest, TheNearestRegisteredDeskIsFound) {
 
 }  // namespace
 }  // namespace unlock_test
+
+LAPIDARY_REGISTER_COMPONENT(unlock_test::TestGate, "TestGate")

@@ -3,14 +3,14 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "host/input/input_module.h"
 #include "host/view/camera.h"
+#include "support/workshop_fixture.h"
 #include "world/camera_movement_system.h"
-#include "world/support/world_scene_fixture.h"
 #include "world/upgrade_signal.h"
 
 namespace world_test {
 namespace {
 
-using CameraMovementTest = WorldSceneTest;
+using CameraMovementTest = testing_support::WorkshopTest;
 
 TEST_F(CameraMovementTest, PublishesTheMainCameraWithItsFieldOfView) {
     Launch();

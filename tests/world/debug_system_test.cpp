@@ -2,7 +2,7 @@
 
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_label.h"
-#include "world/support/world_scene_fixture.h"
+#include "support/workshop_fixture.h"
 
 namespace world_test {
 namespace {
@@ -12,14 +12,14 @@ constexpr const char* kPanel = "DebugScreen/Content/DebugPanel";
 constexpr const char* kClose = "DebugScreen/Content/DebugPanel/Close";
 constexpr const char* kMoney = "DebugScreen/Content/DebugPanel/AddMoney";
 
-class DebugSystemTest : public WorldSceneTest {
+class DebugSystemTest : public testing_support::WorkshopTest {
 protected:
-    void Click(const char* path) { At<host::UiButton>(path)->Click(); }
-    std::string Balance() { return At<host::UiLabel>("ResourceScreen/Content/Money/Amount")->text; }
+    void Click(const char* path) { At<host::UiButton>(path).Click(); }
+    std::string Balance() { return At<host::UiLabel>("ResourceScreen/Content/Money/Amount").text; }
 };
 
 TEST_F(DebugSystemTest, WithDebugOffTheControlsAreHiddenAndDead) {
-    Launch(2, false);
+    Launch(2);
     EXPECT_FALSE(Find(kOpen)->ActiveSelf());
     // Even forced into view, the buttons have no handlers.
     Find(kOpen)->SetActive(true);
@@ -34,7 +34,8 @@ TEST_F(DebugSystemTest, WithDebugOffTheControlsAreHiddenAndDead) {
 }
 
 TEST_F(DebugSystemTest, WithDebugOnThePanelOpensAddsMoneyAndCloses) {
-    Launch(2, true);
+    debug = true;
+    Launch(2);
     EXPECT_TRUE(Find(kOpen)->ActiveInHierarchy());
     EXPECT_FALSE(Find(kPanel)->ActiveSelf());
     Click(kOpen);

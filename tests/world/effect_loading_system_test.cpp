@@ -2,13 +2,13 @@
 
 #include "host/scene/scene.h"
 #include "host/view/sparkle_burst.h"
+#include "support/workshop_fixture.h"
 #include "world/effect_signal.h"
-#include "world/support/world_scene_fixture.h"
 
 namespace world_test {
 namespace {
 
-class EffectLoadingTest : public WorldSceneTest {
+class EffectLoadingTest : public testing_support::WorkshopTest {
 protected:
     host::Node& Target(glm::vec3 position) {
         host::Node& node = engine->GetScene().CreateNode("EffectTarget");

@@ -5,13 +5,13 @@
 
 #include "host/navigation_scene/navigation_module.h"
 #include "host/store/analytics.h"
+#include "support/workshop_fixture.h"
 #include "world/navigation_update_signal.h"
-#include "world/support/world_scene_fixture.h"
 
 namespace world_test {
 namespace {
 
-class NavigationUpdateTest : public WorldSceneTest {
+class NavigationUpdateTest : public testing_support::WorkshopTest {
 protected:
     long Count(const std::string& kind, const std::string& name = "") const {
         const auto& events = engine->GetAnalytics().Events();

@@ -7,8 +7,8 @@
 #include "host/input/input_module.h"
 #include "host/physics_scene/rigidbody.h"
 #include "host/scene/scene.h"
+#include "support/workshop_fixture.h"
 #include "world/item_component.h"
-#include "world/support/world_scene_fixture.h"
 #include "world/upgrade_signal.h"
 
 namespace world_test {
@@ -16,10 +16,10 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-class PlayerMovementTest : public WorldSceneTest {
+class PlayerMovementTest : public testing_support::WorkshopTest {
 protected:
     host::Node& PlayerNode() { return *Find("Workshop/Player"); }
-    host::Animator& PlayerAnimator() { return *At<host::Animator>("Workshop/Player"); }
+    host::Animator& PlayerAnimator() { return At<host::Animator>("Workshop/Player"); }
 
     // Sets the stick and lets the input pass hand it to the movement.
     void Stick(glm::vec2 reading) {
@@ -128,7 +128,7 @@ TEST_F(PlayerMovementTest, RunsWithTheStickCarriesSlowerAndStopsDead) {
     const glm::vec3 stopped = PlayerNode().Position();
     Steps(5);
     EXPECT_EQ(PlayerNode().Position(), stopped);
-    EXPECT_EQ(At<host::Rigidbody>("Workshop/Player")->Velocity(), glm::vec3(0));
+    EXPECT_EQ(At<host::Rigidbody>("Workshop/Player").Velocity(), glm::vec3(0));
     EXPECT_EQ(BoolsSet(), std::vector<std::string>{"isTake"});
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("speed"), 0);
     EXPECT_FLOAT_EQ(Game().playerSpeed, 4);  // the last moving step's value stays

@@ -3,21 +3,21 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "host/tween/tween_engine.h"
 #include "host/ui/ui_label.h"
+#include "support/workshop_fixture.h"
 #include "world/resource_change_signal.h"
 #include "world/resource_loading_system.h"
-#include "world/support/world_scene_fixture.h"
 
 namespace world_test {
 namespace {
 
 constexpr const char* kCounter = "ResourceScreen/Content/Money/Amount";
 
-class ResourceLoadingTest : public WorldSceneTest {
+class ResourceLoadingTest : public testing_support::WorkshopTest {
 protected:
     void Change(int amount) {
         engine->Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, amount);
     }
-    host::UiLabel& Counter() { return *At<host::UiLabel>(kCounter); }
+    host::UiLabel& Counter() { return At<host::UiLabel>(kCounter); }
     int Punches() { return engine->Tweens().CountOf(Counter().GetNode()); }
     host::Json Reported() {
         for (const auto& [name, section] : engine->ReportSections()) {

@@ -2,13 +2,13 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "host/store/haptics.h"
-#include "world/support/world_scene_fixture.h"
+#include "support/workshop_fixture.h"
 #include "world/vibration_signal.h"
 
 namespace world_test {
 namespace {
 
-class VibrationTest : public WorldSceneTest {
+class VibrationTest : public testing_support::WorkshopTest {
 protected:
     void Request(host::HapticKind kind) { engine->Signals().Get<VibrationSignal>().Dispatch(kind); }
     std::size_t Pulses() const { return engine->GetHaptics().Pulses().size(); }

@@ -153,10 +153,11 @@ def hire_spot(x, z):
                 children=[Node("zone", scale=1.25, comps=[visual("HireSpot")])])
 
 
-def post(kind, home_x, home_z, hire_x, hire_z, face_yaw=0):
-    """An assistant post at its home spot; the hire spot is given in the station's frame."""
+def post(kind, home_x, home_z, hire_x, hire_z, face_yaw=0, work=(0, 0)):
+    """An assistant post; its first action point (where the worker stands) lies `work` from
+    the post, and the hire spot is given in the station's frame."""
     return Node(kind, (home_x, 0, home_z), children=[
-        Node("actionPoints", children=[point("0", 0, 0, yaw=face_yaw)]),
+        Node("actionPoints", children=[point("0", work[0], work[1], yaw=face_yaw)]),
         hire_spot(hire_x - home_x, hire_z - home_z),
     ])
 
@@ -219,7 +220,9 @@ def table(name, x, z, slots, yaw=0):
           point("assistantPoint", -1.6, -0.15),
           point("lockPoint", 0, 0, y=0.6),
           unlock_zone(0, 1.35),
-          post("Loader", 2.6, -1.2, 2.6, 3.0),
+          # The loader unloads in front of the conveyor, by the end where its queue waits:
+          # behind the table it would have to squeeze past the assembler.
+          post("Loader", 2.6, -1.2, 2.6, 3.0, work=(0.3, 2.45)),
           post("Assembler", 0, -1.2, -1.9, 3.0))
     return n
 

@@ -85,18 +85,13 @@ Look LookOf(CharacterLook look) {
                     {},
                     false};
         case CharacterLook::Assistant:
-            return {Pal::Rgb(0x7CC6A4),
-                    Pal::Rgb(0x3B4A5A),
-                    Pal::skinTan,
-                    Pal::Rgb(0x8A4A2A),
-                    Pal::rubber,
-                    HairStyle::Ponytail,
-                    HatStyle::None,
-                    {},
-                    {},
-                    true,
-                    Pal::Rgb(0xC96F45),
-                    true};
+            // A white cap, so that a tint gives each crew its own colour.
+            return {Pal::Rgb(0x7CC6A4), Pal::Rgb(0x3B4A5A),
+                    Pal::skinTan,       Pal::Rgb(0x8A4A2A),
+                    Pal::rubber,        HairStyle::UnderHat,
+                    HatStyle::Cap,      Pal::Rgb(0xF7F5F0),
+                    Pal::Rgb(0xD8D4CC), true,
+                    Pal::Rgb(0xC96F45), true};
         case CharacterLook::Player:
         default:
             return {Pal::Rgb(0x3D8FE0),

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/render/meshes/icon_meshes.h"
 #include "host/render/meshes/item_meshes.h"
 #include "host/render/meshes/station_meshes.h"
 #include "host/render/meshes/world_meshes.h"
@@ -60,6 +61,9 @@ const Recipe recipes[] = {
     {"StartPack", &StationMeshes::StartPack, false},
     {"Shelf", &StationMeshes::Shelf, false},
     {"Plant", &StationMeshes::Plant, false},
+    {"IconBag", &IconMeshes::Bag, false},
+    {"IconShoe", &IconMeshes::Shoe, false},
+    {"IconHammer", &IconMeshes::Hammer, false},
 };
 
 const Recipe* FindRecipe(const std::string& key) {

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "framework/data/item_type.h"
+#include "host/scene/node_ref.h"
+#include "world/carried_stack.h"
+#include "world/character_component.h"
+#include "world/item_component.h"
+
+class PlaceComponent;
+class TableComponent;
+
+// One hired assistant while the game runs. Posts hold these by shared pointer, so that a
+// routine bound to an assistant still finds it after a later hire has grown the post's list.
+// Nothing here is saved: stage, load and choices start afresh at every launch.
+struct AssistantData {
+    host::NodeRef Transform;
+    host::ComponentRef<CharacterComponent> Component;
+    int AssistantStage = 0;  // -1 while a loader's drop routine runs
+    host::NodeRef Target;
+    ::ItemType ItemType = ::ItemType::None;  // the loader's material on this trip
+    CarriedStack::Stack Items;               // bottom first
+    int PlaceIndex = 0;                      // the loader's slot, and its source in Places
+    // The loader's source for every slot of its table, in slot order; empty where the scene
+    // has no source of the slot's kind.
+    std::vector<host::ComponentRef<PlaceComponent>> Places;
+    host::ComponentRef<TableComponent> Table;  // the seller's table on this trip
+    float Timer = 0;  // the assembler's work so far; a float, as the ticks add up in one
+};

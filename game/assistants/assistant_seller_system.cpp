@@ -1,0 +1,249 @@
+#include "assistants/assistant_seller_system.h"
+
+#include <algorithm>
+#include <glm/glm.hpp>
+
+#include "host/app/engine.h"
+#include "host/scene/node.h"
+#include "host/tween/tween_engine.h"
+#include "production/item_flight.h"
+#include "production/table_component.h"
+#include "sales/money_layout.h"
+#include "sales/people_queue_check_signal.h"
+#include "world/carried_stack.h"
+#include "world/extensions.h"
+
+void AssistantSellerSystem::OnInit() {
+    GetEngine().SetReportSection("sales", [] {
+        host::Json desks = host::Json::object();
+        for (const CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+            desks[desk->GetNode().Name()] = desk->jewelrySold;
+        }
+        return desks;
+    });
+}
+
+void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData& assistant) {
+    CashboxComponent* desk = post.CashboxComponent();
+    if (desk == nullptr) {
+        return;
+    }
+    const host::Node* queuePoint = desk->QueuePoint();
+    switch (assistant.AssistantStage) {
+        case 0:
+            if (queuePoint != nullptr) {
+                Face(assistant, queuePoint->Position());
+            }
+            assistant.AssistantStage = 1;
+            break;
+        case 1: {
+            if (assistant.Items.empty()) {
+                assistant.AssistantStage = 2;
+                break;
+            }
+            const PeopleData* front = Servable(*desk);
+            if (front == nullptr) {
+                break;
+            }
+            for (std::size_t i = 0; i < assistant.Items.size(); ++i) {
+                const ItemComponent* piece = assistant.Items[i].Get();
+                if (piece != nullptr && piece->GetItemType() == front->ItemType) {
+                    SellItem(*desk, assistant, i);
+                    return;
+                }
+            }
+            assistant.AssistantStage = 2;
+            break;
+        }
+        case 2: {
+            const PeopleData* front = Servable(*desk);
+            const host::Node* node = assistant.Transform.Get();
+            if (front == nullptr || node == nullptr) {
+                break;
+            }
+            TableComponent* table = ChooseTable(front->ItemType, node->Position());
+            if (table == nullptr || table->JewelryList().empty()) {
+                break;
+            }
+            SetStoppingDistance(assistant);
+            assistant.Target = table->AssistantPoint();
+            assistant.Table = table;
+            assistant.AssistantStage = 3;
+            break;
+        }
+        case 3: {
+            const bool carrying = !assistant.Items.empty();
+            const float speed = carrying ? AssistantSpeed() / carryingPace : AssistantSpeed();
+            if (WalkStep(assistant, speed, carrying ? "isTakeRun" : "isRun", "None", 0,
+                         assistant.Target.Get())) {
+                assistant.AssistantStage = 4;
+            }
+            break;
+        }
+        case 4: {
+            const std::size_t before = assistant.Items.size();
+            TakePiece(assistant);
+            if (assistant.Items.size() > before) {
+                assistant.Target = post.HomePoint();
+                assistant.AssistantStage = 5;
+            }
+            break;
+        }
+        case 5:
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, "isTakeRun", "isTake", 0,
+                         queuePoint)) {
+                assistant.AssistantStage = 1;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+PeopleData* AssistantSellerSystem::Servable(CashboxComponent& desk) {
+    if (desk.PeopleList().empty()) {
+        return nullptr;
+    }
+    PeopleData* front = desk.PeopleList().front().get();
+    if (front == nullptr || front->PeopleStage < 0 || !front->Items.empty() ||
+        front->Component.Get() == nullptr) {
+        return nullptr;
+    }
+    return front;
+}
+
+TableComponent* AssistantSellerSystem::ChooseTable(ItemType kind, glm::vec3 from) {
+    TableComponent* nearest = nullptr;
+    float best = 0;
+    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+        const host::Node* point = table->AssistantPoint();
+        if (table->GetTableType() != kind || point == nullptr) {
+            continue;
+        }
+        const float distance = glm::distance(point->Position(), from);
+        if (nearest == nullptr || distance < best) {
+            nearest = table;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+void AssistantSellerSystem::TakePiece(AssistantData& assistant) {
+    TableComponent* table = assistant.Table.Get();
+    if (table == nullptr || table->JewelryList().empty()) {
+        return;
+    }
+    ItemComponent* top = table->JewelryList().back().Get();
+    if (top == nullptr) {
+        table->JewelryList().pop_back();  // a piece that vanished no longer blocks the pile
+        return;
+    }
+    if (top->GetItemStage() < 0) {
+        return;  // still landing
+    }
+    table->JewelryList().pop_back();
+    const int count = Carry(assistant, *top);
+    ItemFlight::Fly(*top, count, pieceFlightTime, 1, 1, [flying = top->GetNode().Ref()] {
+        if (host::Node* node = flying.Get()) {
+            ItemFlight::StopTweens(*node);
+        }
+    });
+    Pose(assistant, "isTake", 0);
+}
+
+void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assistant,
+                                     std::size_t index) {
+    const std::shared_ptr<PeopleData> customer = desk.PeopleList().front();
+    CharacterComponent* buyer = customer->Component.Get();
+    CharacterComponent* seller = assistant.Component.Get();
+    host::Node* sellerBase = seller != nullptr ? seller->StackPoint() : nullptr;
+    if (buyer == nullptr || sellerBase == nullptr) {
+        return;
+    }
+    host::Node& buyerBase =
+        buyer->StackPoint() != nullptr ? *buyer->StackPoint() : buyer->GetNode();
+    host::Node& destination = CarriedStack::TopPoint(customer->Items, buyerBase);
+    const int n = static_cast<int>(assistant.Items.size());
+    const host::ComponentRef<ItemComponent> taken =
+        CarriedStack::Take(assistant.Items, *sellerBase, index, destination, n);
+    ItemComponent* piece = taken.Get();
+    if (piece == nullptr) {
+        return;
+    }
+    customer->Items.push_back(taken);
+    ++desk.jewelrySold;
+    Pose(assistant, assistant.Items.empty() ? "None" : "isTake", 0);
+
+    const int price = piece->GetJewelryPrice();
+    const host::NodeRef startPoint = buyerBase;
+    const host::NodeRef wish =
+        buyer->AnchorPoint() != nullptr ? buyer->AnchorPoint()->Ref() : buyer->GetNode().Ref();
+    const host::ComponentRef<CashboxComponent> soldAt(&desk);
+    const host::ComponentRef<AssistantSellerSystem> self(this);
+    ItemFlight::Fly(
+        *piece, static_cast<int>(customer->Items.size()), pieceFlightTime, 1, 1,
+        [self, flying = piece->GetNode().Ref(), wish, startPoint, soldAt, price, customer] {
+            if (host::Node* node = flying.Get()) {
+                ItemFlight::StopTweens(*node);
+            }
+            if (host::Node* anchor = wish.Get()) {
+                Extensions::BubbleUIUpdate(BubbleUIType::People, *anchor, ItemType::None, 0);
+            }
+            if (AssistantSellerSystem* system = self.Get()) {
+                system->GetEngine().Routines().Start(
+                    *system, system->Payment(soldAt, startPoint, price, customer));
+            }
+        });
+}
+
+host::Routine AssistantSellerSystem::Payment(host::ComponentRef<CashboxComponent> component,
+                                             host::NodeRef startPoint, int number,
+                                             std::shared_ptr<PeopleData> customer) {
+    const float step = number > 0 ? paymentTime / static_cast<float>(number) : 0.0f;
+    for (int i = 0; i < number; ++i) {
+        CashboxComponent* desk = component.Get();
+        if (desk == nullptr) {
+            co_return;
+        }
+        LayMoney(*desk, startPoint);
+        co_await host::Wait(step);
+    }
+    CashboxComponent* desk = component.Get();
+    if (desk == nullptr) {
+        co_return;
+    }
+    CashboxComponent::Customers& queue = desk->PeopleList();
+    const auto found = std::find(queue.begin(), queue.end(), customer);
+    if (found != queue.end()) {
+        queue.erase(found);
+        desk->PeopleExitList().push_back(customer);
+    }
+    GetEngine().Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
+}
+
+void AssistantSellerSystem::LayMoney(CashboxComponent& desk, const host::NodeRef& startPoint) {
+    const ResourceData* money = game != nullptr ? MoneyLayout::MoneyResource(*game) : nullptr;
+    if (money == nullptr || !money->Prefab) {
+        return;
+    }
+    host::Engine& engine = GetEngine();
+    host::Node& node = engine.Instantiate(money->Prefab);
+    ItemComponent* item = node.GetComponent<ItemComponent>();
+    if (item == nullptr) {
+        engine.Destroy(node);
+        return;
+    }
+    const host::Node* start = startPoint.Get();
+    node.SetPosition(start != nullptr ? start->Position() : desk.GetNode().Position());
+    node.SetParent(&MoneyLayout::NextPoint(desk.MoneyPointList(), desk.MoneyList(), desk.GetNode()),
+                   true);
+    ItemFlight::Fly(*item, 5, moneyFlightTime, 1, 1, [laid = node.Ref()] {
+        if (host::Node* target = laid.Get()) {
+            ItemFlight::StopTweens(*target);
+        }
+    });
+    desk.MoneyList().emplace_back(item);
+}
+
+LAPIDARY_REGISTER_COMPONENT(AssistantSellerSystem, "AssistantSellerSystem")
