@@ -4,9 +4,8 @@
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
 #include "sales/money_layout.h"
+#include "sales/money_pick_up.h"
 #include "world/extensions.h"
-#include "world/resource_change_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 
@@ -116,33 +115,14 @@ void StartPackSystem::MoneySelection() {
     if (pack == nullptr || taker == nullptr || pack->MoneyList().empty()) {
         return;
     }
-    const host::ComponentRef<ItemComponent> taken = pack->MoneyList().back();
-    pack->MoneyList().pop_back();
-    if (ItemComponent* item = taken.Get()) {
-        // An item still landing stops there: its landing would fight the flight to the
-        // player, and the landing's end would stop that flight and lose the money.
-        GetEngine().Tweens().Kill(item->GetNode());
-        item->GetNode().SetParent(taker, true);
-        const host::ComponentRef<StartPackSystem> self(this);
-        const host::NodeRef flying = item->GetNode();
-        Extensions::MoveItem(*item, 5, takeTime, 1, takeScale)->OnComplete([self, flying] {
-            StartPackSystem* system = self.Get();
-            if (system == nullptr) {
-                return;
-            }
-            host::Engine& engine = system->GetEngine();
-            if (host::Node* node = flying.Get()) {
-                engine.Destroy(*node);
-            }
-            engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money,
-                                                                  system->oneMoneyPack);
-            engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
-            if (system->player != nullptr) {
-                system->player->startPack += 1;
+    MoneyPickUp::TakeTop(
+        pack->MoneyList(), *taker, *this, takeTime, takeScale, [this] { return oneMoneyPack; },
+        [this] {
+            if (player != nullptr) {
+                player->startPack += 1;
             }
             Ravlo::Bootstrap::SaveGame();
         });
-    }
     CheckSelection(true);
 }
 

@@ -13,13 +13,11 @@
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
 #include "sales/cashbox_component.h"
-#include "unlocking/sequential_opening_signal.h"
 #include "unlocking/unlock_zone_component.h"
 #include "unlocking/unlockable_object.h"
 #include "world/effect_signal.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
-#include "world/trigger_listener_component.h"
 #include "world/vibration_signal.h"
 
 namespace {
@@ -35,55 +33,16 @@ void ShowPrice(host::Node* unlockPoint, int amount) {
 }  // namespace
 
 void UnlockZoneSystem::OnInit() {
-    Subscribe();
+    // Subscribing anew replaces the old hold: a state entered twice must not pay twice per stay.
+    opening.Subscribe(GetEngine().Signals(), *this, &UnlockZoneSystem::LoadingInformation);
+    if (game == nullptr) {
+        zones.Clear();
+    } else {
+        zones.Subscribe(*game, ZoneSubscription::To(*this, &UnlockZoneSystem::TriggerEnterCheck),
+                        ZoneSubscription::To(*this, &UnlockZoneSystem::TriggerStayCheck), nullptr);
+    }
     AddReportSection();
     LoadingInformation(true);
-}
-
-void UnlockZoneSystem::OnDestroy() {
-    Unsubscribe();
-}
-
-void UnlockZoneSystem::Subscribe() {
-    Unsubscribe();  // a state entered twice must not pay twice per stay
-    const host::ComponentRef<UnlockZoneSystem> self(this);
-    openingListener =
-        GetEngine().Signals().Get<SequentialOpeningSignal>().AddListener([self](bool isLoading) {
-            if (UnlockZoneSystem* system = self.Get()) {
-                system->LoadingInformation(isLoading);
-            }
-        });
-    host::Node* playerNode = game != nullptr ? game->player.Get() : nullptr;
-    TriggerListenerComponent* listener =
-        playerNode != nullptr ? playerNode->GetComponent<TriggerListenerComponent>() : nullptr;
-    triggerListener = listener;
-    if (listener == nullptr) {
-        return;
-    }
-    enterListener = listener->OnTriggerEnterEvent.AddListener([self](host::Node& other) {
-        if (UnlockZoneSystem* system = self.Get()) {
-            system->TriggerEnterCheck(other);
-        }
-    });
-    stayListener = listener->OnTriggerStayEvent.AddListener([self](host::Node& other) {
-        if (UnlockZoneSystem* system = self.Get()) {
-            system->TriggerStayCheck(other);
-        }
-    });
-}
-
-void UnlockZoneSystem::Unsubscribe() {
-    if (openingListener != 0) {
-        GetEngine().Signals().Get<SequentialOpeningSignal>().RemoveListener(openingListener);
-        openingListener = 0;
-    }
-    if (TriggerListenerComponent* listener = triggerListener.Get()) {
-        listener->OnTriggerEnterEvent.RemoveListener(enterListener);
-        listener->OnTriggerStayEvent.RemoveListener(stayListener);
-    }
-    triggerListener = nullptr;
-    enterListener = 0;
-    stayListener = 0;
 }
 
 void UnlockZoneSystem::LoadingInformation(bool /*isLoading*/) {

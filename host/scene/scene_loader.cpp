@@ -255,7 +255,7 @@ void SceneLoader::AddComponents(Node& node, const Json& list, LoadContext& conte
         if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string()) {
             context.Fail("a component is {\"class\": name, \"fields\": {...}}");
         }
-        const std::string className = entry["class"].get<std::string>();
+        const std::string& className = entry["class"].get_ref<const std::string&>();
         const ComponentClass* type = ClassRegistry::Instance().FindComponent(className);
         if (type == nullptr) {
             context.Fail("unknown component class '" + className + "'");

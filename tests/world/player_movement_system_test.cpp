@@ -7,6 +7,7 @@
 #include "host/input/input_module.h"
 #include "host/physics_scene/rigidbody.h"
 #include "host/scene/scene.h"
+#include "support/case_name.h"
 #include "support/workshop_fixture.h"
 #include "world/item_component.h"
 #include "world/upgrade_signal.h"
@@ -69,6 +70,9 @@ struct StatsCase {
     float speed;
     float production;
 };
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << "stored " << c.stored;
+}
 
 class StoredLevelsTest : public PlayerMovementTest,
                          public ::testing::WithParamInterface<StatsCase> {};
@@ -91,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // A short list is filled up with level 0, never read past its end.
                       StatsCase{"[2]", {2, 0, 0}, 3, 6, 2},
                       // A negative level cannot push production time above its start.
-                      StatsCase{"[0,0,-5]", {0, 0, -5}, 1, 6, 2}));
+                      StatsCase{"[0,0,-5]", {0, 0, -5}, 1, 6, 2}),
+    testing_support::PrintedName());
 
 TEST_F(PlayerMovementTest, AnUpgradeRecomputesEveryStat) {
     Launch();
