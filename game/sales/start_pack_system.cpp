@@ -1,6 +1,7 @@
 #include "sales/start_pack_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
 #include "sales/money_layout.h"
@@ -37,6 +38,12 @@ void StartPackSystem::OnInit() {
             }
         });
     game->moneyPack = oneMoneyPack;
+    // More taken than a full pack holds is no count this scene could have saved.
+    if (player != nullptr && player->startPack > startMoney && startMoney >= 0) {
+        player->startPack = startMoney;
+        player->ReportOutOfRange("startPack");
+        Ravlo::Bootstrap::SaveGame();
+    }
     for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
         MoneyCreate(*pack);
     }
@@ -119,7 +126,7 @@ void StartPackSystem::MoneySelection() {
         pack->MoneyList(), *taker, *this, takeTime, takeScale, [this] { return oneMoneyPack; },
         [this] {
             if (player != nullptr) {
-                player->startPack += 1;
+                player->startPack = Ravlo::MathExtensions::SaturatingAdd(player->startPack, 1);
             }
             Ravlo::Bootstrap::SaveGame();
         });

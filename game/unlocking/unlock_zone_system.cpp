@@ -7,6 +7,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
@@ -58,11 +59,19 @@ void UnlockZoneSystem::LoadObject(UnlockableObject& object) {
         return;
     }
     const std::string& name = object.GetName();
-    for (const Ravlo::BuildingData& building : player->buildings) {
-        if (building.Name == name) {
-            object.SetPrice(building.Price);
-            break;
+    std::vector<Ravlo::BuildingData>& buildings = player->buildings;
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        if (buildings[i].Name != name) {
+            continue;
         }
+        // Still to pay can never be more than the whole price.
+        if (buildings[i].Price > object.GetPrice() && object.GetPrice() >= 0) {
+            buildings[i].Price = object.GetPrice();
+            player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
+            Ravlo::Bootstrap::SaveGame();
+        }
+        object.SetPrice(buildings[i].Price);
+        break;
     }
     if (object.GetPrice() <= 0) {
         Open(object);
@@ -151,7 +160,8 @@ void UnlockZoneSystem::ZoneCheck() {
         if (UnlockableObject* object = unlockComponent.Get()) {
             Open(*object);
         }
-        player->openObjectNumber += 1;
+        player->openObjectNumber =
+            Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
