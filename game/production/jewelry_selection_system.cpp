@@ -78,6 +78,7 @@ void JewelrySelectionSystem::TakeJewelry() {
                         }
                         ItemFlight::PlayerBubble(anchor);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
+                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::PickUp);
                     });
 }
 

@@ -10,9 +10,11 @@
 #include "host/platform/gl/renderer.h"
 #include "host/platform/overlay/dev_overlay.h"
 #include "host/platform/overlay/scene_panel.h"
+#include "host/platform/sdl_audio.h"
 #include "host/platform/sdl_window.h"
 #include "host/presentation/frame_builder.h"
 #include "host/render/meshes/mesh_library.h"
+#include "host/sound/sounds.h"
 #include "host/view/camera.h"
 
 namespace host {
@@ -66,6 +68,17 @@ std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, in
     return times;
 }
 
+// The engine outlives the window run: its sounds must let go of the device before it closes.
+struct AudioAttachment {
+    Sounds& sounds;
+    AudioAttachment(Sounds& target, SoundOutput* output) : sounds(target) {
+        sounds.SetOutput(output);
+    }
+    ~AudioAttachment() { sounds.SetOutput(nullptr); }
+    AudioAttachment(const AudioAttachment&) = delete;
+    AudioAttachment& operator=(const AudioAttachment&) = delete;
+};
+
 }  // namespace
 
 int WindowRunner::Run(Engine& engine, const WindowOptions& options,
@@ -90,6 +103,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         icons.push_back(MeshLibrary::Find(key));
     }
     renderer.BuildIcons(icons);
+    // No audio device is no fault: the game plays on in silence.
+    const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(nullptr);
+    const AudioAttachment attachedAudio(engine.GetSounds(), audio.get());
 
     DevOverlay overlay;
     ScenePanel scenePanel;
@@ -126,6 +142,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         const auto now = Clock::now();
         const float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (audio != nullptr) {
+            audio->SetPaused(window->Minimised());  // a game put away is a silent one
+        }
         if (window->Minimised()) {
             continue;  // the clock stands still; `last` keeps moving so nothing jumps on return
         }
