@@ -27,22 +27,29 @@ bool ParseNumber(const std::string& text, double& out) {
 
 const char* CommandLine::Usage() {
     return "usage: lapidary [options]\n"
+           "Plays in a window (Escape or closing the window quits); needs a display.\n"
            "  --headless          run without a window (fixed frame time, deterministic)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
            "  --seed N            seed of the random numbers (default 1)\n"
            "  --data-dir DIR      where the save record and analytics go\n"
-           "                      (default $XDG_DATA_HOME/lapidary)\n"
+           "                      (default $XDG_DATA_HOME/lapidary, else ~/.local/share/lapidary)\n"
            "  --scene FILE        the scene to start (default the workshop)\n"
-           "  --script FILE       play a JSON list of steps with the joystick\n"
+           "  --script FILE       play a JSON list of steps with the joystick, then exit\n"
            "  --report FILE       write a JSON report of the run at exit\n"
            "  --screenshot FILE   save a PNG after the last frame or script step, then exit\n"
-           "  --camera overview   look at hall 1 from high above\n"
+           "  --camera overview   look at both halls from high above\n"
            "  --size WxH          the window's size in pixels (default 540x960)\n"
            "  --debug             enable the debug panel\n"
            "  --profile           print frame time figures at exit\n"
            "  --overlay           open the developer overlay (F1) from the start\n"
-           "  --help              this text\n";
+           "  --assets DIR        the game's assets (default: found from the program's place;\n"
+           "                      LAPIDARY_ASSETS=DIR does the same)\n"
+           "  --write-icons DIR   render the desktop icons into DIR/<size>x<size>/apps, then exit\n"
+           "  --version           the version and the commit it was built from\n"
+           "  --help              this text\n"
+           "Without a display, run with --headless, or with SDL_VIDEODRIVER=offscreen to take\n"
+           "screenshots.\n";
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args,
@@ -59,6 +66,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
         std::string text;
         if (flag == "--help" || flag == "-h") {
             out.help = true;
+        } else if (flag == "--version") {
+            out.version = true;
         } else if (flag == "--headless") {
             out.headless = true;
         } else if (flag == "--debug") {
@@ -97,7 +106,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.windowWidth = width;
             out.windowHeight = height;
         } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
-                   flag == "--report" || flag == "--screenshot" || flag == "--camera") {
+                   flag == "--report" || flag == "--screenshot" || flag == "--camera" ||
+                   flag == "--assets" || flag == "--write-icons") {
             if (!value(text) || text.empty()) {
                 return flag + " needs a value";
             }
@@ -111,6 +121,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 out.report = text;
             } else if (flag == "--screenshot") {
                 out.screenshot = text;
+            } else if (flag == "--assets") {
+                out.assetsDir = text;
+            } else if (flag == "--write-icons") {
+                out.iconsDir = text;
             } else if (text != "overview" && text != "player") {
                 return "--camera takes 'overview' or 'player'";
             } else {

@@ -11,6 +11,7 @@ namespace host {
 // never a guess.
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool headless = false;
     bool debug = false;
     bool profile = false;
@@ -23,6 +24,8 @@ struct CommandLine {
     std::filesystem::path script;
     std::filesystem::path report;
     std::filesystem::path screenshot;
+    std::filesystem::path assetsDir;
+    std::filesystem::path iconsDir;
     std::string camera;
     int windowWidth = 540;  // a phone held upright
     int windowHeight = 960;

@@ -4,24 +4,29 @@
 #include <memory>
 #include <optional>
 
+#include "host/app/asset_dir.h"
 #include "host/app/engine.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/core/printable.h"
 #include "host/platform/window_runner.h"
 #include "host/scene/load_error.h"
+#include "host/store/data_dir.h"
+#include "host/store/data_dir_lock.h"
 
 namespace host {
 namespace {
 
 constexpr int exitBadInput = 2;
 constexpr int exitScriptFailed = 1;
+constexpr int exitCannotStart = 1;  // no display, or the data folder is another copy's
 
-EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesystem::path& assets) {
+EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesystem::path& assets,
+                                const std::filesystem::path& dataDir) {
     EngineOptions engine;
     engine.headless = options.headless;
     engine.seed = options.seed;
-    engine.dataDir = options.dataDir;
+    engine.dataDir = dataDir;
     engine.debug = options.debug;
     engine.assetsDir = assets;
     engine.sceneList = {assets / "scenes" / "workshop.json", assets / "scenes" / "showcase.json"};
@@ -51,10 +56,32 @@ bool ReachedLimit(const Engine& engine, const CommandLine& options) {
     return options.seconds && engine.Time().frameTime + 1e-9 >= *options.seconds;
 }
 
+void SayCannotOpenWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "lapidary: %s; run with --headless (and --frames N or --script FILE) to play "
+                 "without one, or with SDL_VIDEODRIVER=offscreen to take screenshots\n",
+                 why.c_str());
+}
+
+int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) {
+    std::string error;
+    auto window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &error);
+    if (!window) {
+        SayCannotOpenWindow(error);
+        return exitCannotStart;
+    }
+    if (!window->WriteIcons(options.iconsDir, &error)) {
+        std::fprintf(stderr, "lapidary: cannot write the icons: %s\n", Printable(error).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
-GameRunner::GameRunner(std::filesystem::path assetsDir, std::vector<std::string> args)
-    : assetsDir(std::move(assetsDir)), args(std::move(args)) {}
+GameRunner::GameRunner(std::filesystem::path executable, std::string version,
+                       std::vector<std::string> args)
+    : executable(std::move(executable)), version(std::move(version)), args(std::move(args)) {}
 
 int GameRunner::Run() {
     CommandLine options;
@@ -66,15 +93,27 @@ int GameRunner::Run() {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("lapidary %s\n", version.c_str());
+        return 0;
+    }
+    const AssetDir assets = AssetDir::Find(options.assetsDir, executable);
+    if (assets.found.empty()) {
+        std::fprintf(stderr, "lapidary: %s\n", Printable(assets.Problem()).c_str());
+        return exitBadInput;
+    }
+    if (!options.iconsDir.empty()) {
+        return WriteIcons(options, assets.found);
+    }
     try {
-        return Start(options);
+        return Start(options, assets.found);
     } catch (const LoadError& error) {
         std::fprintf(stderr, "lapidary: %s\n", error.what());
         return exitBadInput;
     }
 }
 
-int GameRunner::Start(const CommandLine& options) {
+int GameRunner::Start(const CommandLine& options, const std::filesystem::path& assets) {
     if (options.headless && !options.frames && !options.seconds && options.script.empty()) {
         std::fputs("lapidary: headless runs need --frames, --seconds or --script\n", stderr);
         return exitBadInput;
@@ -83,16 +122,37 @@ int GameRunner::Start(const CommandLine& options) {
     if (!options.script.empty()) {
         script = ScriptPlayer::FromFile(options.script);
     }
-    Engine engine(MakeEngineOptions(options, assetsDir));
+    // Held until the program ends. A folder that cannot even be made is no one else's either:
+    // the store says once that nothing will be saved, and the game plays on.
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::string why;
+    const DataDirLock lock = DataDirLock::Acquire(dataDir, &why);
+    if (lock.Result() == DataDirLock::Outcome::InUse) {
+        std::fprintf(stderr,
+                     "lapidary: the data folder %s is in use by another copy of the game; close "
+                     "it first, or start this one with another --data-dir\n",
+                     Printable(dataDir.string()).c_str());
+        return exitCannotStart;
+    }
+    // Before the engine, so that with no display nothing at all is written.
+    std::unique_ptr<WindowRunner> window;
+    if (!options.headless) {
+        window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &why);
+        if (!window) {
+            SayCannotOpenWindow(why);
+            return exitCannotStart;
+        }
+    }
+    Engine engine(MakeEngineOptions(options, assets, dataDir));
     engine.LoadSceneFile(*engine.ScenePath(0));
     if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
         return Finish(engine, options, {*invalid}, exitBadInput);
     }
     std::vector<std::string> errors;
-    const int code = options.headless
-                         ? RunHeadless(engine, options, script, errors)
-                         : WindowRunner::Run(engine, MakeWindowOptions(options), script, errors);
+    const int code = window ? window->Run(engine, MakeWindowOptions(options), script, errors)
+                            : RunHeadless(engine, options, script, errors);
     return Finish(engine, options, errors, code);
 }
 

@@ -5,6 +5,7 @@ set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+echo "Installing the Debian packages Lapidary builds on (compiler, SDL2, Box2D, Recast, ...); the first time takes a few minutes."
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config git \
@@ -12,3 +13,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   clang-format emscripten >/dev/null
+echo "The packages are installed."

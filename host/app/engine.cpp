@@ -22,7 +22,9 @@ Engine::Engine(EngineOptions options)
     store = std::make_unique<KeyValueStore>(this->options.dataDir);
     auto gameClock = [this] { return time.time; };
     analytics = std::make_unique<Analytics>(gameClock);
-    if (this->options.writeAnalyticsFile) {
+    // A folder the store found unwritable has been reported once already; the events stay in
+    // memory rather than repeating that failure.
+    if (this->options.writeAnalyticsFile && store->Saving()) {
         analytics->OpenFile(this->options.dataDir / "analytics.jsonl");
     }
     haptics = std::make_unique<Haptics>(gameClock);

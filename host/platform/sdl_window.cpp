@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace host {
 namespace {
@@ -61,6 +64,35 @@ bool* KeyFor(SDL_Scancode code, InputState::Keys& keys) {
     }
 }
 
+// SDL falls back to its offscreen or dummy driver when no display answers, which opens a
+// "window" nobody can see. Those drivers are for screenshots and tests, and only when named.
+bool DrawsNowhere(const char* driver) {
+    if (driver == nullptr) {
+        return true;
+    }
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+        return false;
+    }
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also reads SDL_VIDEODRIVER
+    return asked == nullptr || std::strstr(asked, driver) == nullptr;
+}
+
+// What SDL may try when nobody named a driver: the real ones. Wayland is left out when no
+// compositor is announced, since probing for one then only prints a libwayland complaint.
+std::string RealDrivers() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev" ||
+            (name == "wayland" && (wayland == nullptr || *wayland == '\0'))) {
+            continue;
+        }
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
 bool IsRelease(const SDL_Event& event) {
     return event.type == SDL_KEYUP || event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP;
 }
@@ -78,11 +110,22 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const std::string& title, int w, in
     std::unique_ptr<SdlWindow> result(new SdlWindow());
     // Only Windows reads this; elsewhere high-DPI comes from SDL_WINDOW_ALLOW_HIGHDPI alone.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return fail(std::string("cannot open a window (no display?): ") + SDL_GetError() +
-                    "; set SDL_VIDEODRIVER=offscreen to run without one");
+    const bool named = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    const std::string drivers = named ? std::string() : RealDrivers();
+    if (!drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    const int initialised = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!drivers.empty()) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // what the user asks for stays theirs to say
+    }
+    if (initialised != 0) {
+        return fail("no display to open a window on");
     }
     result->subsystems |= SDL_INIT_VIDEO;
+    if (DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+        return fail("no display to open a window on");
+    }
     // Without gamepad support the game still plays with keys, mouse and touch.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         result->subsystems |= SDL_INIT_GAMECONTROLLER;
@@ -329,6 +372,33 @@ float SdlWindow::PixelScale() const {
     }
     const float scale = static_cast<float>(DrawableSize().x) / static_cast<float>(windowSize.x);
     return scale > 0.0f ? scale : 1.0f;
+}
+
+std::string SdlWindow::DeviceName() const {
+    // Through SDL's loader, so the window needs no GL headers of its own.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool SdlWindow::SoftwareRendering() const {
+    const std::string name = DeviceName();
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (name.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(Sdl(window), &mode) != 0 || mode.refresh_rate <= 0) {
+        return kUnknownRefreshRate;
+    }
+    return mode.refresh_rate;
 }
 
 bool SdlWindow::Minimised() const {

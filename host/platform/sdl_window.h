@@ -17,9 +17,11 @@ public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
     static constexpr int kMinimisedWaitMs = 50;
+    static constexpr int kUnknownRefreshRate = 60;
 
     // Sizes of zero or less take the portrait default. Returns nullptr and fills `error` when
-    // there is no display or no usable GL context. Multisampling smooths the low-poly edges;
+    // there is no display or no usable GL context. The offscreen and dummy drivers count as no
+    // display unless SDL_VIDEODRIVER names them. Multisampling smooths the low-poly edges;
     // a driver that refuses it gets a plain buffer (0 asks for none: software rendering pays
     // for every sample).
     static std::unique_ptr<SdlWindow> Create(const std::string& title, int w, int h,
@@ -40,11 +42,19 @@ public:
     // Drawable pixels per window pixel (2 on a retina screen, 1 on most others).
     float PixelScale() const;
     bool Minimised() const;
+    // The refresh rate of the display the window is on, in Hz (kUnknownRefreshRate when the
+    // display does not say).
+    int RefreshRate() const;
     void SetSize(int w, int h);
     void SetFullscreen(bool on);
     bool Fullscreen() const { return fullscreen; }
     bool VsyncEnabled() const { return vsync; }
     int MultisampleCount() const { return samples; }
+    // What draws: GL_RENDERER of the context ("llvmpipe (LLVM 15.0.6, 256 bits)", ...).
+    std::string DeviceName() const;
+    // A rasteriser on the CPU (llvmpipe, softpipe, swrast): every pixel, and every sample of
+    // it, costs processor time.
+    bool SoftwareRendering() const;
 
     // Sees every raw SDL event first (pass it a `const SDL_Event*`); returning true keeps the
     // event from the game. Releases (button, key, finger up) always reach the game as well,

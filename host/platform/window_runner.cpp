@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
+#include "host/platform/gl/png_file.h"
 #include "host/platform/gl/renderer.h"
 #include "host/platform/overlay/dev_overlay.h"
 #include "host/platform/overlay/scene_panel.h"
 #include "host/platform/sdl_audio.h"
 #include "host/platform/sdl_window.h"
+#include "host/presentation/desktop_icon.h"
 #include "host/presentation/frame_builder.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/sound/sounds.h"
+#include "host/store/key_value_store.h"
 #include "host/view/camera.h"
 
 namespace host {
@@ -23,7 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float longestFrame = 0.1f;  // a hitch never turns into a leap of the game clock
-constexpr int exitNoDisplay = 1;
 
 double Median(std::vector<double> values) {
     if (values.empty()) {
@@ -54,6 +57,23 @@ void UpdateScreen(Engine& engine, const SdlWindow& window) {
     }
 }
 
+// A red strip along the bottom edge, clear of the money counter and the joystick's usual
+// place at the centre.
+void AddNotSavingBanner(RenderFrame& frame, glm::vec2 screen) {
+    const float height = std::max(24.0f, screen.y * 0.035f);
+    UiQuad strip;
+    strip.min = {0.0f, screen.y - height};
+    strip.max = {screen.x, screen.y};
+    strip.color = {0.55f, 0.08f, 0.08f, 0.85f};
+    UiText text;
+    text.text = WindowRunner::kNotSavingText;
+    text.anchor = {screen.x * 0.5f, screen.y - height * 0.5f};
+    text.pixelSize = height * 0.7f;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    frame.ui.push_back(UiItem{strip});
+    frame.ui.push_back(UiItem{text});
+}
+
 // How long clearing and swapping alone take here: the floor under every frame's cost.
 std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, int count) {
     std::vector<double> times;
@@ -81,32 +101,74 @@ struct AudioAttachment {
 
 }  // namespace
 
-int WindowRunner::Run(Engine& engine, const WindowOptions& options,
-                      std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
-    std::string error;
-    auto window = SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, &error);
-    if (window == nullptr) {
-        std::fprintf(stderr,
-                     "lapidary: cannot open a window: %s\n"
-                     "  run with --headless, or with SDL_VIDEODRIVER=offscreen to draw without a "
-                     "display\n",
-                     error.c_str());
-        return exitNoDisplay;
+std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
+                                                 const std::filesystem::path& fontFile,
+                                                 std::string* error) {
+    std::unique_ptr<WindowRunner> runner(new WindowRunner());
+    runner->window =
+        SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error);
+    if (!runner->window) {
+        return nullptr;
     }
-    Renderer renderer;
-    if (!renderer.Init(&error)) {
-        std::fprintf(stderr, "lapidary: cannot start the renderer: %s\n", error.c_str());
-        return exitNoDisplay;
+    // On a processor-drawn context (a virtual display, a machine without GPU drivers)
+    // multisampling more than doubles the cost of every frame, which is the difference between
+    // keeping the display's rate and not. Screenshots keep their smooth edges: they wait.
+    if (options.screenshot.empty() && runner->window->SoftwareRendering()) {
+        runner->window.reset();
+        runner->window =
+            SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error, 0);
+        if (!runner->window) {
+            return nullptr;
+        }
+    }
+    runner->renderer = std::make_unique<Renderer>();
+    std::string why;
+    if (!runner->renderer->Init(&why, fontFile)) {
+        if (error) {
+            *error = "cannot start the renderer: " + why;
+        }
+        return nullptr;
     }
     std::vector<const MeshData*> icons;
     for (const std::string& key : MeshLibrary::Keys()) {
         icons.push_back(MeshLibrary::Find(key));
     }
-    renderer.BuildIcons(icons);
+    runner->renderer->BuildIcons(icons);
+    return runner;
+}
+
+WindowRunner::~WindowRunner() = default;
+
+bool WindowRunner::WriteIcons(const std::filesystem::path& dir, std::string* error) {
+    const MeshData* mesh = MeshLibrary::Find(DesktopIcon::kMesh);
+    if (mesh == nullptr) {
+        *error = std::string("no mesh called ") + DesktopIcon::kMesh;
+        return false;
+    }
+    for (const int size : DesktopIcon::kSizes) {
+        const int pieceSize = std::max(1, static_cast<int>(size * DesktopIcon::kPieceShare));
+        const std::vector<std::uint8_t> icon =
+            DesktopIcon::Compose(size, renderer->Picture(*mesh, pieceSize), pieceSize);
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = dir / name / "apps";
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        if (icon.empty() || !WritePng(folder / "lapidary.png", size, size, icon, error)) {
+            if (icon.empty()) {
+                *error = "the " + name + " icon could not be rendered";
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+int WindowRunner::Run(Engine& engine, const WindowOptions& options,
+                      std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
+    std::string error;
     // No audio device is no fault: the game plays on in silence.
     const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(nullptr);
     const AudioAttachment attachedAudio(engine.GetSounds(), audio.get());
-
     DevOverlay overlay;
     ScenePanel scenePanel;
     const bool overlayReady = overlay.Init(*window, &error);
@@ -126,15 +188,26 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     }
     // Screenshots and scripted runs repeat exactly: they run on the fixed frame time.
     const bool fixedTime = !options.screenshot.empty() || script.has_value();
-    const auto lookup = [&](const MeshData* mesh) { return renderer.IconFor(mesh); };
+    // A picture is wanted as soon as it can be had; everything else shows at the display's
+    // rate, sleeping out the rest of each frame instead of drawing frames nobody sees.
+    const bool paced = options.screenshot.empty();
+    // A hair faster than the display: where vsync holds each swap until the display is ready,
+    // this schedule then always runs behind it and never sleeps a frame past its refresh (a
+    // 59.94 Hz display may call itself 59).
+    constexpr double kHeadroom = 1.02;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (window->RefreshRate() * kHeadroom)));
+    const bool endsWithScript = script && !options.frames && !options.seconds;
+    const auto lookup = [&](const MeshData* mesh) { return renderer->IconFor(mesh); };
     std::vector<double> frameTimes;
     auto last = Clock::now();
+    auto nextFrame = last;
     int code = 0;
     while (true) {
         InputState& input = engine.Input().State();
         window->PollEvents(input);
-        if (input.window.quitRequested) {
-            break;
+        if (input.window.quitRequested || input.keys.escapePressed) {
+            break;  // saves are written as progress is made; the store drains its queue on close
         }
         if (input.keys.f1Pressed && overlayReady) {
             overlay.Toggle();
@@ -166,8 +239,11 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             break;
         }
         view.debugShapes = overlay.Visible();
-        const RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
-        renderer.Draw(frame, window->DrawableSize(), window->PixelScale());
+        RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
+        if (!engine.Store().Saving()) {
+            AddNotSavingBanner(frame, engine.Screen().size);
+        }
+        renderer->Draw(frame, window->DrawableSize(), window->PixelScale());
         if (overlay.Visible()) {
             overlay.NewFrame();
             overlay.Render();
@@ -175,18 +251,19 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         const bool lastFrame =
             (options.frames && engine.FrameCount() >= *options.frames) ||
             (options.seconds && engine.Time().frameTime + 1e-9 >= *options.seconds) ||
-            (script && script->Finished() && !options.frames && !options.seconds &&
-             !options.screenshot.empty());
+            (endsWithScript && script->Finished()) ||
+            (!script && !options.frames && !options.seconds && !options.screenshot.empty());
         if (lastFrame && !options.screenshot.empty()) {
-            if (!renderer.SaveScreenshot(options.screenshot, window->DrawableSize(), &error)) {
+            if (!renderer->SaveScreenshot(options.screenshot, window->DrawableSize(), &error)) {
                 std::fprintf(stderr, "lapidary: cannot save the screenshot: %s\n", error.c_str());
                 code = 1;
             }
         }
         window->Swap();
         if (options.profile) {
-            renderer.Finish();
+            renderer->Finish();
         }
+        renderer->EndFrame();
         const double ms =
             std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
         frameTimes.push_back(ms);
@@ -194,10 +271,19 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (lastFrame) {
             break;
         }
+        if (paced) {
+            // A run that fell behind starts afresh rather than racing to catch up.
+            nextFrame += period;
+            const auto after = Clock::now();
+            if (nextFrame < after - period) {
+                nextFrame = after;
+            }
+            std::this_thread::sleep_until(nextFrame);
+        }
     }
     if (options.profile) {
-        const RenderStats stats = renderer.Stats();  // the scene's, before the empty frames
-        const std::vector<double> empty = MeasureEmptyFrames(*window, renderer, 120);
+        const RenderStats stats = renderer->Stats();  // the scene's, before the empty frames
+        const std::vector<double> empty = MeasureEmptyFrames(*window, *renderer, 120);
         const double scene = Median(frameTimes);
         const double floor = Median(empty);
         std::printf(
@@ -205,8 +291,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             "ratio %.2f; draw calls %d, triangles %lld on %s\n",
             frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,
             floor > 0 ? scene / floor : 0.0, stats.drawCalls,
-            static_cast<long long>(stats.triangles), renderer.DeviceName().c_str());
+            static_cast<long long>(stats.triangles), renderer->DeviceName().c_str());
     }
+    window->SetEventHook(nullptr);  // the overlay it calls is about to go
     return code;
 }
 

@@ -58,21 +58,21 @@ void Analytics::OpenFile(const std::filesystem::path& path) {
                           O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     const std::string name = Printable(path.string());
     if (fd < 0) {
-        std::fprintf(stderr, "Analytics: could not open %s: %s\n", name.c_str(),
+        std::fprintf(stderr, "lapidary: warning: could not open %s: %s\n", name.c_str(),
                      errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
         return;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        std::fprintf(stderr, "Analytics: could not open %s: it is not a regular file\n",
+        std::fprintf(stderr, "lapidary: warning: could not open %s: it is not a regular file\n",
                      name.c_str());
         return;
     }
     file.reset(::fdopen(fd, "a+b"));
     if (!file) {
         ::close(fd);
-        std::fprintf(stderr, "Analytics: could not open %s: %s\n", name.c_str(),
+        std::fprintf(stderr, "lapidary: warning: could not open %s: %s\n", name.c_str(),
                      std::strerror(errno));
         return;
     }
@@ -109,7 +109,7 @@ void Analytics::AppendLine(const AnalyticsEvent& event) {
     // Flushed per event: they are rare, and a crash should not take the last ones with it.
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
         std::fflush(file.get()) != 0) {
-        std::fprintf(stderr, "Analytics: could not write %s: %s\n",
+        std::fprintf(stderr, "lapidary: warning: could not write %s: %s\n",
                      Printable(filePath.string()).c_str(), std::strerror(errno));
         file.reset();
     }

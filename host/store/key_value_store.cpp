@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kTempMarker = ".tmp-";
 
 void ReportError(const char* action, const std::filesystem::path& file, int error) {
-    std::fprintf(stderr, "KeyValueStore: could not %s %s: %s\n", action,
+    std::fprintf(stderr, "lapidary: warning: could not %s %s: %s\n", action,
                  Printable(file.string()).c_str(), std::strerror(error));
 }
 
@@ -72,12 +72,13 @@ bool SyncDirectory(const std::filesystem::path& dir) {
 }
 
 // The temp file lives beside the target so the rename stays on one file system and is atomic.
-bool WriteAtomically(const std::filesystem::path& target, const std::string& text) {
+// On failure `error` holds errno; the caller decides whether it is news worth a message.
+bool WriteAtomically(const std::filesystem::path& target, const std::string& text, int& error) {
     std::filesystem::path temp = target;
     temp += kTempMarker + std::to_string(::getpid());
-    const auto fail = [&](int error) {
+    const auto fail = [&](int why) {
         ::unlink(temp.c_str());
-        ReportError("write", target, error);
+        error = why;
         return false;
     };
     Descriptor file(CreateExclusive(temp));
@@ -89,7 +90,7 @@ bool WriteAtomically(const std::filesystem::path& target, const std::string& tex
     }
     if (file.fd < 0) {
         // Not fail(): the entry under the temp name is not ours to remove.
-        ReportError("write", target, errno);
+        error = errno;
         return false;
     }
     if (!WriteAll(file.fd, text)) {
@@ -195,15 +196,37 @@ bool IsAbandonedTempFile(const std::string& name) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
+// Creates the folder and a scratch file in it, so that a folder we cannot write is found at
+// start rather than by every save failing. An empty result means the folder takes files.
+std::string WritableProblem(const std::filesystem::path& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        return error.message();
+    }
+    const std::filesystem::path probe =
+        dir / (std::string("probe") + kTempMarker + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::string();
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : dataDir(std::move(dataDir)) {
-    std::error_code error;
-    std::filesystem::create_directories(this->dataDir, error);
-    if (error) {
-        // Saving then fails file by file with its own message; the game still runs from memory.
-        std::fprintf(stderr, "KeyValueStore: could not create %s: %s\n", this->dataDir.c_str(),
-                     error.message().c_str());
+    const std::string problem = WritableProblem(this->dataDir);
+    writable = problem.empty();
+    saving = writable;
+    if (!writable) {
+        // Said once here; the game plays on from memory and the window shows a banner.
+        std::fprintf(stderr,
+                     "lapidary: warning: cannot write to the data folder %s (%s); progress is "
+                     "not being saved\n",
+                     Printable(this->dataDir.string()).c_str(), problem.c_str());
     }
     RemoveLeftoverTempFiles();
     writer = std::thread([this] { WriterLoop(); });
@@ -294,6 +317,9 @@ void KeyValueStore::SetString(const std::string& key, std::string text) {
     {
         const std::lock_guard<std::mutex> lock(mutex);
         cache[key] = Entry{Presence::Present, shared};
+        if (!writable) {
+            return;  // served from memory for the rest of the run
+        }
         pending[key] = std::move(shared);
     }
     wake.notify_one();
@@ -387,7 +413,19 @@ void KeyValueStore::WriterLoop() {
 
         std::size_t written = 0;
         for (const auto& [key, text] : batch) {
-            written += WriteAtomically(FileFor(key), *text) ? 1 : 0;
+            int error = 0;
+            if (WriteAtomically(FileFor(key), *text, error)) {
+                ++written;
+                saving = true;
+                continue;
+            }
+            // A full disk fails every save alike: say so when saving stops, not at each save.
+            if (saving.exchange(false)) {
+                std::fprintf(stderr,
+                             "lapidary: warning: could not write %s (%s); progress is not being "
+                             "saved\n",
+                             Printable(FileFor(key).string()).c_str(), std::strerror(error));
+            }
         }
 
         lock.lock();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
@@ -48,6 +49,9 @@ public:
     const std::filesystem::path& DataDir() const { return dataDir; }
     // Files committed to disk since construction; the debug overlay shows it.
     std::size_t WriteCount() const;
+    // False when the folder could not be written at start (nothing is ever written then) or the
+    // latest write failed; true again once a write lands.
+    bool Saving() const { return saving; }
 
     // Letters, digits, '_' and '-' stay; every other byte becomes %XX; the empty key is "%".
     static std::string EncodeKey(const std::string& key);
@@ -74,6 +78,8 @@ private:
     bool writing = false;
     bool stopping = false;
     std::size_t writeCount = 0;
+    bool writable = true;
+    std::atomic<bool> saving{true};
     std::thread writer;
 };
 

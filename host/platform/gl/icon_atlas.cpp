@@ -93,10 +93,7 @@ bool IconAtlas::CellOf(int icon, Cell& cell) const {
     return true;
 }
 
-void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
-    GLint previousViewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, previousViewport);
-
+void IconAtlas::DrawFramed(const MeshData& mesh, int size, const RenderLook& look) {
     const glm::vec3 centre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
     const float radius = std::max(glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f, 1e-3f);
     // From the front, a little to the right and above: the way a shop shows its pieces.
@@ -124,9 +121,7 @@ void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
         glm::orthoRH_NO(middle.x - half, middle.x + half, middle.y - half, middle.y + half,
                         std::max(-high.z - radius, 1e-3f), -low.z + radius);
 
-    const int workSize = kCell * kSupersample;
-    glBindFramebuffer(GL_FRAMEBUFFER, workFramebuffer);
-    glViewport(0, 0, workSize, workSize);
+    glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -139,6 +134,15 @@ void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
     batcher.Bind(projection * view, camera.position, look, false);
     RenderStats ignored;
     batcher.DrawOne(mesh, glm::mat4(1.0f), glm::vec4(1.0f), ignored);
+}
+
+void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
+    GLint previousViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, previousViewport);
+
+    const int workSize = kCell * kSupersample;
+    glBindFramebuffer(GL_FRAMEBUFFER, workFramebuffer);
+    DrawFramed(mesh, workSize, look);
 
     const int x = icon % kColumns * kCell;
     const int y = icon / kColumns * kCell;
@@ -148,6 +152,68 @@ void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
                       GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+}
+
+std::vector<std::uint8_t> IconAtlas::Picture(const MeshData& mesh, int size,
+                                             const RenderLook& look) {
+    if (mesh.indices.empty() || size <= 0 || size > 4096) {
+        return {};
+    }
+    const int work = size * kSupersample;
+    GLuint renderbuffers[3] = {0, 0, 0};  // work colour, work depth, final colour
+    GLuint framebuffers[2] = {0, 0};      // work, final
+    glGenRenderbuffers(3, renderbuffers);
+    glGenFramebuffers(2, framebuffers);
+    const std::pair<GLenum, int> storage[3] = {
+        {GL_RGBA8, work}, {GL_DEPTH_COMPONENT24, work}, {GL_RGBA8, size}};
+    for (int i = 0; i < 3; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
+        glRenderbufferStorage(GL_RENDERBUFFER, storage[i].first, storage[i].second,
+                              storage[i].second);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers[2]);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffers[1]);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    std::vector<std::uint8_t> pixels;
+    if (complete) {
+        DrawFramed(mesh, work, look);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+        glBlitFramebuffer(0, 0, work, work, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[1]);
+        pixels.resize(static_cast<std::size_t>(size) * size * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+
+    // GL reads bottom row first, and image files keep colour apart from coverage.
+    const std::size_t row = static_cast<std::size_t>(size) * 4;
+    std::vector<std::uint8_t> picture(pixels.size());
+    for (std::size_t y = 0; y < static_cast<std::size_t>(size) && !pixels.empty(); ++y) {
+        const std::uint8_t* from = &pixels[(static_cast<std::size_t>(size) - 1 - y) * row];
+        std::uint8_t* to = &picture[y * row];
+        for (std::size_t x = 0; x < row; x += 4) {
+            const int alpha = from[x + 3];
+            for (int c = 0; c < 3; ++c) {
+                to[x + c] = alpha == 0 ? 0
+                                       : static_cast<std::uint8_t>(std::min(
+                                             255, (from[x + c] * 255 + alpha / 2) / alpha));
+            }
+            to[x + 3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+    return picture;
 }
 
 }  // namespace host

@@ -1,8 +1,10 @@
 #pragma once
 // Host-internal (includes GL).
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/mesh_batcher.h"
@@ -36,6 +38,9 @@ public:
     // every cell is taken.
     int IconFor(const MeshData* mesh, const RenderLook& look);
     bool CellOf(int icon, Cell& cell) const;
+    // The same view of one mesh at any size, on its own: straight (not premultiplied) RGBA,
+    // top row first. Empty for an empty mesh or a size the driver refuses.
+    std::vector<std::uint8_t> Picture(const MeshData& mesh, int size, const RenderLook& look);
     GLuint Texture() const { return texture; }
     glm::vec2 Size() const { return glm::vec2(static_cast<float>(kSize)); }
     int Count() const { return count; }
@@ -44,6 +49,8 @@ private:
     static constexpr int kSupersample = 2;
 
     void Render(const MeshData& mesh, int icon, const RenderLook& look);
+    // Draws the mesh framed to fill a square viewport of `size` on the bound framebuffer.
+    void DrawFramed(const MeshData& mesh, int size, const RenderLook& look);
 
     MeshBatcher& batcher;
     GLuint texture = 0;

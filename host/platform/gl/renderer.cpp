@@ -29,9 +29,15 @@ bool ValidDrawable(glm::ivec2 drawable) {
 
 Renderer::Renderer() = default;
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+    for (void* fence : frameFences) {
+        if (fence) {
+            glDeleteSync(static_cast<GLsync>(fence));
+        }
+    }
+}
 
-bool Renderer::Init(std::string* error) {
+bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
     auto fail = [error](const std::string& why) {
         if (error) {
             *error = "renderer: " + why;
@@ -46,7 +52,8 @@ bool Renderer::Init(std::string* error) {
     deviceName = device ? device : "unknown";
 
     std::string why;
-    font = Font::Load(LAPIDARY_FONT_PATH, &why);
+    font =
+        Font::Load(fontFile.empty() ? std::filesystem::path(LAPIDARY_FONT_PATH) : fontFile, &why);
     if (!font) {
         return fail(why);
     }
@@ -112,6 +119,14 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     ui->Draw(frame.ui, drawable, pixelScale, *icons, look, stats);
 
     glDisable(GL_BLEND);
+    if (!frame.overlayMeshes.empty()) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        meshes->Bind(viewProjection, frame.camera.position, look, false);
+        meshes->Draw(frame.overlayMeshes, stats);
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_TRUE);
     glUseProgram(0);
 }
@@ -120,6 +135,33 @@ void Renderer::Finish() const {
     if (ready) {
         glFinish();
     }
+}
+
+std::vector<std::uint8_t> Renderer::Picture(const MeshData& mesh, int size) {
+    if (!ready) {
+        return {};
+    }
+    return icons->Picture(mesh, size, look);
+}
+
+void Renderer::EndFrame() {
+    if (!ready) {
+        return;
+    }
+    void*& slot = frameFences[frameParity];
+    frameParity ^= 1;
+    if (slot) {
+        const auto fence = static_cast<GLsync>(slot);
+        constexpr GLuint64 kSecond = 1000000000;
+        // Flush on the first wait so the fence is sure to be reached; a second that passes
+        // only means a slow driver, so keep waiting rather than queue more behind it.
+        GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+        while (glClientWaitSync(fence, flags, kSecond) == GL_TIMEOUT_EXPIRED) {
+            flags = 0;
+        }
+        glDeleteSync(fence);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 drawable) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -31,8 +32,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Compiles the shaders and loads the UI font; false with a message naming what failed.
-    bool Init(std::string* error);
+    // Compiles the shaders and loads the UI font (empty: the system's DejaVu Sans); false with a
+    // message naming what failed.
+    bool Init(std::string* error, const std::filesystem::path& fontFile = {});
     bool Ready() const { return ready; }
 
     // Into the default framebuffer; `pixelScale` turns the frame's UI window pixels into
@@ -41,6 +43,11 @@ public:
     const RenderStats& Stats() const { return stats; }
     // Waits until the GPU has finished the frame (benchmarks; never needed to present).
     void Finish() const;
+    // Call once per presented frame, after the swap. A driver that never blocks (no vsync,
+    // software rendering) would otherwise let frames pile up ahead of the GPU without bound,
+    // each holding its buffers: this waits for the frame before the last one, so at most two
+    // are ever in flight.
+    void EndFrame();
 
     // The back buffer as the last Draw left it: call before the window swaps.
     std::vector<std::uint8_t> ReadPixels(glm::ivec2 drawable) const;  // RGBA, top row first
@@ -51,6 +58,8 @@ public:
     // -1 for a null or empty mesh, or when the atlas is full (64 icons).
     int IconFor(const MeshData* mesh);
     void BuildIcons(const std::vector<const MeshData*>& meshes);
+    // The icon view of one mesh at `size` pixels square: straight RGBA, top row first.
+    std::vector<std::uint8_t> Picture(const MeshData& mesh, int size);
 
     // A glyph is baked the first frame it shows (about 2 ms for large text); loading code can
     // bake the characters it knows are coming (digits, labels) here instead.
@@ -70,6 +79,8 @@ public:
 
 private:
     bool ready = false;
+    std::array<void*, 2> frameFences{};  // GLsync of the last two frames, by frame parity
+    std::size_t frameParity = 0;
     RenderLook look;
     RenderStats stats;
     std::string deviceName;

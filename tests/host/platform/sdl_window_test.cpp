@@ -186,7 +186,7 @@ TEST(SdlWindowCreateTest, NoDisplayIsAnErrorNotACrash) {
     const auto window = SdlWindow::Create("lapidary test", 100, 100, &error);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     EXPECT_EQ(window, nullptr);
-    EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -191,24 +191,32 @@ TEST(KeyValueStoreTest, FailedWriteReportsTheFileAndKeepsThePreviousOne) {
     store.SetString("saveKey", "old");
     store.Flush();
     const fs::path file = store.FileFor("saveKey");
-    // A directory where the temp file must go makes the write fail before touching the target.
+    // A directory where the temp file must go makes the write fail before touching the target
+    // (not empty, so the failed write's clean-up cannot remove it).
     fs::create_directory(TempPathFor(file));
+    WriteDisk(TempPathFor(file) / "keep", "");
 
+    // Every save fails alike while the cause lasts; saying so once is enough.
     testing::internal::CaptureStderr();
-    store.SetString("saveKey", "new");
-    store.Flush();
+    for (const char* text : {"new", "newer"}) {
+        store.SetString("saveKey", text);
+        store.Flush();
+        EXPECT_FALSE(store.Saving());
+    }
     const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error.rfind("lapidary: warning: ", 0), 0u) << error;
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_NE(error.find("File exists"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     EXPECT_EQ(ReadDisk(file), "old");
-    EXPECT_EQ(store.GetString("saveKey"), "new");
+    EXPECT_EQ(store.GetString("saveKey"), "newer");
 
     // Once the cause is gone the next save goes through.
-    fs::remove(TempPathFor(file));
-    store.SetString("saveKey", "newer");
+    fs::remove_all(TempPathFor(file));
+    store.SetString("saveKey", "newest");
     store.Flush();
-    EXPECT_EQ(ReadDisk(file), "newer");
+    EXPECT_EQ(ReadDisk(file), "newest");
+    EXPECT_TRUE(store.Saving());
 }
 
 TEST(KeyValueStoreTest, UnusableDataDirReportsButKeepsServingFromMemory) {
@@ -220,15 +228,19 @@ TEST(KeyValueStoreTest, UnusableDataDirReportsButKeepsServingFromMemory) {
     testing::internal::CaptureStderr();
     {
         KeyValueStore store(dataDir);
+        EXPECT_FALSE(store.Saving());
         store.SetString("saveKey", "text");
         EXPECT_EQ(store.GetString("saveKey"), "text");
         EXPECT_FALSE(store.HasKey("other"));
         store.Flush();
         EXPECT_EQ(store.WriteCount(), 0u);
     }
+    // One line for the folder, none for each save that cannot happen.
     const std::string error = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(error.rfind("lapidary: warning: ", 0), 0u) << error;
     EXPECT_NE(error.find(dataDir.string()), std::string::npos) << error;
-    EXPECT_NE(error.find((dataDir / "saveKey.json").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("progress is not being saved"), std::string::npos) << error;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 
 TEST(KeyValueStoreTest, UnreadableFileCountsAsPresentAndCanBeSetAside) {

@@ -55,7 +55,7 @@ TEST_F(PlantedEntriesTest, ALinkAtTheAnalyticsLogIsRefusedWithOneWarning) {
     analytics.DesignEvent("kept_in_memory");
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadDisk(outside), "precious");
-    EXPECT_EQ(error, "Analytics: could not open " + (dataDir / "analytics.jsonl").string() +
+    EXPECT_EQ(error, "lapidary: warning: could not open " + (dataDir / "analytics.jsonl").string() +
                          ": it is a symbolic link\n");
     EXPECT_EQ(analytics.Events().size(), 1u);
 }
