@@ -109,6 +109,13 @@ void NavigationModule::AddAgent(NavAgent& agent) {
     const glm::vec3 position = agent.GetNode().Position();
     agent.agentId = crowd->AddAgent(position, ParamsOf(agent));
     if (agent.agentId < 0) {
+        if (crowd->AgentCount() >= crowd->MaxAgents() && !warnedFull) {
+            warnedFull = true;
+            std::fprintf(stderr,
+                         "lapidary: the crowd is full at %d agents (%s); '%s' and any more "
+                         "walkers stand still\n",
+                         crowd->MaxAgents(), limitSetting.c_str(), agent.GetNode().Path().c_str());
+        }
         return;
     }
     const glm::vec3 placed = crowd->Position(agent.agentId);
@@ -117,6 +124,12 @@ void NavigationModule::AddAgent(NavAgent& agent) {
     if (agent.hasDestination) {
         crowd->SetDestination(agent.agentId, agent.destination);
     }
+}
+
+void NavigationModule::SetAgentLimit(int maxAgents, std::string setting) {
+    crowd->SetMaxAgents(maxAgents);
+    limitSetting = std::move(setting);
+    warnedFull = false;
 }
 
 void NavigationModule::RemoveAgent(NavAgent& agent) {
@@ -164,6 +177,7 @@ void NavigationModule::AfterUpdates(float dt) {
 
 void NavigationModule::SceneUnloading() {
     dirty = true;
+    warnedFull = false;
 }
 
 std::vector<glm::vec3> NavigationModule::DebugTriangles() const {

@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 
 #include "host/app/engine_module.h"
 #include "host/scene/node_ref.h"
@@ -34,6 +35,9 @@ public:
     // The walkable polygons as a triangle list, for the developer overlay.
     std::vector<glm::vec3> DebugTriangles() const;
 
+    // The crowd's agent limit and where it was set, for the warning when it is reached.
+    void SetAgentLimit(int maxAgents, std::string setting);
+
     void AddAgent(NavAgent& agent);
     void RemoveAgent(NavAgent& agent);
 
@@ -47,6 +51,8 @@ private:
     std::unique_ptr<NavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
     bool dirty = true;
+    std::string limitSetting = "the default maxAgents";
+    bool warnedFull = false;
     double lastBuildMs = 0;
     struct AgentEntry {
         ComponentRef<NavAgent> agent;
