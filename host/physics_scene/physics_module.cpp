@@ -231,8 +231,12 @@ void PhysicsModule::Deliver(const ContactEvent& event) {
     if (node == nullptr || otherNode == nullptr) {
         return;
     }
-    const auto components = node->Components();
-    for (const auto& component : components) {
+    // By index: a callback may add components (they hear the next contact); none is freed
+    // before the frame ends.
+    const auto& components = node->Components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* component = components[i].get();
         if (!component->IsActiveAndEnabled()) {
             continue;
         }
