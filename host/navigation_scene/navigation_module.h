@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -32,6 +33,8 @@ public:
     const NavMesh& Mesh() const { return *mesh; }
     NavCrowd& Crowd() { return *crowd; }
     double LastBuildMilliseconds() const { return lastBuildMs; }
+    // Meshes actually built; a rebuild from unchanged inputs reuses the mesh it has.
+    int BuildCount() const { return buildCount; }
     // The walkable polygons as a triangle list, for the developer overlay.
     std::vector<glm::vec3> DebugTriangles() const;
 
@@ -51,9 +54,11 @@ private:
     std::unique_ptr<NavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
     bool dirty = true;
+    std::uint64_t builtInputs = 0;  // hash of what the current mesh was built from
     std::string limitSetting = "the default maxAgents";
     bool warnedFull = false;
     double lastBuildMs = 0;
+    int buildCount = 0;
     struct AgentEntry {
         ComponentRef<NavAgent> agent;
         glm::vec3 lastPosition{0};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/navigation/nav_crowd.h"
+#include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/scene/scene.h"
@@ -39,6 +40,30 @@ TEST(NavigationModuleTest, AFullCrowdWarnsOnceNamingItsSetting) {
     EXPECT_EQ(Count(warnings, "maxAgents of CrowdSettings on 'Limits'"), 1) << warnings;
     EXPECT_EQ(Count(warnings, "'C'"), 1) << warnings;
     EXPECT_LT(engine->GetScene().FindByPath("D")->GetComponent<host::NavAgent>()->agentId, 0);
+}
+
+// Rebuilding from the inputs the mesh was built from reuses it; any change to what is carved
+// or walked on builds anew.
+TEST(NavigationModuleTest, AnUnchangedMeshIsReusedAndAChangedOneRebuilt) {
+    auto engine = testing_support::MakeEngine("navigation-reuse");
+    host::SceneLoader::LoadJson(engine->GetScene(), engine->Templates(),
+                                host::Json::parse(R"({"nodes": [
+        {"name": "Floor", "components": [{"class": "WalkableSurface"}]},
+        {"name": "Crate", "position": [2, 0, 2], "components": [{"class": "BoxCollider"}]}
+    ]})"),
+                                "reuse.json");
+    host::NavigationModule& navigation = engine->Navigation();
+    ASSERT_TRUE(navigation.Rebuild());
+    const int built = navigation.BuildCount();
+    ASSERT_TRUE(navigation.Rebuild());
+    EXPECT_EQ(navigation.BuildCount(), built);
+    EXPECT_FALSE(navigation.Mesh().IsOnMesh({2, 0, 2}));
+
+    engine->GetScene().FindByPath("Crate")->SetPosition({-2, 0, -2});
+    ASSERT_TRUE(navigation.Rebuild());
+    EXPECT_EQ(navigation.BuildCount(), built + 1);
+    EXPECT_TRUE(navigation.Mesh().IsOnMesh({2, 0, 2}));
+    EXPECT_FALSE(navigation.Mesh().IsOnMesh({-2, 0, -2}));
 }
 
 }  // namespace
