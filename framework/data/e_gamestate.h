@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "host/scene/enum_names.h"
+
 namespace Ravlo {
 
 // Keys both the game states and the screens: the two main states, then one value per shared
@@ -18,3 +20,13 @@ enum class EGamestate : std::int32_t {
 };
 
 }  // namespace Ravlo
+
+LAPIDARY_ENUM_NAMES(Ravlo::EGamestate, {Ravlo::EGamestate::Loading, "Loading"},
+                    {Ravlo::EGamestate::Gameplay, "Gameplay"},
+                    {Ravlo::EGamestate::BubbleShared, "BubbleShared"},
+                    {Ravlo::EGamestate::ProgressShared, "ProgressShared"},
+                    {Ravlo::EGamestate::ResourceShared, "ResourceShared"},
+                    {Ravlo::EGamestate::UpgradeShared, "UpgradeShared"},
+                    {Ravlo::EGamestate::AssistantShared, "AssistantShared"},
+                    {Ravlo::EGamestate::PointerShared, "PointerShared"},
+                    {Ravlo::EGamestate::DebugShared, "DebugShared"})

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstdint>
 
-// Every kind of item; saved and set in data as its number (no member has the value 0).
+#include "host/scene/enum_names.h"
+
+// Every kind of item; saved as its number, set in data by name or number (no member has the
+// value 0).
 enum class ItemType : std::int32_t {
     None = 1,
     Stone = 2,
@@ -21,3 +24,13 @@ enum class ItemType : std::int32_t {
     RingJewelry_2 = 16,
     EarringsJewelry_2 = 17,
 };
+
+LAPIDARY_ENUM_NAMES(
+    ItemType, {ItemType::None, "None"}, {ItemType::Stone, "Stone"}, {ItemType::Gold, "Gold"},
+    {ItemType::Silver, "Silver"}, {ItemType::Diamond, "Diamond"}, {ItemType::Ring, "Ring"},
+    {ItemType::RingJewelry, "RingJewelry"}, {ItemType::EarringsJewelry, "EarringsJewelry"},
+    {ItemType::EarringsBase, "EarringsBase"}, {ItemType::CrownJewelry, "CrownJewelry"},
+    {ItemType::NecklaceJewelry, "NecklaceJewelry"}, {ItemType::CrownBase, "CrownBase"},
+    {ItemType::NecklaceBase, "NecklaceBase"}, {ItemType::Stone_2, "Stone_2"},
+    {ItemType::Diamond_2, "Diamond_2"}, {ItemType::RingJewelry_2, "RingJewelry_2"},
+    {ItemType::EarringsJewelry_2, "EarringsJewelry_2"})

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/data/assistant_save_data.h"
@@ -20,6 +22,16 @@ public:
     std::vector<int> playerUpgrades;  // capacity, speed, production
     int startPack = 0;
     int openObjectNumber = 0;
+
+    // Not saved. A system that knows a bound of the scene (the start pack's size, an object's
+    // price) clamps a loaded value into it and names the field here; the installer then keeps
+    // the record as it was stored.
+    std::function<void(const std::string& field)> outOfRange;
+    void ReportOutOfRange(const std::string& field) const {
+        if (outOfRange) {
+            outOfRange(field);
+        }
+    }
 
     static void Describe(JsonFields<PlayerData>& fields) {
         fields.Add("gameLaunch", &PlayerData::gameLaunch);

@@ -1,7 +1,11 @@
 #include "framework/data/player_data_installer.h"
 
+#include <cstdio>
+
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/player_data_range.h"
 #include "host/app/engine.h"
+#include "host/core/printable.h"
 
 namespace Ravlo {
 
@@ -19,9 +23,59 @@ void PlayerDataInstaller::Start() {
 std::shared_ptr<PlayerData> PlayerDataInstaller::HandlePlayerData() {
     auto loaded = std::make_shared<PlayerData>();
     SaveExtension::LoadOutcome outcome = SaveExtension::LoadOutcome::Absent;
-    SaveExtension::Override(GetEngine().Store(), saveKey, *loaded, &outcome);
+    host::KeyValueStore& store = GetEngine().Store();
+    SaveExtension::Override(store, saveKey, *loaded, &outcome);
     keepStoredRecord = outcome == SaveExtension::LoadOutcome::Unprotected;
+    if (outcome != SaveExtension::LoadOutcome::Merged) {
+        return loaded;
+    }
+    storedText = store.GetString(saveKey);
+    const std::vector<std::string> outOfRange = PlayerDataRange::Clamp(*loaded);
+    if (!outOfRange.empty()) {
+        KeepOutOfRange(outOfRange);
+        // Saved clamped at once: a start that changes nothing else would leave the bad values
+        // on disk, to be warned about again next time.
+        if (!keepStoredRecord) {
+            SaveExtension::Save(store, *loaded, saveKey);
+        }
+    }
+    const host::ComponentRef<PlayerDataInstaller> self(this);
+    loaded->outOfRange = [self](const std::string& field) {
+        if (PlayerDataInstaller* installer = self.Get()) {
+            installer->KeepOutOfRange({field});
+        }
+    };
     return loaded;
+}
+
+void PlayerDataInstaller::KeepOutOfRange(const std::vector<std::string>& fields) {
+    if (keptAside || !storedText) {
+        return;
+    }
+    keptAside = true;
+    host::KeyValueStore& store = GetEngine().Store();
+    const std::string file = host::Printable(store.FileFor(saveKey).string());
+    // "field 'a'", "fields 'a', 'b'": all of them on the one line.
+    std::string name = fields.size() == 1 ? "field " : "fields ";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        name += (i > 0 ? ", '" : "'") + host::Printable(fields[i]) + "'";
+    }
+    // A copy of the text as read: by the time a system finds a field out of range, the
+    // first saves of the start may already have replaced the file.
+    if (const auto aside = store.KeepCopy(saveKey, *storedText)) {
+        std::fprintf(stderr,
+                     "lapidary: warning: the saved record %s has %s out of range; kept it "
+                     "as %s and started with the record clamped into range\n",
+                     file.c_str(), name.c_str(), host::Printable(aside->string()).c_str());
+    } else {
+        keepStoredRecord = true;
+        std::fprintf(stderr,
+                     "lapidary: warning: the saved record %s has %s out of range and "
+                     "could not be kept aside; started with it clamped and will not save over "
+                     "it\n",
+                     file.c_str(), name.c_str());
+    }
+    storedText.reset();
 }
 
 void PlayerDataInstaller::Save() {

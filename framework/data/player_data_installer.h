@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "framework/data/player_data.h"
 #include "framework/saving/save_extension.h"
@@ -21,8 +24,14 @@ public:
     std::shared_ptr<PlayerData> data;
 
 private:
+    // Keeps a copy of the stored text, once, before the clamped record can be saved over it.
+    void KeepOutOfRange(const std::vector<std::string>& fields);
+
     // Set when an unreadable record could not be moved aside: saving would destroy it.
     bool keepStoredRecord = false;
+    // The text as it was stored, until it has been kept aside.
+    std::optional<std::string> storedText;
+    bool keptAside = false;
 };
 
 }  // namespace Ravlo

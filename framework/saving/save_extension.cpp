@@ -2,23 +2,26 @@
 
 #include <cstdio>
 
+#include "host/core/printable.h"
+
 namespace Ravlo {
 
 SaveExtension::LoadOutcome SaveExtension::KeepAside(host::KeyValueStore& store,
                                                     const std::string& id,
                                                     const std::string& error) {
-    const std::string file = store.FileFor(id).string();
+    const std::string file = host::Printable(store.FileFor(id).string());
+    const std::string reason = host::Printable(error);
     if (const auto aside = store.SetAside(id)) {
         std::fprintf(stderr,
                      "lapidary: warning: the saved record %s could not be read (%s); kept it as "
                      "%s and started from the defaults\n",
-                     file.c_str(), error.c_str(), aside->string().c_str());
+                     file.c_str(), reason.c_str(), host::Printable(aside->string()).c_str());
         return LoadOutcome::KeptAside;
     }
     std::fprintf(stderr,
                  "lapidary: warning: the saved record %s could not be read (%s) nor moved aside; "
                  "started from the defaults and will not save over it\n",
-                 file.c_str(), error.c_str());
+                 file.c_str(), reason.c_str());
     return LoadOutcome::Unprotected;
 }
 

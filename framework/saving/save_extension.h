@@ -76,7 +76,10 @@ private:
             return LoadOutcome::Absent;
         }
         const std::optional<std::string> text = store.GetString(id);
-        std::string error = "the file cannot be read";
+        std::string error = text ? std::string() : store.ReadFault(id);
+        if (error.empty()) {
+            error = "the file cannot be read";
+        }
         if (text && FromJson(*text, value, error)) {
             return LoadOutcome::Merged;
         }

@@ -128,66 +128,36 @@ void BubbleUISystem::UnlockAssistantBubble(const BubbleUITransferData& data, hos
 std::shared_ptr<BubbleUIData> BubbleUISystem::BubbleCreate(const host::TemplateRef& prefab,
                                                            BubbleUIType type, host::Node& target) {
     Ravlo::BubbleUIScreen* owner = screen.Get();
-    host::Node* parent = owner != nullptr ? owner->Screen() : nullptr;
-    if (parent == nullptr || !prefab) {
+    auto bubble =
+        bubbles.Spawn(GetEngine(), prefab, owner != nullptr ? owner->Screen() : nullptr, target);
+    if (bubble == nullptr) {
         return nullptr;
     }
-    host::Node* node = IndicatorFollow::Spawn(GetEngine(), prefab, *parent);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    auto bubble = std::make_shared<BubbleUIData>();
     bubble->Type = type;
-    bubble->Transform = node->Ref();
-    bubble->Component = node->GetComponent<BubbleUIComponent>();
-    bubble->Target = target.Ref();
+    bubble->Component = bubble->Transform->GetComponent<BubbleUIComponent>();
     bubbleData = bubble;
-    bubbles.push_back(bubble);
     return bubble;
 }
 
 void BubbleUISystem::BubbleDestroy(const std::shared_ptr<BubbleUIData>& bubble) {
-    const std::shared_ptr<BubbleUIData> keep = bubble;  // it may be bubbleData itself
-    std::erase(bubbles, keep);
-    if (host::Node* node = keep->Transform.Get()) {
-        GetEngine().Destroy(*node);
-    }
+    bubbles.Destroy(GetEngine(), bubble);
 }
 
 void BubbleUISystem::OnUpdate() {
-    if (bubbles.empty()) {
-        return;
-    }
-    host::Engine& engine = GetEngine();
-    const host::Camera* camera = follow.MainCamera(GetScene());
-    const float share = IndicatorFollow::Share(speedPosition, engine.Time().deltaTime);
-    const std::vector<std::shared_ptr<BubbleUIData>> snapshot = bubbles;
-    for (const std::shared_ptr<BubbleUIData>& bubble : snapshot) {
-        host::Node* node = bubble->Transform.Get();
-        host::Node* target = bubble->Target.Get();
-        if (IndicatorFollow::IsGone(bubble->Target) || IndicatorFollow::IsGone(bubble->Transform)) {
-            BubbleDestroy(bubble);
-            continue;
-        }
-        Follow(*bubble, *node, *target, camera, share);
-    }
+    bubbles.Follow(GetEngine(), speedPosition, adjustPosition,
+                   [this](const std::shared_ptr<BubbleUIData>& /*bubble*/, host::Node& node,
+                          glm::vec3 world, const std::optional<glm::vec2>& point) {
+                       ShowNear(node, world, point.has_value());
+                   });
 }
 
-void BubbleUISystem::Follow(BubbleUIData& bubble, host::Node& node, host::Node& target,
-                            const host::Camera* camera, float share) {
-    const glm::vec3 world = target.Position();
-    const std::optional<glm::vec2> point = IndicatorFollow::Project(camera, world + adjustPosition);
-    if (point) {
-        const glm::vec2 screenSize = GetEngine().Screen().size;
-        IndicatorFollow::MoveTowards(node, *point, bubble.Placed ? share : 1.0f, screenSize);
-        bubble.Placed = true;
-    }
+void BubbleUISystem::ShowNear(host::Node& node, glm::vec3 world, bool onScreen) const {
     const host::Node* playerNode = game != nullptr ? game->player.Get() : nullptr;
     // Without a player there is nothing to be near to; the bubble stays in view.
     const bool near =
         playerNode == nullptr || glm::distance(world, playerNode->Position()) <= playerDistance;
     // Behind the camera a target has no screen point to show the bubble at.
-    const bool shown = near && point.has_value();
+    const bool shown = near && onScreen;
     if (node.ActiveSelf() != shown) {
         node.SetActive(shown);
     }
@@ -233,12 +203,9 @@ void BubbleUISystem::SetIcon(ItemType type) {
 
 std::shared_ptr<BubbleUIData> BubbleUISystem::Find(const host::Node& target,
                                                    BubbleUIType type) const {
-    for (const std::shared_ptr<BubbleUIData>& bubble : bubbles) {
-        if (bubble->Type == type && bubble->Target.Get() == &target) {
-            return bubble;
-        }
-    }
-    return nullptr;
+    return bubbles.Find([&target, type](const BubbleUIData& bubble) {
+        return bubble.Type == type && bubble.Target.Get() == &target;
+    });
 }
 
 const host::TemplateRef& BubbleUISystem::PrefabOf(BubbleUIType type) const {

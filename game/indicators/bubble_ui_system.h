@@ -12,7 +12,7 @@
 #include "framework/ui/bubble_ui_screen.h"
 #include "indicators/bubble_ui_data.h"
 #include "indicators/bubble_ui_transfer_data.h"
-#include "indicators/indicator_follow.h"
+#include "indicators/indicator_list.h"
 #include "world/editor_visibility.h"
 
 // Keeps at most one bubble per target and kind: creates, rewrites and removes them on
@@ -31,7 +31,7 @@ public:
                                                host::Node& target);
     void BubbleDestroy(const std::shared_ptr<BubbleUIData>& bubble);
 
-    const std::vector<std::shared_ptr<BubbleUIData>>& Bubbles() const { return bubbles; }
+    const std::vector<std::shared_ptr<BubbleUIData>>& Bubbles() const { return bubbles.Entries(); }
     const std::string& NewValue() const { return newValue; }
 
     static void Describe(host::Fields<BubbleUISystem>& fields) {
@@ -58,15 +58,14 @@ private:
     bool IsStackFull() const;
     void SetText(const std::string& text);
     void SetIcon(ItemType type);
-    void Follow(BubbleUIData& bubble, host::Node& node, host::Node& target,
-                const host::Camera* camera, float share);
+    // Shown only near the player, and only where the target has a screen point.
+    void ShowNear(host::Node& node, glm::vec3 world, bool onScreen) const;
     std::shared_ptr<BubbleUIData> Find(const host::Node& target, BubbleUIType type) const;
     const host::TemplateRef& PrefabOf(BubbleUIType type) const;
     bool CheckPrefabs();
 
-    std::vector<std::shared_ptr<BubbleUIData>> bubbles;
+    IndicatorList<BubbleUIData> bubbles;
     std::string newValue;
     std::shared_ptr<BubbleUIData> bubbleData;
-    IndicatorFollow follow;
     host::SignalSubscription<BubbleUIUpdateSignal> subscription;
 };

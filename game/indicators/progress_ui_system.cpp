@@ -64,64 +64,33 @@ std::shared_ptr<ProgressUIData> ProgressUISystem::ProgressCreate(const host::Tem
                                                                  host::Node& target, float start,
                                                                  float end) {
     Ravlo::ProgressUIScreen* owner = screen.Get();
-    host::Node* parent = owner != nullptr ? owner->Screen() : nullptr;
-    if (parent == nullptr || !prefab) {
+    auto progress = progressList.Spawn(GetEngine(), prefab,
+                                       owner != nullptr ? owner->Screen() : nullptr, target);
+    if (progress == nullptr) {
         return nullptr;
     }
-    host::Node* node = IndicatorFollow::Spawn(GetEngine(), prefab, *parent);
-    if (node == nullptr) {
-        return nullptr;
-    }
-    auto progress = std::make_shared<ProgressUIData>();
-    progress->Transform = node->Ref();
-    progress->Component = node->GetComponent<ProgressUIComponent>();
-    progress->Target = target.Ref();
+    progress->Component = progress->Transform->GetComponent<ProgressUIComponent>();
     progress->startTime = start;
     progress->endTime = end;
     progressData = progress;
-    progressList.push_back(progress);
     return progress;
 }
 
 void ProgressUISystem::ProgressDestroy(const std::shared_ptr<ProgressUIData>& progress) {
-    const std::shared_ptr<ProgressUIData> keep = progress;  // it may be progressData itself
-    std::erase(progressList, keep);
-    if (host::Node* node = keep->Transform.Get()) {
-        GetEngine().Destroy(*node);
-    }
+    progressList.Destroy(GetEngine(), progress);
 }
 
 void ProgressUISystem::OnUpdate() {
-    if (progressList.empty()) {
-        return;
-    }
-    const host::Camera* camera = follow.MainCamera(GetScene());
-    const float share = IndicatorFollow::Share(speedPosition, GetEngine().Time().deltaTime);
-    const std::vector<std::shared_ptr<ProgressUIData>> snapshot = progressList;
-    for (const std::shared_ptr<ProgressUIData>& progress : snapshot) {
-        if (IndicatorFollow::IsGone(progress->Target) ||
-            IndicatorFollow::IsGone(progress->Transform)) {
-            ProgressDestroy(progress);
-            continue;
-        }
-        Follow(*progress, *progress->Transform.Get(), *progress->Target.Get(), camera, share);
-        FillAmountUpdate(progress);
-    }
-}
-
-void ProgressUISystem::Follow(ProgressUIData& progress, host::Node& node, host::Node& target,
-                              const host::Camera* camera, float share) {
-    const std::optional<glm::vec2> point =
-        IndicatorFollow::Project(camera, target.Position() + adjustPosition);
-    if (point) {
-        const glm::vec2 screenSize = GetEngine().Screen().size;
-        IndicatorFollow::MoveTowards(node, *point, progress.Placed ? share : 1.0f, screenSize);
-        progress.Placed = true;
-    }
-    // Indicators have no distance rule; only a target behind the camera has nowhere to show.
-    if (node.ActiveSelf() != point.has_value()) {
-        node.SetActive(point.has_value());
-    }
+    progressList.Follow(GetEngine(), speedPosition, adjustPosition,
+                        [this](const std::shared_ptr<ProgressUIData>& progress, host::Node& node,
+                               glm::vec3 /*world*/, const std::optional<glm::vec2>& point) {
+                            // Indicators have no distance rule; only a target behind the camera
+                            // has nowhere to show.
+                            if (node.ActiveSelf() != point.has_value()) {
+                                node.SetActive(point.has_value());
+                            }
+                            FillAmountUpdate(progress);
+                        });
 }
 
 void ProgressUISystem::FillAmountUpdate(const std::shared_ptr<ProgressUIData>& progress) {
@@ -138,12 +107,8 @@ void ProgressUISystem::FillAmountUpdate(const std::shared_ptr<ProgressUIData>& p
 }
 
 std::shared_ptr<ProgressUIData> ProgressUISystem::Find(const host::Node& target) const {
-    for (const std::shared_ptr<ProgressUIData>& progress : progressList) {
-        if (progress->Target.Get() == &target) {
-            return progress;
-        }
-    }
-    return nullptr;
+    return progressList.Find(
+        [&target](const ProgressUIData& progress) { return progress.Target.Get() == &target; });
 }
 
 LAPIDARY_REGISTER_COMPONENT(ProgressUISystem, "ProgressUISystem")

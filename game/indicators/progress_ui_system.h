@@ -9,7 +9,7 @@
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
 #include "framework/ui/progress_ui_screen.h"
-#include "indicators/indicator_follow.h"
+#include "indicators/indicator_list.h"
 #include "indicators/progress_ui_data.h"
 #include "indicators/progress_ui_transfer_data.h"
 #include "world/editor_visibility.h"
@@ -32,7 +32,7 @@ public:
     void FillAmountUpdate(const std::shared_ptr<ProgressUIData>& progress);
 
     const std::vector<std::shared_ptr<ProgressUIData>>& ProgressList() const {
-        return progressList;
+        return progressList.Entries();
     }
 
     static void Describe(host::Fields<ProgressUISystem>& fields) {
@@ -50,12 +50,9 @@ public:
 
 private:
     std::shared_ptr<ProgressUIData> Find(const host::Node& target) const;
-    void Follow(ProgressUIData& progress, host::Node& node, host::Node& target,
-                const host::Camera* camera, float share);
     bool CheckPrefabs();
 
-    std::vector<std::shared_ptr<ProgressUIData>> progressList;
+    IndicatorList<ProgressUIData> progressList;
     std::shared_ptr<ProgressUIData> progressData;
-    IndicatorFollow follow;
     host::SignalSubscription<ProgressUIUpdateSignal> subscription;
 };

@@ -9,7 +9,7 @@
 
 // A material source: hands out its kind without limit, each item made on the spot from the
 // kind's template. It stores nothing; the pick-up, the loader and the unlocking read it.
-class PlaceComponent : public UnlockableObject {
+class PlaceComponent final : public UnlockableObject {
 public:
     static host::InstanceSet<PlaceComponent> Hashset;
 

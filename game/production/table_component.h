@@ -15,7 +15,7 @@
 // conveyor fills the stock, crafting (the player's or an assembler's) empties it onto the
 // pile, and the player or a seller takes from the pile; all keep the slot layout rule and take
 // only from the end of a list.
-class TableComponent : public UnlockableObject {
+class TableComponent final : public UnlockableObject {
 public:
     using Items = std::vector<host::ComponentRef<ItemComponent>>;
 

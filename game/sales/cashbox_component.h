@@ -14,7 +14,7 @@
 // A cash desk: where customers queue, where jewelry is sold and where the payment waits on
 // the desk in columns until the player collects it. The systems of the shop floor, the
 // seller and the unlocking all work on its lists.
-class CashboxComponent : public UnlockableObject {
+class CashboxComponent final : public UnlockableObject {
 public:
     using Customers = std::vector<std::shared_ptr<PeopleData>>;
     using Money = std::vector<host::ComponentRef<ItemComponent>>;

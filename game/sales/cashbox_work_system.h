@@ -7,8 +7,8 @@
 #include "host/routines/routine.h"
 #include "host/scene/template.h"
 #include "sales/cashbox_component.h"
-#include "world/zone_subscription.h"
 #include "world/editor_visibility.h"
+#include "world/zone_subscription.h"
 
 // The player's selling: standing in a desk's selling volume with a piece the front customer
 // wants, the piece flies to the customer, a label shows what it earned, and the customer

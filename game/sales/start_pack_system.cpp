@@ -1,12 +1,12 @@
 #include "sales/start_pack_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
 #include "sales/money_layout.h"
+#include "sales/money_pick_up.h"
 #include "world/extensions.h"
-#include "world/resource_change_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 
@@ -38,6 +38,12 @@ void StartPackSystem::OnInit() {
             }
         });
     game->moneyPack = oneMoneyPack;
+    // More taken than a full pack holds is no count this scene could have saved.
+    if (player != nullptr && player->startPack > startMoney && startMoney >= 0) {
+        player->startPack = startMoney;
+        player->ReportOutOfRange("startPack");
+        Ravlo::Bootstrap::SaveGame();
+    }
     for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
         MoneyCreate(*pack);
     }
@@ -116,33 +122,14 @@ void StartPackSystem::MoneySelection() {
     if (pack == nullptr || taker == nullptr || pack->MoneyList().empty()) {
         return;
     }
-    const host::ComponentRef<ItemComponent> taken = pack->MoneyList().back();
-    pack->MoneyList().pop_back();
-    if (ItemComponent* item = taken.Get()) {
-        // An item still landing stops there: its landing would fight the flight to the
-        // player, and the landing's end would stop that flight and lose the money.
-        GetEngine().Tweens().Kill(item->GetNode());
-        item->GetNode().SetParent(taker, true);
-        const host::ComponentRef<StartPackSystem> self(this);
-        const host::NodeRef flying = item->GetNode();
-        Extensions::MoveItem(*item, 5, takeTime, 1, takeScale)->OnComplete([self, flying] {
-            StartPackSystem* system = self.Get();
-            if (system == nullptr) {
-                return;
-            }
-            host::Engine& engine = system->GetEngine();
-            if (host::Node* node = flying.Get()) {
-                engine.Destroy(*node);
-            }
-            engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money,
-                                                                  system->oneMoneyPack);
-            engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
-            if (system->player != nullptr) {
-                system->player->startPack += 1;
+    MoneyPickUp::TakeTop(
+        pack->MoneyList(), *taker, *this, takeTime, takeScale, [this] { return oneMoneyPack; },
+        [this] {
+            if (player != nullptr) {
+                player->startPack = Ravlo::MathExtensions::SaturatingAdd(player->startPack, 1);
             }
             Ravlo::Bootstrap::SaveGame();
         });
-    }
     CheckSelection(true);
 }
 

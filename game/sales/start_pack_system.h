@@ -4,8 +4,8 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "sales/start_pack_component.h"
-#include "world/zone_subscription.h"
 #include "world/editor_visibility.h"
+#include "world/zone_subscription.h"
 
 // Lays out the starting capital on the start pack, hands it to the player item by item, and
 // remembers across launches how much has been taken. Also sets the worth of one money item.

@@ -6,6 +6,7 @@
 
 #include "assistants/assistant_component.h"
 #include "framework/data/player_data.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/scene/node.h"
@@ -254,7 +255,7 @@ void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel, host::N
     const std::string building = ParentName(post->GetNode());
     const std::string name = post->GetNode().Name();
     player->assistants.push_back({building, name});
-    player->openObjectNumber += 1;
+    player->openObjectNumber = Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -price);
     engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
     ClosePanel(panel);

@@ -7,19 +7,18 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
 #include "sales/cashbox_component.h"
-#include "unlocking/sequential_opening_signal.h"
 #include "unlocking/unlock_zone_component.h"
 #include "unlocking/unlockable_object.h"
 #include "world/effect_signal.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
-#include "world/trigger_listener_component.h"
 #include "world/vibration_signal.h"
 
 namespace {
@@ -35,55 +34,16 @@ void ShowPrice(host::Node* unlockPoint, int amount) {
 }  // namespace
 
 void UnlockZoneSystem::OnInit() {
-    Subscribe();
+    // Subscribing anew replaces the old hold: a state entered twice must not pay twice per stay.
+    opening.Subscribe(GetEngine().Signals(), *this, &UnlockZoneSystem::LoadingInformation);
+    if (game == nullptr) {
+        zones.Clear();
+    } else {
+        zones.Subscribe(*game, ZoneSubscription::To(*this, &UnlockZoneSystem::TriggerEnterCheck),
+                        ZoneSubscription::To(*this, &UnlockZoneSystem::TriggerStayCheck), nullptr);
+    }
     AddReportSection();
     LoadingInformation(true);
-}
-
-void UnlockZoneSystem::OnDestroy() {
-    Unsubscribe();
-}
-
-void UnlockZoneSystem::Subscribe() {
-    Unsubscribe();  // a state entered twice must not pay twice per stay
-    const host::ComponentRef<UnlockZoneSystem> self(this);
-    openingListener =
-        GetEngine().Signals().Get<SequentialOpeningSignal>().AddListener([self](bool isLoading) {
-            if (UnlockZoneSystem* system = self.Get()) {
-                system->LoadingInformation(isLoading);
-            }
-        });
-    host::Node* playerNode = game != nullptr ? game->player.Get() : nullptr;
-    TriggerListenerComponent* listener =
-        playerNode != nullptr ? playerNode->GetComponent<TriggerListenerComponent>() : nullptr;
-    triggerListener = listener;
-    if (listener == nullptr) {
-        return;
-    }
-    enterListener = listener->OnTriggerEnterEvent.AddListener([self](host::Node& other) {
-        if (UnlockZoneSystem* system = self.Get()) {
-            system->TriggerEnterCheck(other);
-        }
-    });
-    stayListener = listener->OnTriggerStayEvent.AddListener([self](host::Node& other) {
-        if (UnlockZoneSystem* system = self.Get()) {
-            system->TriggerStayCheck(other);
-        }
-    });
-}
-
-void UnlockZoneSystem::Unsubscribe() {
-    if (openingListener != 0) {
-        GetEngine().Signals().Get<SequentialOpeningSignal>().RemoveListener(openingListener);
-        openingListener = 0;
-    }
-    if (TriggerListenerComponent* listener = triggerListener.Get()) {
-        listener->OnTriggerEnterEvent.RemoveListener(enterListener);
-        listener->OnTriggerStayEvent.RemoveListener(stayListener);
-    }
-    triggerListener = nullptr;
-    enterListener = 0;
-    stayListener = 0;
 }
 
 void UnlockZoneSystem::LoadingInformation(bool /*isLoading*/) {
@@ -99,11 +59,19 @@ void UnlockZoneSystem::LoadObject(UnlockableObject& object) {
         return;
     }
     const std::string& name = object.GetName();
-    for (const Ravlo::BuildingData& building : player->buildings) {
-        if (building.Name == name) {
-            object.SetPrice(building.Price);
-            break;
+    std::vector<Ravlo::BuildingData>& buildings = player->buildings;
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        if (buildings[i].Name != name) {
+            continue;
         }
+        // Still to pay can never be more than the whole price.
+        if (buildings[i].Price > object.GetPrice() && object.GetPrice() >= 0) {
+            buildings[i].Price = object.GetPrice();
+            player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
+            Ravlo::Bootstrap::SaveGame();
+        }
+        object.SetPrice(buildings[i].Price);
+        break;
     }
     if (object.GetPrice() <= 0) {
         Open(object);
@@ -192,7 +160,8 @@ void UnlockZoneSystem::ZoneCheck() {
         if (UnlockableObject* object = unlockComponent.Get()) {
             Open(*object);
         }
-        player->openObjectNumber += 1;
+        player->openObjectNumber =
+            Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);

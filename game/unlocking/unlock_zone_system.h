@@ -5,10 +5,12 @@
 #include "framework/systems/i_initing.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
+#include "host/signals/signal_subscription.h"
+#include "unlocking/sequential_opening_signal.h"
 #include "world/editor_visibility.h"
+#include "world/zone_subscription.h"
 
 class CashboxComponent;
-class TriggerListenerComponent;
 class UnlockableObject;
 namespace Ravlo {
 struct ResourceAmountData;
@@ -21,7 +23,6 @@ struct ResourceAmountData;
 class UnlockZoneSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
 public:
     void OnInit() override;
-    void OnDestroy() override;
 
     // Applies the saved remaining prices, opens what is paid for and shows the zones whose
     // opening number the counter has reached. The flag is not used.
@@ -57,12 +58,8 @@ private:
     // Opens it and lets it tell the rest of the game.
     void Open(UnlockableObject& object);
     Ravlo::ResourceAmountData* MoneyEntry() const;
-    void Subscribe();
-    void Unsubscribe();
     void AddReportSection();
 
-    int openingListener = 0;
-    host::ComponentRef<TriggerListenerComponent> triggerListener;
-    int enterListener = 0;
-    int stayListener = 0;
+    host::SignalSubscription<SequentialOpeningSignal> opening;
+    ZoneSubscription zones;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/data/player_data.h"
+#include "framework/data/player_data_range.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
@@ -213,7 +215,8 @@ void UpgradeUISystem::UpdateInformation(UpgradeUIComponent& component,
             front->fillAmount = fillSteps[step];
         }
         if (host::UiLabel* price = Entry(component.PriceTexts(), i)) {
-            PriceText::Write(*price, upgradePriceStart + upgradePricePlus * level);
+            PriceText::Write(*price, Ravlo::MathExtensions::SaturatingStep(
+                                         upgradePriceStart, upgradePricePlus, level));
         }
     }
 }
@@ -239,6 +242,10 @@ void UpgradeUISystem::BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, ho
         std::vector<int>& levels = player->playerUpgrades;
         if (slot >= levels.size()) {
             return;  // a button beyond the saved levels buys nothing
+        }
+        // The highest level a record may hold: past it a press only shakes the button.
+        if (levels[slot] >= Ravlo::PlayerDataRange::kMaxUpgradeLevel) {
+            return;
         }
         levels[slot] += 1;
         engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -*price);

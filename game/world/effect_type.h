@@ -1,4 +1,5 @@
 #pragma once
+#include "host/scene/enum_names.h"
 
 enum class EffectType : int {
     ItemProcessing = 0,
@@ -6,3 +7,7 @@ enum class EffectType : int {
     JewelryCreate = 2,
     Unlock = 3
 };
+
+LAPIDARY_ENUM_NAMES(EffectType, {EffectType::ItemProcessing, "ItemProcessing"},
+                    {EffectType::JewelryProduction, "JewelryProduction"},
+                    {EffectType::JewelryCreate, "JewelryCreate"}, {EffectType::Unlock, "Unlock"})

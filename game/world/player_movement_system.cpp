@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
 #include "world/character_component.h"
@@ -79,12 +80,14 @@ void PlayerMovementSystem::UpdateProperties(UpgradeType type) {
         return;
     }
     std::vector<int>& levels = player->playerUpgrades;
-    const int missing = kUpgradeCount - static_cast<int>(levels.size());
-    for (int i = 0; i < missing; ++i) {
-        levels.push_back(0);
+    // Padded whole, then saved once: a save per entry would let a kill in between leave a
+    // half-padded record such as [0] behind.
+    if (levels.size() < static_cast<std::size_t>(kUpgradeCount)) {
+        levels.resize(kUpgradeCount, 0);
         Ravlo::Bootstrap::SaveGame();
     }
-    game->playerCapacity = playerCapacityStart + playerCapacityPlus * levels[0];
+    game->playerCapacity =
+        Ravlo::MathExtensions::SaturatingStep(playerCapacityStart, playerCapacityPlus, levels[0]);
     game->playerSpeed = playerSpeedStart + playerSpeedPlus * static_cast<float>(levels[1]);
     game->playerProduction = ClampProduction(
         playerProductionStart - playerProductionPlus * static_cast<float>(levels[2]), 0.1f,

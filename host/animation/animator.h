@@ -43,3 +43,6 @@ private:
 };
 
 }  // namespace host
+
+LAPIDARY_ENUM_NAMES(host::AnimatorParameterKind, {host::AnimatorParameterKind::Float, "Float"},
+                    {host::AnimatorParameterKind::Bool, "Bool"})

@@ -7,6 +7,7 @@
 #include "host/app/engine.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
+#include "host/core/printable.h"
 #include "host/presentation/window_runner.h"
 #include "host/scene/load_error.h"
 
@@ -45,7 +46,7 @@ GameRunner::GameRunner(std::filesystem::path assetsDir, std::vector<std::string>
 int GameRunner::Run() {
     CommandLine options;
     if (auto error = CommandLine::Parse(args, options)) {
-        std::fprintf(stderr, "lapidary: %s\n", error->c_str());
+        std::fprintf(stderr, "lapidary: %s\n", Printable(*error).c_str());
         return exitBadInput;
     }
     if (options.help) {
@@ -97,7 +98,7 @@ int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
         }
         engine.Frame();
         if (engine.Failure()) {
-            std::fprintf(stderr, "lapidary: %s\n", engine.Failure()->c_str());
+            std::fprintf(stderr, "lapidary: %s\n", Printable(*engine.Failure()).c_str());
             return exitBadInput;
         }
     }
@@ -108,7 +109,8 @@ int GameRunner::Finish(Engine& engine, const CommandLine& options,
                        const std::vector<std::string>& errors, int code) {
     if (!options.report.empty() &&
         !RunReport::Write(options.report, RunReport::Build(engine, errors))) {
-        std::fprintf(stderr, "lapidary: cannot write the report %s\n", options.report.c_str());
+        std::fprintf(stderr, "lapidary: cannot write the report %s\n",
+                     Printable(options.report.string()).c_str());
         return code != 0 ? code : 1;
     }
     return code;

@@ -1,18 +1,20 @@
 #include "host/app/script_player.h"
 
-#include <fstream>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "host/app/engine.h"
+#include "host/core/printable.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
+#include "host/scene/data_file.h"
 #include "host/scene/load_error.h"
 #include "host/ui/ui_button.h"
 
 namespace host {
 namespace {
 
-using ScriptJson = nlohmann::json;
+using ScriptJson = nlohmann::ordered_json;
 
 [[noreturn]] void Bad(const std::string& name, std::size_t index, const std::string& message) {
     throw LoadError(name + ": step " + std::to_string(index + 1) + ": " + message);
@@ -45,8 +47,9 @@ ScriptPlayer::Step ParseStep(const ScriptJson& entry, const std::string& name, s
             Bad(name, index, "stick takes [h, v] (each -1..1) and \"seconds\"");
         }
         step.kind = ScriptPlayer::Step::Kind::Stick;
-        step.stick = glm::clamp(glm::vec2(stick[0].get<float>(), stick[1].get<float>()),
-                                glm::vec2(-1), glm::vec2(1));
+        // Clamped before narrowing: 1e300 does not fit a float.
+        step.stick = glm::vec2(std::clamp(stick[0].get<double>(), -1.0, 1.0),
+                               std::clamp(stick[1].get<double>(), -1.0, 1.0));
         step.seconds = ReadSeconds(entry["seconds"], name, index);
     } else if (entry.contains("wait")) {
         if (entry.size() != 1) {
@@ -63,21 +66,11 @@ ScriptPlayer::Step ParseStep(const ScriptJson& entry, const std::string& name, s
 }  // namespace
 
 ScriptPlayer ScriptPlayer::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw LoadError(file.string() + ": cannot open the script");
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromJson(text, file.string());
+    return FromJson(DataFile::Read(file, "script"), file.string());
 }
 
 ScriptPlayer ScriptPlayer::FromJson(const std::string& text, const std::string& name) {
-    ScriptJson data;
-    try {
-        data = ScriptJson::parse(text);
-    } catch (const ScriptJson::exception& error) {
-        throw LoadError(name + ": not valid JSON: " + error.what());
-    }
+    const ScriptJson data = DataFile::Parse(text, name);
     if (!data.is_array()) {
         throw LoadError(name + ": a script is a JSON list of steps");
     }
@@ -95,14 +88,15 @@ std::optional<std::string> ScriptPlayer::Validate(Engine& engine) const {
         // A button may belong to a panel that exists only once opened: clicks resolve their
         // node when their step comes.
         if (step.kind == Step::Kind::WalkTo && engine.GetScene().FindByPath(step.path) == nullptr) {
-            return name + ": step " + std::to_string(i + 1) + ": no node '" + step.path + "'";
+            return Printable(name + ": step " + std::to_string(i + 1) + ": no node '" + step.path +
+                             "'");
         }
     }
     return std::nullopt;
 }
 
 void ScriptPlayer::Fail(Engine& engine, const std::string& message, bool isBadInput) {
-    errors.push_back(name + ": step " + std::to_string(current + 1) + ": " + message);
+    errors.push_back(Printable(name + ": step " + std::to_string(current + 1) + ": " + message));
     failed = true;
     badInput = isBadInput;
     engine.Input().SetOverride(glm::vec2(0));

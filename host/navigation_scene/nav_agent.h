@@ -49,3 +49,8 @@ public:
 };
 
 }  // namespace host
+
+LAPIDARY_ENUM_NAMES(host::AvoidanceQuality, {host::AvoidanceQuality::None, "None"},
+                    {host::AvoidanceQuality::Low, "Low"},
+                    {host::AvoidanceQuality::Medium, "Medium"},
+                    {host::AvoidanceQuality::Good, "Good"}, {host::AvoidanceQuality::High, "High"})

@@ -34,3 +34,7 @@ public:
 };
 
 }  // namespace host
+
+LAPIDARY_ENUM_NAMES(host::RigidbodyType, {host::RigidbodyType::Static, "Static"},
+                    {host::RigidbodyType::Kinematic, "Kinematic"},
+                    {host::RigidbodyType::Dynamic, "Dynamic"})

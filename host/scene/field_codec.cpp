@@ -67,15 +67,15 @@ void ReadNodePath(const Json& in, LoadContext& context,
     if (!in.is_string()) {
         context.Fail("expected the path of a node");
     }
-    const std::string path = in.get<std::string>();
-    context.pendingReferences.push_back([assign = std::move(assign), path,
-                                         where = context.Place()]() {
-        Node* node = where.FindNode(path);
-        if (node == nullptr) {
-            where.Fail("no node '" + path + "'");
-        }
-        assign(*node, where);
-    });
+    std::string path = in.get<std::string>();
+    context.pendingReferences.push_back(
+        [assign = std::move(assign), path = std::move(path), where = context.Place()]() {
+            Node* node = where.FindNode(path);
+            if (node == nullptr) {
+                where.Fail("no node '" + path + "'");
+            }
+            assign(*node, where);
+        });
 }
 
 void FieldCodec<NodeRef>::Read(const Json& in, NodeRef& out, LoadContext& context) {
@@ -99,7 +99,7 @@ void FieldCodec<TemplateRef>::Read(const Json& in, TemplateRef& out, LoadContext
         context.Fail("templates are not available here");
     }
     try {
-        out = TemplateRef(context.templates->Get(in.get<std::string>()));
+        out = TemplateRef(context.templates->Get(in.get_ref<const std::string&>()));
     } catch (const LoadError& error) {
         context.Fail(error.what());
     }

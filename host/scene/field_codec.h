@@ -5,12 +5,14 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "host/scene/asset.h"
 #include "host/scene/class_registry.h"
 #include "host/scene/component.h"
+#include "host/scene/enum_names.h"
 #include "host/scene/field_table.h"
 #include "host/scene/load_context.h"
 #include "host/scene/node.h"
@@ -76,13 +78,51 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static const char* Name() { return "enum"; }
+    // A member's name ("Gold") or its number; saved data keeps the number, which Write gives.
     static void Read(const Json& in, T& out, LoadContext& context) {
+        if (in.is_string()) {
+            out = ByName(in.get_ref<const std::string&>(), context);
+            return;
+        }
         if (!in.is_number_integer()) {
-            context.Fail("expected the number of an enumeration member");
+            context.Fail("expected the name or number of an enumeration member");
         }
         out = static_cast<T>(in.get<std::underlying_type_t<T>>());
     }
     static Json Write(T value) { return static_cast<std::underlying_type_t<T>>(value); }
+
+private:
+    // Templates are read again at every instance, so the names are looked up by length first.
+    struct Sized {
+        std::string_view name;
+        T member;
+    };
+    static const std::vector<Sized>& SizedNames() {
+        static const std::vector<Sized> sized = [] {
+            std::vector<Sized> out;
+            for (const auto& [member, memberName] : EnumNames<T>::Members()) {
+                out.push_back({memberName, member});
+            }
+            return out;
+        }();
+        return sized;
+    }
+    static T ByName(const std::string& name, const LoadContext& context) {
+        for (const Sized& entry : SizedNames()) {
+            if (entry.name.size() == name.size() && entry.name == name) {
+                return entry.member;
+            }
+        }
+        const auto& members = EnumNames<T>::Members();
+        if (members.empty()) {
+            context.Fail("'" + name + "' is no member: this field takes a number");
+        }
+        std::string known;
+        for (const auto& [member, memberName] : members) {
+            known += (known.empty() ? "" : ", ") + std::string(memberName);
+        }
+        context.Fail("'" + name + "' is no member; the members are " + known);
+    }
 };
 
 template <>
@@ -92,7 +132,7 @@ struct FieldCodec<std::string> {
         if (!in.is_string()) {
             context.Fail("expected a string");
         }
-        out = in.get<std::string>();
+        out = in.get_ref<const std::string&>();
     }
     static Json Write(const std::string& value) { return value; }
 };

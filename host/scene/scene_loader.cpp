@@ -1,7 +1,8 @@
 #include "host/scene/scene_loader.h"
 
-#include <fstream>
+#include <vector>
 
+#include "host/scene/data_file.h"
 #include "host/scene/scene.h"
 
 namespace host {
@@ -35,20 +36,30 @@ std::string ReadName(const Json& data, LoadContext& context, const std::string& 
     return name;
 }
 
+// The templates being built on this thread, outermost first: a template that contains itself
+// would never finish.
+thread_local std::vector<const Template*> templatesInside;
+
 }  // namespace
+
+class SceneLoader::TemplateInside {
+public:
+    TemplateInside(const Template& source, const LoadContext& context) {
+        for (const Template* open : templatesInside) {
+            if (open == &source) {
+                context.Fail("template '" + source.name + "' contains itself");
+            }
+        }
+        templatesInside.push_back(&source);
+    }
+    ~TemplateInside() { templatesInside.pop_back(); }
+    TemplateInside(const TemplateInside&) = delete;
+    TemplateInside& operator=(const TemplateInside&) = delete;
+};
 
 void SceneLoader::LoadFile(Scene& scene, TemplateLibrary& templates,
                            const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw LoadError(file.string() + ": cannot open the scene file");
-    }
-    Json data;
-    try {
-        data = Json::parse(in);
-    } catch (const nlohmann::json::exception& error) {
-        throw LoadError(file.string() + ": not valid JSON: " + error.what());
-    }
+    const Json data = DataFile::Load(file, "scene file");
     LoadJson(scene, templates, data, file.string());
 }
 
@@ -62,9 +73,10 @@ void SceneLoader::LoadJson(Scene& scene, TemplateLibrary& templates, const Json&
         context.Fail("a scene is an object with a \"nodes\" array");
     }
     std::vector<std::shared_ptr<Node>> roots;
-    for (const auto& [node, file] : ExpandIncludes(data["nodes"], context)) {
+    const NodeList list = ExpandIncludes(data["nodes"], context);
+    for (const auto& [node, file] : list.nodes) {
         context.file = file;
-        roots.push_back(Build(node, context, ""));
+        roots.push_back(Build(*node, context, "", 0));
         context.scope->roots.push_back(roots.back().get());
     }
     ResolveReferences(context);
@@ -77,18 +89,23 @@ Node& SceneLoader::Instantiate(Scene& scene, TemplateLibrary& templates, const T
     context.scene = &scene;
     context.templates = &templates;
     context.file = source.file;
-    std::shared_ptr<Node> root = Build(source.root, context, "");
+    std::shared_ptr<Node> root = Build(source.root, context, "", 0);
     context.scope->roots.push_back(root.get());
     ResolveReferences(context);
     return scene.Attach(std::move(root), parent);
 }
 
 std::shared_ptr<Node> SceneLoader::Build(const Json& data, LoadContext& context,
-                                         const std::string& parentPath) {
+                                         const std::string& parentPath, int depth) {
     if (!data.is_object()) {
         context.nodePath = parentPath;
         context.field.clear();
         context.Fail("a node is an object");
+    }
+    if (depth > kMaxNodeDepth) {
+        context.nodePath = parentPath;
+        context.field.clear();
+        context.Fail("nodes nested more than " + std::to_string(kMaxNodeDepth) + " deep");
     }
     std::shared_ptr<Node> node;
     if (data.contains("template")) {
@@ -102,13 +119,14 @@ std::shared_ptr<Node> SceneLoader::Build(const Json& data, LoadContext& context,
         } catch (const LoadError& error) {
             context.Fail(error.what());
         }
+        const TemplateInside guard(*source, context);
         // The template's own references look inside the new instance first.
         LoadContext inner;
         inner.scene = context.scene;
         inner.templates = context.templates;
         inner.file = source->file;
         inner.scope->outer = context.scope;
-        node = Build(source->root, inner, "");
+        node = Build(source->root, inner, "", depth + 1);
         inner.scope->roots.push_back(node.get());
         for (auto& pending : inner.pendingReferences) {
             context.pendingReferences.push_back(std::move(pending));
@@ -136,9 +154,10 @@ std::shared_ptr<Node> SceneLoader::Build(const Json& data, LoadContext& context,
             context.Fail("expected an array of nodes");
         }
         const std::string outerFile = context.file;
-        for (const auto& [child, file] : ExpandIncludes(data["children"], context)) {
+        const NodeList children = ExpandIncludes(data["children"], context);
+        for (const auto& [child, file] : children.nodes) {
             context.file = file;
-            std::shared_ptr<Node> built = Build(child, context, path);
+            std::shared_ptr<Node> built = Build(*child, context, path, depth + 1);
             Node* raw = built.get();
             raw->parent = node.get();
             node->children.push_back(std::move(built));
@@ -181,22 +200,8 @@ void SceneLoader::Attach(Node& node, const Json& attach, LoadContext& context) {
             continue;
         }
         context.field = "attach";
-        if (!entry["include"].is_string() ||
-            entry["include"].get<std::string>().find("..") != std::string::npos) {
-            context.Fail("not an include inside the assets");
-        }
-        const std::filesystem::path file =
-            std::filesystem::path(outerFile).parent_path() / entry["include"].get<std::string>();
-        std::ifstream in(file);
-        if (!in) {
-            context.Fail("cannot open '" + file.string() + "'");
-        }
-        Json included;
-        try {
-            included = Json::parse(in);
-        } catch (const nlohmann::json::exception& error) {
-            throw LoadError(file.string() + ": not valid JSON: " + error.what());
-        }
+        const std::filesystem::path file = IncludedPath(entry, outerFile, context);
+        const Json included = ReadIncluded(file, context);
         if (!included.is_object() || !included.contains("attach")) {
             throw LoadError(file.string() + ": an attach file is {\"attach\": {...}}");
         }
@@ -255,7 +260,7 @@ void SceneLoader::AddComponents(Node& node, const Json& list, LoadContext& conte
         if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string()) {
             context.Fail("a component is {\"class\": name, \"fields\": {...}}");
         }
-        const std::string className = entry["class"].get<std::string>();
+        const std::string& className = entry["class"].get_ref<const std::string&>();
         const ComponentClass* type = ClassRegistry::Instance().FindComponent(className);
         if (type == nullptr) {
             context.Fail("unknown component class '" + className + "'");
@@ -309,51 +314,68 @@ void SceneLoader::ApplyOverrides(Node& node, const Json& overrides, LoadContext&
     context.field.clear();
 }
 
-std::vector<std::pair<Json, std::string>> SceneLoader::ExpandIncludes(const Json& list,
-                                                                      LoadContext& context,
-                                                                      int depth) {
-    std::vector<std::pair<Json, std::string>> out;
+SceneLoader::NodeList SceneLoader::ExpandIncludes(const Json& list, LoadContext& context) {
+    NodeList out;
+    ExpandInto(list, context, 0, out);
+    context.field.clear();
+    return out;
+}
+
+// Entries are kept as pointers into the documents they come from: copying a node would copy
+// its whole subtree, once for every level above it.
+void SceneLoader::ExpandInto(const Json& list, LoadContext& context, int depth, NodeList& out) {
     const std::string file = context.file;
     for (const auto& entry : list) {
         if (!entry.is_object() || !entry.contains("include")) {
-            out.emplace_back(entry, file);
+            out.nodes.emplace_back(&entry, file);
             continue;
         }
         context.field = "include";
         if (!entry["include"].is_string() || entry.size() != 1) {
             context.Fail("an include is {\"include\": \"file.json\"}");
         }
-        const std::filesystem::path relative = entry["include"].get<std::string>();
-        bool safe = relative.is_relative() && !relative.empty();
-        for (const auto& part : relative) {
-            safe = safe && part != "..";
+        if (depth > kMaxIncludeDepth) {
+            context.Fail("includes nested more than " + std::to_string(kMaxIncludeDepth) + " deep");
         }
-        if (!safe || depth > 8) {
-            context.Fail("not an include inside the assets: '" + relative.string() + "'");
-        }
-        const std::filesystem::path path = std::filesystem::path(file).parent_path() / relative;
-        std::ifstream in(path);
-        if (!in) {
-            context.Fail("cannot open '" + path.string() + "'");
-        }
-        Json included;
-        try {
-            included = Json::parse(in);
-        } catch (const nlohmann::json::exception& error) {
-            throw LoadError(path.string() + ": not valid JSON: " + error.what());
-        }
-        if (!included.is_object() || !included.contains("nodes") || !included["nodes"].is_array()) {
+        const std::filesystem::path path = IncludedPath(entry, file, context);
+        auto included = std::make_shared<const Json>(ReadIncluded(path, context));
+        if (!included->is_object() || !included->contains("nodes") ||
+            !(*included)["nodes"].is_array()) {
             throw LoadError(path.string() +
                             ": an included file is an object with a \"nodes\" array");
         }
+        out.files.push_back(included);
         context.file = path.string();
-        for (auto& expanded : ExpandIncludes(included["nodes"], context, depth + 1)) {
-            out.push_back(std::move(expanded));
-        }
+        ExpandInto((*included)["nodes"], context, depth + 1, out);
         context.file = file;
+        context.field = "include";
     }
-    context.field.clear();
-    return out;
+}
+
+std::filesystem::path SceneLoader::IncludedPath(const Json& entry, const std::string& file,
+                                                LoadContext& context) {
+    if (!entry["include"].is_string()) {
+        context.Fail("an include names a file: {\"include\": \"file.json\"}");
+    }
+    const std::filesystem::path relative = entry["include"].get<std::string>();
+    bool safe = relative.is_relative() && !relative.empty();
+    for (const auto& part : relative) {
+        safe = safe && part != "..";
+    }
+    if (!safe) {
+        context.Fail("not an include inside the assets: '" + relative.string() + "'");
+    }
+    return std::filesystem::path(file).parent_path() / relative;
+}
+
+Json SceneLoader::ReadIncluded(const std::filesystem::path& path, LoadContext& context) {
+    std::string text;
+    try {
+        text = DataFile::Read(path, "included file");
+    } catch (const LoadError& error) {
+        context.Fail(error.what());
+    }
+    return DataFile::Parse(text, path.string());
 }
 
 void SceneLoader::ResolveReferences(LoadContext& context) {

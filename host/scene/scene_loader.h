@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/scene/field_codec.h"
 
@@ -22,9 +25,15 @@ class TemplateLibrary;
 // children), {"include": "parts/x.json"} splices in the node list of another file (relative
 // to the including file, inside the assets), so separate parts of a scene can live apart. Every
 // fault throws a LoadError naming the file, the node path and the field, before anything is
-// attached to the live scene.
+// attached to the live scene. Nodes nest at most kMaxNodeDepth deep (counting children,
+// includes and templates), includes at most kMaxIncludeDepth, so hostile data ends in an error
+// rather than a stack overflow; loading takes time and memory linear in the data.
 class SceneLoader {
 public:
+    // The level nests 8 nodes deep.
+    static constexpr int kMaxNodeDepth = 128;
+    static constexpr int kMaxIncludeDepth = 8;
+
     static void LoadFile(Scene& scene, TemplateLibrary& templates,
                          const std::filesystem::path& file);
     static void LoadJson(Scene& scene, TemplateLibrary& templates, const Json& data,
@@ -33,17 +42,28 @@ public:
                              Node* parent);
 
 private:
+    class TemplateInside;
+    // Nodes of a list after expansion, each with the file it comes from; they point into the
+    // list given and into `files`, the included documents.
+    struct NodeList {
+        std::vector<std::pair<const Json*, std::string>> nodes;
+        std::vector<std::shared_ptr<const Json>> files;
+    };
+
     static std::shared_ptr<Node> Build(const Json& data, LoadContext& context,
-                                       const std::string& parentPath);
+                                       const std::string& parentPath, int depth);
     static void ApplyNode(Node& node, const Json& data, LoadContext& context);
     static void AddComponents(Node& node, const Json& list, LoadContext& context);
     static void ApplyOverrides(Node& node, const Json& overrides, LoadContext& context);
     static void Attach(Node& node, const Json& attach, LoadContext& context);
     static void ResolveReferences(LoadContext& context);
     // The node list `list`, with every include entry replaced by the nodes of its file.
-    static std::vector<std::pair<Json, std::string>> ExpandIncludes(const Json& list,
-                                                                    LoadContext& context,
-                                                                    int depth = 0);
+    static NodeList ExpandIncludes(const Json& list, LoadContext& context);
+    static void ExpandInto(const Json& list, LoadContext& context, int depth, NodeList& out);
+    // Where an include entry points: relative to the including file and never above it.
+    static std::filesystem::path IncludedPath(const Json& entry, const std::string& file,
+                                              LoadContext& context);
+    static Json ReadIncluded(const std::filesystem::path& path, LoadContext& context);
 };
 
 }  // namespace host

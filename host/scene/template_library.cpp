@@ -1,7 +1,6 @@
 #include "host/scene/template_library.h"
 
-#include <fstream>
-
+#include "host/scene/data_file.h"
 #include "host/scene/load_error.h"
 
 namespace host {
@@ -24,18 +23,14 @@ std::shared_ptr<const Template> TemplateLibrary::Get(const std::string& name) {
     if (!safeName) {
         throw LoadError(file.string() + ": not a template name: '" + name + "'");
     }
-    std::ifstream in(file);
-    if (!in) {
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) {
         throw LoadError(file.string() + ": template '" + name + "' not found");
     }
     auto loaded = std::make_shared<Template>();
     loaded->name = name;
     loaded->file = file.string();
-    try {
-        loaded->root = nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::json::exception& error) {
-        throw LoadError(file.string() + ": not valid JSON: " + error.what());
-    }
+    loaded->root = DataFile::Load(file, "template");
     if (!loaded->root.is_object()) {
         throw LoadError(file.string() + ": a template is one node object");
     }

@@ -1,11 +1,17 @@
 #include "host/store/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
+
+#include "host/core/printable.h"
 
 namespace host {
 
@@ -46,9 +52,27 @@ void Analytics::OpenFile(const std::filesystem::path& path) {
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ignored);
     }
-    file.reset(std::fopen(path.c_str(), "a+b"));
+    // Never through a link planted at the name (the events would land in its target), and only
+    // into a regular file: O_NONBLOCK keeps a FIFO from stalling the start.
+    const int fd = ::open(path.c_str(),
+                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const std::string name = Printable(path.string());
+    if (fd < 0) {
+        std::fprintf(stderr, "Analytics: could not open %s: %s\n", name.c_str(),
+                     errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        std::fprintf(stderr, "Analytics: could not open %s: it is not a regular file\n",
+                     name.c_str());
+        return;
+    }
+    file.reset(::fdopen(fd, "a+b"));
     if (!file) {
-        std::fprintf(stderr, "Analytics: could not open %s: %s\n", path.c_str(),
+        ::close(fd);
+        std::fprintf(stderr, "Analytics: could not open %s: %s\n", name.c_str(),
                      std::strerror(errno));
         return;
     }
@@ -85,8 +109,8 @@ void Analytics::AppendLine(const AnalyticsEvent& event) {
     // Flushed per event: they are rare, and a crash should not take the last ones with it.
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
         std::fflush(file.get()) != 0) {
-        std::fprintf(stderr, "Analytics: could not write %s: %s\n", filePath.c_str(),
-                     std::strerror(errno));
+        std::fprintf(stderr, "Analytics: could not write %s: %s\n",
+                     Printable(filePath.string()).c_str(), std::strerror(errno));
         file.reset();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include <ctime>
 #include <utility>
 
+#include "host/core/printable.h"
+
 namespace host {
 
 namespace {
@@ -18,18 +21,42 @@ namespace {
 constexpr const char* kTempMarker = ".tmp-";
 
 void ReportError(const char* action, const std::filesystem::path& file, int error) {
-    std::fprintf(stderr, "KeyValueStore: could not %s %s: %s\n", action, file.c_str(),
-                 std::strerror(error));
+    std::fprintf(stderr, "KeyValueStore: could not %s %s: %s\n", action,
+                 Printable(file.string()).c_str(), std::strerror(error));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() { Close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Close() {
+        const int result = fd >= 0 ? ::close(fd) : 0;
+        fd = -1;
+        return result;
+    }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-bool WriteAll(std::FILE* file, const std::string& text) {
-    return std::fwrite(text.data(), 1, text.size(), file) == text.size() &&
-           std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::write(fd, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(count);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// A new file of our own: never an entry planted under the name beforehand, and never through
+// a link (O_EXCL refuses any existing entry, a dangling link included).
+int CreateExclusive(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 // Without syncing the directory the rename itself may not survive a power cut, and the old
@@ -49,20 +76,28 @@ bool WriteAtomically(const std::filesystem::path& target, const std::string& tex
     std::filesystem::path temp = target;
     temp += kTempMarker + std::to_string(::getpid());
     const auto fail = [&](int error) {
-        std::remove(temp.c_str());
+        ::unlink(temp.c_str());
         ReportError("write", target, error);
         return false;
     };
-    FilePtr file(std::fopen(temp.c_str(), "wb"));
-    if (!file) {
-        return fail(errno);
+    Descriptor file(CreateExclusive(temp));
+    if (file.fd < 0 && errno == EEXIST) {
+        // Our pid's temp name is taken: a file left by an earlier process with this pid, or
+        // something planted there. Unlinking removes the entry itself, never a link's target.
+        ::unlink(temp.c_str());
+        file.fd = CreateExclusive(temp);
     }
-    if (!WriteAll(file.get(), text)) {
+    if (file.fd < 0) {
+        // Not fail(): the entry under the temp name is not ours to remove.
+        ReportError("write", target, errno);
+        return false;
+    }
+    if (!WriteAll(file.fd, text)) {
         const int error = errno;
-        file.reset();
+        file.Close();
         return fail(error);
     }
-    if (std::fclose(file.release()) != 0) {
+    if (file.Close() != 0) {
         return fail(errno);
     }
     if (std::rename(temp.c_str(), target.c_str()) != 0) {
@@ -76,26 +111,60 @@ bool WriteAtomically(const std::filesystem::path& target, const std::string& tex
 
 enum class ReadResult { Missing, Read, Failed };
 
-ReadResult ReadFile(const std::filesystem::path& path, std::string& text) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+// Only a regular file of at most kMaxRecordBytes, never through a link: a link planted in the
+// data folder could point anywhere, a FIFO would block the start and /dev/zero never ends.
+// On a failure `fault` says why, for the caller's one warning.
+ReadResult ReadFile(const std::filesystem::path& path, std::string& text, std::string& fault) {
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) {
         // ENOTDIR: the data dir itself is missing or not a directory, so no such record exists.
         if (errno == ENOENT || errno == ENOTDIR) {
             return ReadResult::Missing;
         }
-        ReportError("read", path, errno);
+        fault = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        fault = std::strerror(errno);
+        return ReadResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fault = "it is not a regular file";
+        return ReadResult::Failed;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > KeyValueStore::kMaxRecordBytes) {
+        fault = "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) + " MB";
         return ReadResult::Failed;
     }
     char buffer[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, count);
+    while (true) {
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            fault = std::strerror(errno);
+            return ReadResult::Failed;
+        }
+        if (count == 0) {
+            return ReadResult::Read;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+        // Grown since the size was taken: still bounded.
+        if (text.size() > KeyValueStore::kMaxRecordBytes) {
+            fault =
+                "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) + " MB";
+            return ReadResult::Failed;
+        }
     }
-    if (std::ferror(file.get())) {
-        ReportError("read", path, errno);
-        return ReadResult::Failed;
-    }
-    return ReadResult::Read;
+}
+
+// Whether anything is at the path, a dangling link included.
+bool EntryExists(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(path, error).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 std::string TimeStamp() {
@@ -186,9 +255,12 @@ KeyValueStore::Entry KeyValueStore::Lookup(const std::string& key) const {
     // Read outside the lock so the writer is not held up. No write of this key can be in flight:
     // a key with a queued write is always in the cache.
     std::string text;
-    const ReadResult result = ReadFile(FileFor(key), text);
+    std::string fault;
+    const ReadResult result = ReadFile(FileFor(key), text, fault);
     if (result == ReadResult::Failed) {
         // Not cached: the next look may succeed once the cause is fixed.
+        const std::lock_guard<std::mutex> lock(mutex);
+        faults[key] = fault;
         return Entry{Presence::Unreadable, nullptr};
     }
     Entry entry;
@@ -209,6 +281,12 @@ std::optional<std::string> KeyValueStore::GetString(const std::string& key) cons
         return std::nullopt;
     }
     return *entry.text;
+}
+
+std::string KeyValueStore::ReadFault(const std::string& key) const {
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto found = faults.find(key);
+    return found != faults.end() ? found->second : std::string();
 }
 
 void KeyValueStore::SetString(const std::string& key, std::string text) {
@@ -240,13 +318,13 @@ std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& 
     idle.wait(lock, [this] { return !writing; });
 
     const std::filesystem::path file = FileFor(key);
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
+    // The entry itself, whatever it is: a link is moved, never followed.
+    if (!EntryExists(file)) {
         return std::nullopt;
     }
     const std::string base = EncodeKey(key) + ".corrupt-" + TimeStamp();
     std::filesystem::path aside = dataDir / (base + ".json");
-    for (int suffix = 2; std::filesystem::exists(aside, error); ++suffix) {
+    for (int suffix = 2; EntryExists(aside); ++suffix) {
         aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");
     }
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
@@ -255,6 +333,27 @@ std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& 
     }
     SyncDirectory(dataDir);
     return aside;
+}
+
+std::optional<std::filesystem::path> KeyValueStore::KeepCopy(const std::string& key,
+                                                             const std::string& text) {
+    const std::string base = EncodeKey(key) + ".corrupt-" + TimeStamp();
+    std::filesystem::path aside = dataDir / (base + ".json");
+    for (int suffix = 2; suffix < 1000; ++suffix) {
+        Descriptor file(CreateExclusive(aside));
+        if (file.fd < 0 && errno == EEXIST) {
+            aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");
+            continue;
+        }
+        if (file.fd < 0 || !WriteAll(file.fd, text) || file.Close() != 0) {
+            ReportError("keep a copy of", FileFor(key), errno);
+            ::unlink(aside.c_str());
+            return std::nullopt;
+        }
+        SyncDirectory(dataDir);
+        return aside;
+    }
+    return std::nullopt;
 }
 
 void KeyValueStore::RemoveLeftoverTempFiles() const {

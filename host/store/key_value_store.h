@@ -22,10 +22,17 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+    // Far above any record the game writes (a few KB); a bigger file is not one of ours.
+    static constexpr std::size_t kMaxRecordBytes = 4u << 20;
+
     // A file that exists but cannot be read still counts as present, so that the caller sets it
-    // aside rather than saving over a record it could not see.
+    // aside rather than saving over a record it could not see. Only regular files of at most
+    // kMaxRecordBytes are read, never through a link: anything else is such an unreadable one.
     bool HasKey(const std::string& key) const;
     std::optional<std::string> GetString(const std::string& key) const;
+    // Why the key's file could not be read at the last look ("it is a symbolic link"); empty
+    // if it could.
+    std::string ReadFault(const std::string& key) const;
     void SetString(const std::string& key, std::string text);
     // Blocks until every queued write has been attempted.
     void Flush();
@@ -33,6 +40,9 @@ public:
     // Moves the stored file aside as "<encoded>.corrupt-<YYYYMMDD-HHMMSS>.json" (with -2, -3 ...
     // when taken), forgets the key and returns the new path; nullopt if there was no file.
     std::optional<std::filesystem::path> SetAside(const std::string& key);
+    // Writes text as a new "<encoded>.corrupt-<YYYYMMDD-HHMMSS>.json" beside the key's file
+    // (which stays as it is) and returns its path; nullopt if it could not be written.
+    std::optional<std::filesystem::path> KeepCopy(const std::string& key, const std::string& text);
     const std::filesystem::path& DataDir() const { return dataDir; }
     // Files committed to disk since construction; the debug overlay shows it.
     std::size_t WriteCount() const;
@@ -57,6 +67,7 @@ private:
     std::condition_variable wake;  // the writer: work queued or stopping
     std::condition_variable idle;  // Flush: the queue has drained
     mutable std::unordered_map<std::string, Entry> cache;
+    mutable std::unordered_map<std::string, std::string> faults;
     std::unordered_map<std::string, Text> pending;
     bool writing = false;
     bool stopping = false;

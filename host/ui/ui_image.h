@@ -31,3 +31,7 @@ public:
 };
 
 }  // namespace host
+
+LAPIDARY_ENUM_NAMES(host::FillMethod, {host::FillMethod::None, "None"},
+                    {host::FillMethod::Horizontal, "Horizontal"},
+                    {host::FillMethod::Radial, "Radial"})

@@ -37,3 +37,9 @@ public:
 };
 
 }  // namespace host
+
+LAPIDARY_ENUM_NAMES(host::CharacterLookKind, {host::CharacterLookKind::Player, "Player"},
+                    {host::CharacterLookKind::Customer1, "Customer1"},
+                    {host::CharacterLookKind::Customer2, "Customer2"},
+                    {host::CharacterLookKind::Customer3, "Customer3"},
+                    {host::CharacterLookKind::Assistant, "Assistant"})

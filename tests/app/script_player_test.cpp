@@ -7,6 +7,7 @@
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
 #include "host/scene/load_error.h"
+#include "support/case_name.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -15,6 +16,9 @@ struct BadScript {
     const char* text;
     const char* expected;
 };
+void PrintTo(const BadScript& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class BadScriptTest : public ::testing::TestWithParam<BadScript> {};
 
@@ -38,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"[{\"stick\": [1, 0]}]", "step 1: stick takes"},
                       BadScript{"[{\"wait\": -1}]", "seconds must be a number"},
                       BadScript{"[{\"walkTo\": 3}]", "walkTo takes one node path"},
-                      BadScript{"[3]", "a step is an object"}));
+                      BadScript{"[3]", "a step is an object"}),
+    testing_support::PrintedName());
 
 TEST(ScriptPlayerTest, StepsHoldTheStickForTheirTimeThenRelease) {
     auto engine = testing_support::MakeEngine("script");

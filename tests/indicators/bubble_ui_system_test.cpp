@@ -91,6 +91,9 @@ struct KindCase {
     BubbleUIType type;
     std::vector<Step> steps;
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BubbleKindRules : public BubbleUISystemTest,
                         public ::testing::WithParamInterface<KindCase> {};

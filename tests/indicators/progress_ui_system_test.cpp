@@ -77,6 +77,9 @@ struct StopCase {
     float start;
     float duration;
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProgressStops : public ProgressUISystemTest,
                       public ::testing::WithParamInterface<StopCase> {};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "support/case_name.h"
 #include "support/workshop_fixture.h"
 
 namespace production_test {
@@ -147,6 +148,9 @@ struct ChoiceCase {
     int stoneStock;
     ItemType served;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << "gold " << c.goldStock << " stone " << c.stoneStock;
+}
 
 class ConveyorChoiceTest : public ConveyorTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -174,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(Stocks, ConveyorChoiceTest,
                                            ChoiceCase{1, 0, ItemType::Stone},
                                            ChoiceCase{0, 1, ItemType::Gold},
                                            ChoiceCase{3, 2, ItemType::Stone},
-                                           ChoiceCase{2, 2, ItemType::Gold}));
+                                           ChoiceCase{2, 2, ItemType::Gold}),
+                         testing_support::PrintedName());
 
 TEST_F(ConveyorTest, AnItemStillFlyingRidesOnlyOnceItHasLanded) {
     LaunchWithRingTable();

@@ -19,6 +19,9 @@ struct Recipe {
     std::vector<std::pair<ItemType, ItemType>> slots;  // raw -> processed
     std::vector<int> amounts;
 };
+void PrintTo(const Recipe& c, std::ostream* os) {
+    *os << c.table;
+}
 
 class ProductionSceneRecipeTest : public testing_support::WorkshopTest,
                                   public ::testing::WithParamInterface<Recipe> {};

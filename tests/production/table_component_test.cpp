@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/scene/scene.h"
+#include "support/case_name.h"
 #include "support/test_engine.h"
 
 namespace production_test {
@@ -17,6 +18,13 @@ struct LabelCase {
     int labels;
     std::vector<std::string> texts;
 };
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << "amounts";
+    for (const int amount : c.amounts) {
+        *os << " " << amount;
+    }
+    *os << " labels " << c.labels;
+}
 
 class TableLabelsTest : public ::testing::TestWithParam<LabelCase> {};
 
@@ -48,7 +56,8 @@ TEST_P(TableLabelsTest, ShowTheAmountOfTheirSlot) {
 INSTANTIATE_TEST_SUITE_P(Slots, TableLabelsTest,
                          ::testing::Values(LabelCase{{2, 1, 4}, 3, {"x2", "x1", "x4"}},
                                            LabelCase{{12}, 1, {"x12"}},
-                                           LabelCase{{3}, 2, {"x3", "?"}}, LabelCase{{}, 0, {}}));
+                                           LabelCase{{3}, 2, {"x3", "?"}}, LabelCase{{}, 0, {}}),
+                         testing_support::PrintedName());
 
 TEST(TableComponentTest, StatusSwapsTheWorkingBodyAndTheUnlockZone) {
     auto engine = testing_support::MakeEngine("table");

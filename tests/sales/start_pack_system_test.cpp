@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,6 +61,28 @@ TEST_F(StartPackSystemTest, LeavingThePackStopsThePickUpUntilTheNextVisit) {
     RunFor(1);
     EXPECT_EQ(Pack()->GetMoneyCount(), left);
     EXPECT_EQ(Balance(), 5 * (50 - left));
+}
+
+// -100,000 taken used to lay out 100,050 items (38 s of start); more than a full pack is no
+// count this scene saves either. Both are clamped into the pack, with one warning.
+TEST_F(StartPackSystemTest, ASavedCountOutsideThePackIsClampedIntoIt) {
+    struct Case {
+        const char* stored;
+        int laid;
+        int taken;
+    };
+    for (const Case& c : {Case{"-100000", 50, 0}, Case{"999", 0, 50}, Case{"2147483647", 0, 50}}) {
+        SCOPED_TRACE(c.stored);
+        Store(std::string("{\"startPack\":") + c.stored + "}");
+        testing::internal::CaptureStderr();
+        Launch();
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Pack() != nullptr ? Pack()->GetMoneyCount() : 0, c.laid);
+        EXPECT_EQ(Player().startPack, c.taken);
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        EXPECT_NE(warnings.find("field 'startPack' out of range"), std::string::npos) << warnings;
+        EXPECT_EQ(nlohmann::json::parse(StoredRecord())["startPack"], c.taken);
+    }
 }
 
 #ifdef LAPIDARY_BINARY

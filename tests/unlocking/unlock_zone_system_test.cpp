@@ -119,16 +119,16 @@ TEST_F(UnlockZoneSystemTest, APriceOfAHundredTakesThirtySixPayments) {
 }
 
 TEST_F(UnlockZoneSystemTest, APaymentNeverExceedsTheBalanceAndResumesWhenMoneyComes) {
-    Store(R"({"resources":[{"Type":0,"Amount":3}],"buildings":[{"Name":"CashDesk1","Price":50}]})");
+    Store(R"({"resources":[{"Type":0,"Amount":3}],"buildings":[{"Name":"CashDesk1","Price":40}]})");
     Launch();
-    EXPECT_EQ(PriceBubble("CashDesk1"), "50");
+    EXPECT_EQ(PriceBubble("CashDesk1"), "40");
     StandAt("CashDesk1/unlockZone");
     RunFor(2);
     EXPECT_EQ(heard.payments, std::vector<int>{3});
     EXPECT_EQ(Balance(), 0);
-    EXPECT_EQ(At<CashboxComponent>("CashDesk1").GetPrice(), 47);
-    EXPECT_EQ(PriceBubble("CashDesk1"), "47");
-    EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"CashDesk1","Price":47})"));
+    EXPECT_EQ(At<CashboxComponent>("CashDesk1").GetPrice(), 37);
+    EXPECT_EQ(PriceBubble("CashDesk1"), "37");
+    EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"CashDesk1","Price":37})"));
     engine->Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, 2);
     Steps(2);
     EXPECT_EQ(heard.payments, (std::vector<int>{3, 2}));
@@ -360,6 +360,26 @@ TEST(UnlockZoneSearchTest, TheNearestRegisteredDeskIsFound) {
     EXPECT_EQ(UnlockZoneSystem::SearchComponent(table), near);
     near->GetNode().SetActive(false);  // an inactive desk is not registered
     EXPECT_EQ(UnlockZoneSystem::SearchComponent(table), east);
+}
+
+// A saved price above the object's whole price is clamped to it with one warning; a counter at
+// the top of the int range stays there on the next opening instead of turning negative.
+TEST_F(UnlockZoneSystemTest, SavedPricesAndTheCounterStayInTheirRange) {
+    Store(R"({"resources":[{"Type":0,"Amount":10}],)"
+          R"("buildings":[{"Name":"CashDesk1","Price":1},{"Name":"RingTable","Price":999999}],)"
+          R"("openObjectNumber":2147483647})");
+    testing::internal::CaptureStderr();
+    Launch();
+    const std::string warnings = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+    EXPECT_NE(warnings.find("field 'buildings[1].Price' out of range"), std::string::npos)
+        << warnings;
+    EXPECT_EQ(At<TableComponent>("RingTable").GetPrice(), 60);
+    StandAt("CashDesk1/unlockZone");
+    Steps(3);
+    EXPECT_TRUE(At<CashboxComponent>("CashDesk1").GetStatus());
+    EXPECT_EQ(Player().openObjectNumber, 2147483647);
+    EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"RingTable","Price":60})"));
 }
 
 }  // namespace

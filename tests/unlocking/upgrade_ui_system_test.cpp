@@ -202,6 +202,18 @@ TEST_F(UpgradeUISystemTest, ProductionStopsAtATenthOfASecond) {
                                                         "upgrade_player_production_39"}));
 }
 
+// A level at the highest a record may hold buys nothing more: the money stays, no event.
+TEST_F(UpgradeUISystemTest, ALevelAtTheCapBuysNothingMore) {
+    Begin(100000, "[1000,0,0]");
+    OpenPanel();
+    EXPECT_EQ(Price(0), "50050");
+    Press("0");
+    EXPECT_EQ(Player().playerUpgrades[0], 1000);
+    EXPECT_EQ(Balance(), 100000);
+    EXPECT_TRUE(DesignEvents().empty());
+    EXPECT_EQ(Game().playerCapacity, 1001);
+}
+
 // The price shown is the price charged: a balance equal to it buys, one short only shakes.
 TEST_F(UpgradeUISystemTest, ABalanceEqualToThePriceBuysOneShortOnlyShakes) {
     for (const int balance : {50, 49}) {

@@ -60,6 +60,9 @@ struct TakeCase {
     const char* parentOfRemaining[2];  // "" = the player's stack point
     const char* tweened;               // the item that closes the gap, "" for none
 };
+void PrintTo(const TakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CarriedStackTakeTest : public CarriedStackTest,
                              public ::testing::WithParamInterface<TakeCase> {};

@@ -2,6 +2,7 @@
 
 #include "host/scene/scene.h"
 #include "host/view/sparkle_burst.h"
+#include "support/case_name.h"
 #include "support/workshop_fixture.h"
 #include "world/effect_signal.h"
 
@@ -34,6 +35,9 @@ struct Placement {
     const char* templateName;
     float height;  // of the effect, for a target at height 1
 };
+void PrintTo(const Placement& c, std::ostream* os) {
+    *os << c.templateName;
+}
 
 class EffectPlacementTest : public EffectLoadingTest,
                             public ::testing::WithParamInterface<Placement> {};
@@ -63,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Placement{EffectType::ItemProcessing, "EffectItemProcessing", 1},
                       Placement{EffectType::JewelryProduction, "EffectJewelryProduction", 1},
                       Placement{EffectType::JewelryCreate, "EffectJewelryCreate", 1},
-                      Placement{EffectType::Unlock, "EffectUnlock", 0.75f}));
+                      Placement{EffectType::Unlock, "EffectUnlock", 0.75f}),
+    testing_support::PrintedName());
 
 TEST_F(EffectLoadingTest, IgnoresAGoneTargetAndAnUnknownKind) {
     Launch();

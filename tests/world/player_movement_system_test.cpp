@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/bootstrap/bootstrap.h"
 #include "host/animation/animator.h"
 #include "host/input/input_module.h"
 #include "host/physics_scene/rigidbody.h"
 #include "host/scene/scene.h"
+#include "host/store/key_value_store.h"
+#include "support/case_name.h"
 #include "support/workshop_fixture.h"
 #include "world/item_component.h"
 #include "world/upgrade_signal.h"
@@ -69,6 +72,9 @@ struct StatsCase {
     float speed;
     float production;
 };
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << "stored " << c.stored;
+}
 
 class StoredLevelsTest : public PlayerMovementTest,
                          public ::testing::WithParamInterface<StatsCase> {};
@@ -90,8 +96,31 @@ INSTANTIATE_TEST_SUITE_P(
                       StatsCase{"[0,0,38]", {0, 0, 38}, 1, 6, 0.1f},
                       // A short list is filled up with level 0, never read past its end.
                       StatsCase{"[2]", {2, 0, 0}, 3, 6, 2},
-                      // A negative level cannot push production time above its start.
-                      StatsCase{"[0,0,-5]", {0, 0, -5}, 1, 6, 2}));
+                      // A negative level is no level: it reads as 0.
+                      StatsCase{"[0,0,-5]", {0, 0, 0}, 1, 6, 2},
+                      // Past the cap a level reads as the cap.
+                      StatsCase{"[2147483647,0,0]", {1000, 0, 0}, 1001, 6, 2}),
+    testing_support::PrintedName());
+
+// A record is never saved half-padded: a kill between saves used to leave "[0]" behind.
+TEST_F(PlayerMovementTest, ShortUpgradeLevelsAreSavedOnlyOncePadded) {
+    const std::pair<const char*, const char*> cases[] = {{"[]", "[0,0,0]"}, {"[2]", "[2,0,0]"}};
+    for (const auto& [stored, padded] : cases) {
+        SCOPED_TRACE(stored);
+        Store(std::string(R"({"gameLaunch":true,"playerUpgrades":)") + stored + "}");
+        std::vector<std::string> saved;
+        // After the installer's own listener, which it adds in the first frame.
+        Launch(2, [&] {
+            Ravlo::Bootstrap::OnSaveEvent.AddListener(
+                [&] { saved.push_back(engine->Store().GetString("saveKey").value_or("")); }, 100);
+        });
+        ASSERT_FALSE(saved.empty());
+        for (const std::string& text : saved) {
+            EXPECT_NE(text.find(std::string("\"playerUpgrades\":") + padded), std::string::npos)
+                << text;
+        }
+    }
+}
 
 TEST_F(PlayerMovementTest, AnUpgradeRecomputesEveryStat) {
     Launch();

@@ -105,5 +105,69 @@ TEST_F(PlayerDataInstallerTest, AnUnreadableRecordIsKeptAsideWithOneWarningAndPl
     }
 }
 
+// Values that parse but no game saved: the stored text is kept aside whole, one warning names
+// the fields out of range, and play goes on with the record clamped (what was valid stays).
+TEST_F(PlayerDataInstallerTest, ARecordOutOfRangeIsKeptAsideAndClampedIntoRange) {
+    struct Case {
+        const char* stored;
+        const char* fields;  // as the warning names them
+        const char* saved;   // the record saved next, between "{" and the assistants
+    };
+    const Case cases[] = {
+        {R"({"tutorial":9,"startPack":3})", "field 'tutorial'",
+         R"("gameLaunch":false,"tutorial":7,"resources":[],"buildings":[],)"},
+        {R"({"resources":[{"Type":0,"Amount":-5}]})", "field 'resources[0].Amount'",
+         R"("gameLaunch":false,"tutorial":0,"resources":[{"Type":0,"Amount":0}],"buildings":[],)"},
+        {R"({"resources":[{"Type":7,"Amount":5},{"Type":0,"Amount":8},{"Type":0,"Amount":9}]})",
+         "fields 'resources[0].Type', 'resources[2].Type'",
+         R"("gameLaunch":false,"tutorial":0,"resources":[{"Type":0,"Amount":8}],"buildings":[],)"},
+        {R"({"buildings":[{"Name":"A","Price":-1},{"Name":"B","Price":4}]})",
+         "field 'buildings[0].Price'",
+         R"("gameLaunch":false,"tutorial":0,"resources":[],)"
+         R"("buildings":[{"Name":"A","Price":0},{"Name":"B","Price":4}],)"},
+        {R"({"playerUpgrades":[2147483647,-1,3]})",
+         "fields 'playerUpgrades[0]', 'playerUpgrades[1]'",
+         R"("gameLaunch":false,"tutorial":0,"resources":[],"buildings":[],)"},
+        {R"({"startPack":-100000})", "field 'startPack'",
+         R"("gameLaunch":false,"tutorial":0,"resources":[],"buildings":[],)"},
+        {R"({"openObjectNumber":-2147483648})", "field 'openObjectNumber'",
+         R"("gameLaunch":false,"tutorial":0,"resources":[],"buildings":[],)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        testing::internal::CaptureStderr();
+        StartWithStored(c.stored);
+        const std::string warnings = testing::internal::GetCapturedStderr();
+        const auto kept = KeptAside();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadFile(kept[0]), c.stored);
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        EXPECT_NE(warnings.find(" has " + std::string(c.fields) + " out of range"),
+                  std::string::npos)
+            << warnings;
+        EXPECT_NE(warnings.find(kept[0].string()), std::string::npos) << warnings;
+        // Saved clamped at once, before any change of progress asks for a save.
+        EXPECT_EQ(Saved().rfind("{" + std::string(c.saved), 0), 0u) << Saved();
+    }
+    EXPECT_EQ(Data().startPack, 0);
+    EXPECT_EQ(Data().openObjectNumber, 0);
+}
+
+TEST_F(PlayerDataInstallerTest, AValidRecordAtTheEdgesOfItsRangesSavesBackByteForByte) {
+    const std::string record =
+        R"({"gameLaunch":true,"tutorial":7,"resources":[{"Type":0,"Amount":2147483647}],)"
+        R"("buildings":[{"Name":"A","Price":0},{"Name":"B","Price":2147483647}],)"
+        R"("assistants":[{"buildingName":"T","assistantName":"P"}],)"
+        R"("playerUpgrades":[0,1000,37],"startPack":2147483647,"openObjectNumber":2147483647})";
+    testing::internal::CaptureStderr();
+    StartWithStored(record);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    Ravlo::Bootstrap::SaveGame();
+    EXPECT_EQ(Saved(), record);
+    EXPECT_TRUE(KeptAside().empty());
+}
+
 }  // namespace
 }  // namespace framework_test

@@ -8,7 +8,12 @@
 #include "host/scene/field_codec.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_loader.h"
+#include "support/case_name.h"
 #include "support/test_engine.h"
+
+enum class Shade { Light = 1, Dark = 2 };
+LAPIDARY_ENUM_NAMES(Shade, {Shade::Light, "Light"}, {Shade::Dark, "Dark"})
+enum class Unnamed { Only = 0 };
 
 namespace {
 
@@ -20,10 +25,16 @@ public:
     std::string label;
     int order = 0;
     host::NodeRef target;
+    Shade shade = Shade::Light;
+    std::vector<Shade> shades;
+    Unnamed unnamed = Unnamed::Only;
     static void Describe(host::Fields<Recorder>& fields) {
         fields.Add("label", &Recorder::label);
         fields.Add("order", &Recorder::order);
         fields.Add("target", &Recorder::target);
+        fields.Add("shade", &Recorder::shade);
+        fields.Add("shades", &Recorder::shades);
+        fields.Add("unnamed", &Recorder::unnamed);
     }
     int StartOrder() const override { return order; }
     void Awake() override { Note("awake"); }
@@ -215,6 +226,9 @@ struct BadScene {
     const char* text;
     const char* expected;  // part of the message
 };
+void PrintTo(const BadScene& c, std::ostream* os) {
+    *os << c.expected;
+}
 
 class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadScene> {};
 
@@ -248,7 +262,34 @@ INSTANTIATE_TEST_SUITE_P(
             "no node 'missing/node'"},
         BadScene{R"({"nodes": [{"name": "n", "template": "../../etc/passwd"}]})",
                  "not a template name"},
-        BadScene{R"({"nodes": [{"name": "n", "colour": 1}]})", "unknown node key"}));
+        BadScene{R"({"nodes": [{"name": "n", "colour": 1}]})", "unknown node key"},
+        BadScene{
+            R"({"nodes": [{"name": "p", "children": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"shade": "Gray"}}]}]}]})",
+            "node 'p/n': field 'TestRecorder.shade': 'Gray' is no member; the members are Light, "
+            "Dark"},
+        BadScene{
+            R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"shades": ["Dark", "dark"]}}]}]})",
+            "field 'TestRecorder.shades[1]': 'dark' is no member"},
+        BadScene{
+            R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"shade": true}}]}]})",
+            "expected the name or number of an enumeration member"},
+        BadScene{
+            R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder", "fields": {"unnamed": "Only"}}]}]})",
+            "'Only' is no member: this field takes a number"}),
+    testing_support::PrintedName());
+
+// Data names a member or gives its number; what is written back (the inspector, saves) stays
+// the number.
+TEST_F(SceneTest, EnumerationFieldsTakeTheMemberNameOrItsNumber) {
+    Load(R"({"nodes": [{"name": "n", "components": [{"class": "TestRecorder",
+        "fields": {"shade": "Dark", "shades": ["Light", 2, "Dark"], "unnamed": 0}}]}]})");
+    const auto* recorder = engine->GetScene().FindByPath("n")->GetComponent<Recorder>();
+    EXPECT_EQ(recorder->shade, Shade::Dark);
+    EXPECT_EQ(recorder->shades, (std::vector<Shade>{Shade::Light, Shade::Dark, Shade::Dark}));
+    EXPECT_EQ(host::FieldCodec<Shade>::Write(Shade::Dark), host::Json(2));
+    EXPECT_EQ(host::FieldCodec<std::vector<Shade>>::Write(recorder->shades),
+              host::Json::parse("[1, 2, 2]"));
+}
 
 TEST_F(SceneTest, ATextThatIsNotJsonNamesTheFile) {
     const auto file = testing_support::FreshDataDir("badjson") / "broken.json";

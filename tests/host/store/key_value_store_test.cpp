@@ -199,7 +199,7 @@ TEST(KeyValueStoreTest, FailedWriteReportsTheFileAndKeepsThePreviousOne) {
     store.Flush();
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
-    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+    EXPECT_NE(error.find("File exists"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     EXPECT_EQ(ReadDisk(file), "old");
     EXPECT_EQ(store.GetString("saveKey"), "new");
@@ -236,11 +236,10 @@ TEST(KeyValueStoreTest, UnreadableFileCountsAsPresentAndCanBeSetAside) {
     fs::create_directories(dir / "saveKey.json");
     KeyValueStore store(dir);
 
-    testing::internal::CaptureStderr();
     EXPECT_TRUE(store.HasKey("saveKey"));
     EXPECT_EQ(store.GetString("saveKey"), std::nullopt);
-    const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_NE(error.find("saveKey.json"), std::string::npos) << error;
+    // The caller's one warning gives the reason.
+    EXPECT_EQ(store.ReadFault("saveKey"), "it is not a regular file");
 
     const auto aside = store.SetAside("saveKey");
     ASSERT_TRUE(aside.has_value());

@@ -1,0 +1,97 @@
+#pragma once
+#include <algorithm>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/app/engine.h"
+#include "host/scene/node.h"
+#include "host/scene/node_ref.h"
+#include "host/scene/scene.h"
+#include "indicators/indicator_follow.h"
+
+// The live indicators of one system (bubbles, progress rings), each a record with the
+// indicator node `Transform`, the world node `Target` it hangs over and the `Placed` flag.
+// Records are held by shared pointer, so that the per-frame walk over a snapshot of the list
+// and the list itself see the same record.
+template <class Data>
+class IndicatorList {
+public:
+    using Entry = std::shared_ptr<Data>;
+
+    const std::vector<Entry>& Entries() const { return entries; }
+    bool Empty() const { return entries.empty(); }
+
+    // The first record that `match` accepts, or null.
+    template <class Match>
+    Entry Find(Match match) const {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&match](const Entry& entry) { return match(*entry); });
+        return found != entries.end() ? *found : nullptr;
+    }
+
+    // A new record over `target`, its node made from the template under `parent` and parked
+    // off screen until its first frame; null without a parent or when the template cannot be
+    // built (IndicatorFollow::Spawn reports that).
+    Entry Spawn(host::Engine& engine, const host::TemplateRef& prefab, host::Node* parent,
+                host::Node& target) {
+        if (parent == nullptr || !prefab) {
+            return nullptr;
+        }
+        host::Node* node = IndicatorFollow::Spawn(engine, prefab, *parent);
+        if (node == nullptr) {
+            return nullptr;
+        }
+        auto entry = std::make_shared<Data>();
+        entry->Transform = node->Ref();
+        entry->Target = target.Ref();
+        entries.push_back(entry);
+        return entry;
+    }
+
+    // Drops the record and destroys its node.
+    void Destroy(host::Engine& engine, const Entry& entry) {
+        const Entry keep = entry;  // it may be the caller's own copy in the list
+        std::erase(entries, keep);
+        if (host::Node* node = keep->Transform.Get()) {
+            engine.Destroy(*node);
+        }
+    }
+
+    // The frame's walk over a snapshot: a record whose node or target is gone is destroyed;
+    // every other node eases towards its target's screen point (raised by `adjust`), its
+    // first frame straight onto it, and `then(entry, node, world, point)` follows with the
+    // target's world position, the point missing where the target has none (no camera, or
+    // behind it).
+    template <class Then>
+    void Follow(host::Engine& engine, float speed, glm::vec3 adjust, Then then) {
+        if (entries.empty()) {
+            return;
+        }
+        const host::Camera* camera = follow.MainCamera(engine.GetScene());
+        const float share = IndicatorFollow::Share(speed, engine.Time().deltaTime);
+        const glm::vec2 screenSize = engine.Screen().size;
+        const std::vector<Entry> snapshot = entries;
+        for (const Entry& entry : snapshot) {
+            if (IndicatorFollow::IsGone(entry->Target) ||
+                IndicatorFollow::IsGone(entry->Transform)) {
+                Destroy(engine, entry);
+                continue;
+            }
+            host::Node& node = *entry->Transform.Get();
+            const glm::vec3 world = entry->Target->Position();
+            const std::optional<glm::vec2> point = IndicatorFollow::Project(camera, world + adjust);
+            if (point) {
+                IndicatorFollow::MoveTowards(node, *point, entry->Placed ? share : 1.0f,
+                                             screenSize);
+                entry->Placed = true;
+            }
+            then(entry, node, world, point);
+        }
+    }
+
+private:
+    std::vector<Entry> entries;
+    IndicatorFollow follow;
+};
