@@ -17,6 +17,7 @@ enum class EGamestate : std::int32_t {
     AssistantShared = 105,
     PointerShared = 106,
     DebugShared = 107,
+    SettingsShared = 108,
 };
 
 }  // namespace Ravlo
@@ -29,4 +30,5 @@ LAPIDARY_ENUM_NAMES(Ravlo::EGamestate, {Ravlo::EGamestate::Loading, "Loading"},
                     {Ravlo::EGamestate::UpgradeShared, "UpgradeShared"},
                     {Ravlo::EGamestate::AssistantShared, "AssistantShared"},
                     {Ravlo::EGamestate::PointerShared, "PointerShared"},
-                    {Ravlo::EGamestate::DebugShared, "DebugShared"})
+                    {Ravlo::EGamestate::DebugShared, "DebugShared"},
+                    {Ravlo::EGamestate::SettingsShared, "SettingsShared"})

@@ -99,6 +99,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
                         ItemFlight::PlayerBubble(anchor);
                         arrived->SetItemStage(0);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
+                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::Drop);
                     });
     // Queued before it lands, so the next item of the slot stacks on it.
     slot->ConveyorItem.emplace_back(item);

@@ -6,6 +6,7 @@
 #include "indicators/bubble_ui_type.h"
 #include "world/character_component.h"
 #include "world/extensions.h"
+#include "world/sound_signal.h"
 #include "world/vibration_signal.h"
 
 ItemComponent* ItemFlight::Create(host::Engine& engine, const Ravlo::GameData& game, ItemType type,
@@ -50,6 +51,10 @@ void ItemFlight::PlayerBubble(const host::NodeRef& anchor) {
 
 void ItemFlight::Vibrate(host::Engine& engine, host::HapticKind kind) {
     engine.Signals().Get<VibrationSignal>().Dispatch(kind);
+}
+
+void ItemFlight::Sound(host::Engine& engine, host::SoundKind kind) {
+    engine.Signals().Get<SoundSignal>().Dispatch(kind);
 }
 
 host::Node* ItemFlight::PlayerAnchor(const Ravlo::GameData& game) {

@@ -47,10 +47,10 @@ void JewelryProductionSystem::OnInit() {
         return;
     }
     GetEngine().SetReportSection("tables", TablesReport);
-    subscription.Subscribe(
-        *game, ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerEnterCheck),
-        ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerStayCheck),
-        ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerExitCheck));
+    subscription.Subscribe(*game,
+                           ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerEnterCheck),
+                           ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerStayCheck),
+                           ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerExitCheck));
 }
 
 void JewelryProductionSystem::TriggerEnterCheck(host::Node& other) {
@@ -137,6 +137,7 @@ host::Routine JewelryProductionSystem::JewelryProduction() {
     }
     CreateJewelry(*at);
     ItemFlight::Vibrate(GetEngine(), host::HapticKind::MediumImpact);
+    ItemFlight::Sound(GetEngine(), host::SoundKind::CraftDone);
 }
 
 void JewelryProductionSystem::ConsumeIngredients(TableComponent& table) {

@@ -9,10 +9,10 @@ void JewelrySelectionSystem::OnInit() {
     if (game == nullptr) {
         return;
     }
-    subscription.Subscribe(
-        *game, ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerEnterCheck),
-        ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerStayCheck),
-        ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerExitCheck));
+    subscription.Subscribe(*game,
+                           ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerEnterCheck),
+                           ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerStayCheck),
+                           ZoneSubscription::To(*this, &JewelrySelectionSystem::TriggerExitCheck));
 }
 
 void JewelrySelectionSystem::TriggerEnterCheck(host::Node& other) {
@@ -79,6 +79,7 @@ void JewelrySelectionSystem::TakeJewelry() {
                         }
                         ItemFlight::PlayerBubble(anchor);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
+                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::PickUp);
                     });
 }
 

@@ -10,6 +10,7 @@
 #include "sales/people_queue_check_signal.h"
 #include "world/carried_stack.h"
 #include "world/extensions.h"
+#include "world/sound_signal.h"
 
 void CashboxWorkSystem::OnInit() {
     const host::ComponentRef<CashboxWorkSystem> self(this);
@@ -145,6 +146,7 @@ void CashboxWorkSystem::SellItem() {
                 Extensions::BubbleUIUpdate(
                     BubbleUIType::Player, anchor != nullptr ? *anchor : player->GetNode(), type, 0);
             }
+            engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Sale);
             engine.Routines().Start(*system, system->Payment(soldAt, startPoint, price, customer));
         });
 }

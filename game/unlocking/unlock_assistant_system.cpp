@@ -18,6 +18,7 @@
 #include "unlocking/unlock_assistant_component.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
+#include "world/sound_signal.h"
 #include "world/vibration_signal.h"
 
 namespace {
@@ -260,6 +261,7 @@ void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel, host::N
     engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
     ClosePanel(panel);
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::MediumImpact);
+    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Hire);
     engine.GetAnalytics().DesignEvent(building + "_" + name + "_unlocked", 0);
 }
 

@@ -19,6 +19,7 @@
 #include "world/effect_signal.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
+#include "world/sound_signal.h"
 #include "world/vibration_signal.h"
 
 namespace {
@@ -150,6 +151,7 @@ void UnlockZoneSystem::ZoneCheck() {
     host::Engine& engine = GetEngine();
     const int payment = std::clamp(price / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
+    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PaymentTick);
     const int remaining = price - payment;
     ShowPrice(unlockPoint.Get(), remaining);
     if (UnlockableObject* object = unlockComponent.Get()) {
@@ -165,6 +167,7 @@ void UnlockZoneSystem::ZoneCheck() {
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
+        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
         engine.GetAnalytics().DesignEvent(name + "_unlocked", 0);
     }
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);

@@ -17,6 +17,7 @@
 #include "world/character_component.h"
 #include "world/extensions.h"
 #include "world/resource_change_signal.h"
+#include "world/sound_signal.h"
 #include "world/upgrade_signal.h"
 #include "world/vibration_signal.h"
 
@@ -250,6 +251,7 @@ void UpgradeUISystem::BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, ho
         levels[slot] += 1;
         engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -*price);
         engine.Signals().Get<UpgradeSignal>().Dispatch(panel->Type);
+        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Upgrade);
         const CharacterComponent* character =
             game != nullptr ? game->playerComponent.Get() : nullptr;
         if (host::Node* anchor = character != nullptr ? character->AnchorPoint() : nullptr) {

@@ -4,6 +4,7 @@
 #include "host/navigation_scene/navigation_module.h"
 #include "host/physics_scene/physics_module.h"
 #include "host/scene/scene_loader.h"
+#include "host/sound/sounds.h"
 #include "host/store/analytics.h"
 #include "host/store/data_dir.h"
 #include "host/store/haptics.h"
@@ -25,6 +26,7 @@ Engine::Engine(EngineOptions options)
         analytics->OpenFile(this->options.dataDir / "analytics.jsonl");
     }
     haptics = std::make_unique<Haptics>(clock);
+    sounds = std::make_unique<Sounds>(clock);
     // In frame order: input before updates, physics in the fixed steps, agents after updates.
     input = &AddModule<InputModule>(*this);
     physics = &AddModule<PhysicsModule>(*this);

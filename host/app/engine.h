@@ -24,6 +24,7 @@ namespace host {
 class KeyValueStore;
 class Analytics;
 class Haptics;
+class Sounds;
 class PhysicsModule;
 class NavigationModule;
 class InputModule;
@@ -50,6 +51,7 @@ public:
     KeyValueStore& Store() { return *store; }
     Analytics& GetAnalytics() { return *analytics; }
     Haptics& GetHaptics() { return *haptics; }
+    Sounds& GetSounds() { return *sounds; }
     ScreenInfo& Screen() { return screen; }
     // Raised by the window when the screen's size in pixels changes (a resize, a rotation).
     Event<>& ScreenResized() { return screenResized; }
@@ -104,6 +106,7 @@ private:
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<Sounds> sounds;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules;
     InputModule* input = nullptr;
     PhysicsModule* physics = nullptr;

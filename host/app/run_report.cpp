@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "host/app/engine.h"
+#include "host/sound/sounds.h"
 #include "host/store/analytics.h"
 #include "host/store/haptics.h"
 #include "host/store/key_value_store.h"
@@ -42,6 +43,12 @@ nlohmann::ordered_json RunReport::Build(Engine& engine, const std::vector<std::s
         pulses.push_back({{"kind", ToString(pulse.kind)}, {"time", pulse.time}});
     }
     report["haptics"] = pulses;
+    Json sounds = Json::array();
+    for (const auto& request : engine.GetSounds().Requests()) {
+        sounds.push_back({{"kind", ToString(request.kind)}, {"time", request.time}});
+    }
+    report["sounds"] = sounds;
+    report["music"] = engine.GetSounds().MusicPlaying();
     for (const auto& [name, section] : engine.ReportSections()) {
         report[name] = section();
     }

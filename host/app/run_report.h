@@ -9,8 +9,8 @@ namespace host {
 class Engine;
 
 // What a run left behind, as a player or a test would check it: game time, frames, where the
-// player stands, the stored save record, the analytics events and haptic pulses, errors, and
-// the sections the game adds.
+// player stands, the stored save record, the analytics events, haptic pulses and sounds, errors,
+// and the sections the game adds.
 class RunReport {
 public:
     static nlohmann::ordered_json Build(Engine& engine, const std::vector<std::string>& errors);

@@ -8,12 +8,14 @@
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
+#include "host/platform/sdl_audio.h"
 #include "host/platform/sdl_window.h"
 #include "host/presentation/frame_builder.h"
 #include "host/presentation/scene_panel.h"
 #include "host/render/dev_overlay.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/render/renderer.h"
+#include "host/sound/sounds.h"
 #include "host/view/camera.h"
 
 namespace host {
@@ -67,6 +69,17 @@ std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, in
     return times;
 }
 
+// The engine outlives the window run: its sounds must let go of the device before it closes.
+struct AudioAttachment {
+    Sounds& sounds;
+    AudioAttachment(Sounds& target, SoundOutput* output) : sounds(target) {
+        sounds.SetOutput(output);
+    }
+    ~AudioAttachment() { sounds.SetOutput(nullptr); }
+    AudioAttachment(const AudioAttachment&) = delete;
+    AudioAttachment& operator=(const AudioAttachment&) = delete;
+};
+
 }  // namespace
 
 int WindowRunner::Run(Engine& engine, const CommandLine& options,
@@ -91,6 +104,9 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         icons.push_back(MeshLibrary::Find(key));
     }
     renderer.BuildIcons(icons);
+    // No audio device is no fault: the game plays on in silence.
+    const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(nullptr);
+    const AudioAttachment attachedAudio(engine.GetSounds(), audio.get());
 
     DevOverlay overlay;
     ScenePanel scenePanel;
@@ -127,6 +143,9 @@ int WindowRunner::Run(Engine& engine, const CommandLine& options,
         const auto now = Clock::now();
         const float realDt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (audio != nullptr) {
+            audio->SetPaused(window->Minimised());  // a game put away is a silent one
+        }
         if (window->Minimised()) {
             continue;  // the clock stands still; `last` keeps moving so nothing jumps on return
         }

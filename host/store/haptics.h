@@ -13,12 +13,16 @@ class Haptics {
 public:
     explicit Haptics(std::function<double()> gameClock);
 
+    // Nothing is played or recorded while the player has vibration switched off.
     void Play(HapticKind kind);
+    void SetEnabled(bool on) { enabled = on; }
+    bool Enabled() const { return enabled; }
     const std::vector<HapticPulse>& Pulses() const { return pulses; }
 
 private:
     std::function<double()> gameClock;
     std::vector<HapticPulse> pulses;
+    bool enabled = true;
 };
 
 }  // namespace host

@@ -309,7 +309,8 @@ std::size_t KeyValueStore::WriteCount() const {
     return writeCount;
 }
 
-std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& key) {
+std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& key,
+                                                             const std::string& reason) {
     std::unique_lock<std::mutex> lock(mutex);
     pending.erase(key);
     cache[key] = Entry{};
@@ -322,7 +323,7 @@ std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& 
     if (!EntryExists(file)) {
         return std::nullopt;
     }
-    const std::string base = EncodeKey(key) + ".corrupt-" + TimeStamp();
+    const std::string base = EncodeKey(key) + "." + reason + "-" + TimeStamp();
     std::filesystem::path aside = dataDir / (base + ".json");
     for (int suffix = 2; EntryExists(aside); ++suffix) {
         aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");

@@ -37,9 +37,11 @@ public:
     // Blocks until every queued write has been attempted.
     void Flush();
     std::filesystem::path FileFor(const std::string& key) const;
-    // Moves the stored file aside as "<encoded>.corrupt-<YYYYMMDD-HHMMSS>.json" (with -2, -3 ...
-    // when taken), forgets the key and returns the new path; nullopt if there was no file.
-    std::optional<std::filesystem::path> SetAside(const std::string& key);
+    // Moves the stored file aside as "<encoded>.<reason>-<YYYYMMDD-HHMMSS>.json" (with -2, -3
+    // ... when taken), forgets the key and returns the new path; nullopt if there was no file.
+    // `reason` is letters only ("corrupt", "startover").
+    std::optional<std::filesystem::path> SetAside(const std::string& key,
+                                                  const std::string& reason = "corrupt");
     // Writes text as a new "<encoded>.corrupt-<YYYYMMDD-HHMMSS>.json" beside the key's file
     // (which stays as it is) and returns its path; nullopt if it could not be written.
     std::optional<std::filesystem::path> KeepCopy(const std::string& key, const std::string& text);

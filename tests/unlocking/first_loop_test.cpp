@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "host/app/run_report.h"
 #include "host/app/script_player.h"
+#include "host/sound/sounds.h"
 #include "host/store/haptics.h"
 #include "production/place_component.h"
 #include "production/table_component.h"
@@ -84,6 +86,33 @@ TEST_F(FirstLoopTest, TheFirstLoopOfPlayAndTheLaunchAfterIt) {
     EXPECT_EQ(PriceBubble("SilverSource"), "100");
     EXPECT_FALSE(Zone("EarringsTable").GetStatus());
     EXPECT_EQ(PriceBubble("EarringsTable"), "");
+}
+
+// What the player hears of that loop, each run of one effect told once: the start pack's
+// coins, the payment ticks and purchase of each object, the ring made and sold, its money.
+TEST_F(FirstLoopTest, TheFirstLoopSoundsInOrder) {
+    Launch();
+    Play();
+    std::vector<std::string> runs;
+    std::size_t coins = 0;
+    for (const host::SoundRequest& request : engine->GetSounds().Requests()) {
+        const std::string kind = host::ToString(request.kind);
+        coins += request.kind == host::SoundKind::CoinCollect ? 1 : 0;
+        if (runs.empty() || runs.back() != kind) {
+            runs.push_back(kind);
+        }
+    }
+    const std::vector<std::string> expected = {
+        "coinCollect", "paymentTick", "purchase", "paymentTick", "purchase",   "paymentTick",
+        "purchase",    "paymentTick", "purchase", "pickUp",      "drop",       "pickUp",
+        "drop",        "craftDone",   "pickUp",   "sale",        "coinCollect"};
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(coins, 50u + 4u) << "one sound per collected pack of money";
+    EXPECT_TRUE(engine->GetSounds().MusicPlaying());
+    const auto report = host::RunReport::Build(*engine, {});
+    ASSERT_EQ(report["sounds"].size(), engine->GetSounds().Requests().size());
+    EXPECT_EQ(report["sounds"].back()["kind"], "coinCollect");
+    EXPECT_EQ(report["music"], true);
 }
 
 }  // namespace

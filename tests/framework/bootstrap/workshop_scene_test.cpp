@@ -21,10 +21,11 @@ TEST_F(WorkshopStartTest, TheWorkshopSceneStartsIntoGameplay) {
     Frames(120);
     ASSERT_FALSE(engine->Failure()) << *engine->Failure();
     EXPECT_EQ(Ravlo::Bootstrap::GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
-    EXPECT_EQ(Ravlo::UIManager::stateScreens.size(), 8u);
-    EXPECT_EQ(Ravlo::UIManager::uiScreens.size(), 8u);
+    EXPECT_EQ(Ravlo::UIManager::stateScreens.size(), 9u);
+    EXPECT_EQ(Ravlo::UIManager::uiScreens.size(), 9u);
     EXPECT_TRUE(Shown("Canvas/GameplayScreen"));
     EXPECT_TRUE(Shown("Canvas/ResourceScreen"));
+    EXPECT_TRUE(Shown("Canvas/SettingsScreen"));
 }
 
 }  // namespace

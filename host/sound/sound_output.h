@@ -1,0 +1,15 @@
+#pragma once
+#include "host/sound/sound_kind.h"
+
+namespace host {
+
+// Where sounds are heard: the platform layer's audio device. A run without one (headless, no
+// audio driver) keeps only the record.
+class SoundOutput {
+public:
+    virtual ~SoundOutput() = default;
+    virtual void Play(SoundKind kind) = 0;
+    virtual void SetMusic(bool playing) = 0;
+};
+
+}  // namespace host
