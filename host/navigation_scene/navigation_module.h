@@ -27,6 +27,8 @@ public:
 
     // Builds the walkable mesh now; returns false (with the reason on stderr) if it fails.
     bool Rebuild();
+    // Makes the next Rebuild build the mesh even if nothing it is built from has changed.
+    void ForgetBuiltInputs() { builtInputs = 0; }
     bool IsBuilt() const;
     // Corners of a straight path over the walkable mesh; false when there is none.
     bool FindPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>* corners) const;
