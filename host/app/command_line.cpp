@@ -37,7 +37,7 @@ const char* CommandLine::Usage() {
            "  --script FILE       play a JSON list of steps with the joystick\n"
            "  --report FILE       write a JSON report of the run at exit\n"
            "  --screenshot FILE   save a PNG after the last frame or script step, then exit\n"
-           "  --camera overview   look at hall 1 from high above\n"
+           "  --camera overview   look at both halls from high above\n"
            "  --size WxH          the window's size in pixels (default 540x960)\n"
            "  --debug             enable the debug panel\n"
            "  --profile           print frame time figures at exit\n"

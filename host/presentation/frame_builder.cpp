@@ -99,18 +99,32 @@ void AddSparkles(const SparkleBurst& burst, double now, RenderFrame& frame) {
 }  // namespace
 
 CameraView FrameBuilder::Overview(Engine& engine) {
-    // Over the middle of hall 1's floor, high enough for all of it, facing the way the game's
-    // camera faces so that the floor reads the same way up.
-    glm::vec3 center(0);
-    glm::vec2 extent(20, 20);
-    if (Node* hall = engine.GetScene().FindByPath("Hall1")) {
-        center = hall->Position();
-        if (auto* floor = hall->GetComponentInChildren<WalkableSurface>(true)) {
-            center = floor->GetNode().Position();
-            extent = floor->size * glm::vec2(glm::abs(floor->GetNode().LossyScale().x),
-                                             glm::abs(floor->GetNode().LossyScale().z));
+    // Over the middle of the halls' floors (a closed hall's too, so that its opening shows),
+    // high enough for all of them on this screen, facing the way the game's camera faces so
+    // that the floor reads the same way up.
+    glm::vec2 low(-10, -10);
+    glm::vec2 high(10, 10);
+    bool found = false;
+    for (const char* name : {"Hall1", "Hall2"}) {
+        Node* hall = engine.GetScene().FindByPath(name);
+        auto* floor =
+            hall != nullptr ? hall->GetComponentInChildren<WalkableSurface>(true) : nullptr;
+        if (floor == nullptr) {
+            continue;
         }
+        const glm::vec3 at = floor->GetNode().Position();
+        const glm::vec2 half = floor->size * 0.5f *
+                               glm::vec2(glm::abs(floor->GetNode().LossyScale().x),
+                                         glm::abs(floor->GetNode().LossyScale().z));
+        const glm::vec2 from = glm::vec2(at.x, at.z) - half;
+        const glm::vec2 to = glm::vec2(at.x, at.z) + half;
+        low = found ? glm::min(low, from) : from;
+        high = found ? glm::max(high, to) : to;
+        found = true;
     }
+    const glm::vec2 middle = (low + high) * 0.5f;
+    const glm::vec3 center(middle.x, 0, middle.y);
+    const glm::vec2 extent = high - low;
     glm::vec3 facing(0, 0, 1);
     if (const Camera* camera = Camera::Main(engine.GetScene())) {
         const glm::vec3 forward = camera->GetNode().Forward();
@@ -120,7 +134,16 @@ CameraView FrameBuilder::Overview(Engine& engine) {
     }
     CameraView view;
     view.fovYDegrees = 50;
-    const float height = std::max(extent.x, extent.y) * 1.25f + 6;
+    // The floor's width across the screen has to fit the narrower horizontal view of a
+    // portrait screen; its depth fits the vertical view.
+    const glm::vec2 screen = engine.Screen().size;
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    const float across = std::abs(facing.z) > std::abs(facing.x) ? extent.x : extent.y;
+    const float along = std::abs(facing.z) > std::abs(facing.x) ? extent.y : extent.x;
+    const float halfFov = glm::radians(view.fovYDegrees) * 0.5f;
+    const float fitAcross = across * 0.5f / (std::tan(halfFov) * aspect);
+    const float fitAlong = along * 0.5f / std::tan(halfFov);
+    const float height = std::max({fitAcross, fitAlong}) * 1.1f + 4;
     view.position = center - facing * (height * 0.2f) + glm::vec3(0, height, 0);
     const glm::vec3 forward = glm::normalize(center - view.position);
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
@@ -172,6 +195,10 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
                             offset += period;
                         }
                         model = glm::translate(model, glm::vec3(0, 0, offset));
+                    }
+                    if (visual->overlay) {
+                        frame.overlayMeshes.push_back({mesh, model, visual->tint, false});
+                        continue;
                     }
                     // The renderer sizes a shadow from the mesh's footprint.
                     frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});

@@ -15,7 +15,7 @@ class Node;
 class FrameBuilder {
 public:
     struct Options {
-        std::optional<CameraView> cameraOverride;  // e.g. the overview of hall 1
+        std::optional<CameraView> cameraOverride;  // e.g. the overview of the halls
         bool debugShapes = false;  // colliders, trigger volumes, the walkable mesh, agent paths
     };
     // How UI pictures of items ("icon:Gold") become atlas indices.
@@ -24,7 +24,7 @@ public:
     static RenderFrame Build(Engine& engine, const Options& options, const IconLookup& icons);
     // The camera the frame uses: the override, else the main camera, else a default.
     static CameraView ViewOf(Engine& engine, const Options& options);
-    // Looks down on hall 1 from high above (for showing the whole floor).
+    // Looks down on both halls from high above (for showing the whole floor).
     static CameraView Overview(Engine& engine);
 
 private:

@@ -86,6 +86,8 @@ struct RenderFrame {
     std::vector<ShadowBlob> shadows;
     std::vector<Sparkle> sparkles;
     std::vector<UiItem> ui;
+    // Drawn last, over the UI, with a depth buffer of their own: they hide only each other.
+    std::vector<MeshInstance> overlayMeshes;
     std::vector<glm::vec3> debugLines;  // pairs of end points, drawn over the scene
     glm::vec4 debugColor{0.2f, 1.0f, 0.3f, 1.0f};
 };

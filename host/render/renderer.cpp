@@ -112,6 +112,14 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     ui->Draw(frame.ui, drawable, pixelScale, *icons, look, stats);
 
     glDisable(GL_BLEND);
+    if (!frame.overlayMeshes.empty()) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        meshes->Bind(viewProjection, frame.camera.position, look, false);
+        meshes->Draw(frame.overlayMeshes, stats);
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_TRUE);
     glUseProgram(0);
 }

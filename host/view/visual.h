@@ -9,19 +9,22 @@ namespace host {
 
 // What the renderer draws at a node: a mesh of the mesh library by key ("WorkTable",
 // "Gold", ...), tinted, with a soft round contact shadow of the given radius (0: none).
-// `scroll` moves the mesh along its forward in a loop (conveyor belts).
+// `scroll` moves the mesh along its forward in a loop (conveyor belts). An `overlay` mesh is
+// drawn after everything else, the UI included, so that nothing hides it (guidance arrows).
 class Visual : public Component {
 public:
     std::string mesh;
     glm::vec4 tint{1, 1, 1, 1};
     float shadowRadius = 0;
     float scroll = 0;
+    bool overlay = false;
 
     static void Describe(Fields<Visual>& fields) {
         fields.Add("mesh", &Visual::mesh);
         fields.Add("tint", &Visual::tint);
         fields.Add("shadowRadius", &Visual::shadowRadius);
         fields.Add("scroll", &Visual::scroll);
+        fields.Add("overlay", &Visual::overlay);
     }
 };
 

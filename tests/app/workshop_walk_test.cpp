@@ -100,25 +100,26 @@ protected:
         probe = player->AddComponent<TriggerProbe>();
     }
     std::vector<glm::vec3> SolidBoxCorners() const;
+    void WalkToEveryPoint(const std::vector<std::string>& stations);
 
     std::unique_ptr<host::Engine> engine;
     host::Node* player = nullptr;
     TriggerProbe* probe = nullptr;
+    int visited = 0;
 };
 
-TEST_F(WorkshopWalkTest, ThePlayerReachesEveryStationOfHallOneAndItsVolumesReport) {
-    const char* stations[] = {"CashDesk1",  "RingTable",    "EarringsTable", "StoneSource",
-                              "GoldSource", "SilverSource", "StartPack",     "Basket"};
+// Walks to every point of each station a player is sent to, in turn, and checks the volume
+// of each reported the player inside and that no step went through a solid collider.
+void WorkshopWalkTest::WalkToEveryPoint(const std::vector<std::string>& stations) {
     const char* points[] = {"triggerPoint",        "unlockZone",      "triggerConveyorPoint",
                             "triggerJewelryPoint", "productionPoint", "moneyPoint"};
-    int visited = 0;
-    for (const char* stationName : stations) {
+    for (const std::string& stationName : stations) {
         host::Node* station = engine->GetScene().FindByPath(stationName);
         ASSERT_NE(station, nullptr) << stationName;
         std::vector<std::string> targets;
         for (const char* point : points) {
             if (station->Find(point) != nullptr) {
-                targets.push_back(std::string(stationName) + "/" + point);
+                targets.push_back(stationName + "/" + point);
             }
         }
         if (targets.empty()) {
@@ -128,7 +129,6 @@ TEST_F(WorkshopWalkTest, ThePlayerReachesEveryStationOfHallOneAndItsVolumesRepor
             SCOPED_TRACE(target);
             auto script = host::ScriptPlayer::FromJson(
                 "[{\"walkTo\": \"" + target + "\"}, {\"wait\": 0.2}]", "walk");
-            const auto shapes = engine->Physics().World().Shapes();
             const double started = engine->Time().frameTime;
             while (!script.Finished()) {
                 script.Tick(*engine);
@@ -143,19 +143,49 @@ TEST_F(WorkshopWalkTest, ThePlayerReachesEveryStationOfHallOneAndItsVolumesRepor
             }
             ASSERT_FALSE(script.Failed()) << script.Errors().front();
             EXPECT_LT(engine->Time().frameTime - started, 60.0);
-            host::Node* volumeOwner = engine->GetScene().FindByPath(target);
-            if (target.find("unlockZone") == std::string::npos) {
-                volumeOwner = station;
-            }
+            const host::Node* volumeOwner = target.find("unlockZone") != std::string::npos
+                                                ? engine->GetScene().FindByPath(target)
+                                                : station;
             EXPECT_TRUE(probe->InsideUnder(*volumeOwner))
                 << "no volume of " << volumeOwner->Path() << " reported the player inside";
             ++visited;
         }
     }
+}
+
+TEST_F(WorkshopWalkTest, ThePlayerReachesEveryStationOfHallOneAndItsVolumesReport) {
+    WalkToEveryPoint({"CashDesk1", "RingTable", "EarringsTable", "StoneSource", "GoldSource",
+                      "SilverSource", "StartPack", "Basket"});
     EXPECT_GE(visited, 8);
     EXPECT_EQ(probe->stayFaults, 0);
     EXPECT_FALSE(probe->entered.empty());
     EXPECT_FALSE(probe->exited.empty());
+}
+
+// Closed, the hall's cover keeps the player out however hard the stick pushes; once the cover
+// is gone (as the opening leaves it) every station of hall 2 can be walked to from hall 1.
+TEST_F(WorkshopWalkTest, HallTwoIsShutWhileClosedAndEveryStationOfItCanBeReachedOnceOpen) {
+    host::Node* location = engine->GetScene().FindByPath("Hall2/locationClose/zone");
+    ASSERT_NE(location, nullptr);
+    for (const char* steps :
+         {R"([{"walkTo": "Hall2/locationClose/zone"}])", R"([{"stick": [-1, 0], "seconds": 2}])"}) {
+        auto script = host::ScriptPlayer::FromJson(steps, "push");
+        while (!script.Finished()) {
+            script.Tick(*engine);
+            engine->Frame();
+        }
+        ASSERT_FALSE(script.Failed()) << script.Errors().front();
+        EXPECT_TRUE(probe->InsideUnder(*location) || player->Position().x < -7)
+            << "neither on the zone nor at the doorway";
+    }
+    EXPECT_GT(player->Position().x, -8.0f) << "the player got past the closed doorway";
+
+    engine->GetScene().FindByPath("Hall2/locationClose")->SetActive(false);
+    engine->GetScene().FindByPath("Hall2/locationOpen")->SetActive(true);
+    WalkToEveryPoint({"CashDesk2", "DiamondSource", "StoneSource2", "GoldSource2", "SilverSource2",
+                      "RingTable2", "EarringsTable2", "NecklaceTable", "CrownTable", "CashDesk1"});
+    EXPECT_GE(visited, 10 * 2) << visited;
+    EXPECT_EQ(probe->stayFaults, 0);
 }
 
 TEST_F(WorkshopWalkTest, ThirtyAgentsFromTheEntranceAllArriveAndNoneStandsInAnObstacle) {

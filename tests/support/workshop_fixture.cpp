@@ -229,7 +229,11 @@ int WorkshopTest::Balance() const {
 }
 
 std::string WorkshopTest::PriceBubble(const std::string& station) const {
-    const host::Node& zone = Node(station + "/unlockZone");
+    return BubbleAt(station + "/unlockZone");
+}
+
+std::string WorkshopTest::BubbleAt(const std::string& path) const {
+    const host::Node& zone = Node(path);
     const auto* bubbles = engine->GetScene().FindComponent<BubbleUISystem>();
     if (bubbles == nullptr) {
         return "";

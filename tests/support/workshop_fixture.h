@@ -114,6 +114,8 @@ protected:
     int Balance() const;
     // The text of the price bubble over a station's unlock zone; empty when none shows.
     std::string PriceBubble(const std::string& station) const;
+    // The text of the price bubble on a node; empty when none shows.
+    std::string BubbleAt(const std::string& path) const;
     std::vector<std::string> DesignEvents() const;
     // The stored save record (after waiting for the store's writer).
     std::string StoredRecord() const;

@@ -19,9 +19,10 @@ namespace {
 
 constexpr const char* kSpot = "StoneSource/UpgradeSpot";
 
-// The first four objects bought and paid for, as after the first loop.
+// The first four objects bought and paid for, by a player past the tutorial (whose steps would
+// add their own design events).
 std::string Record(int money, const std::string& levels) {
-    return R"({"gameLaunch":true,"tutorial":0,"resources":[{"Type":0,"Amount":)" +
+    return R"({"gameLaunch":true,"tutorial":7,"resources":[{"Type":0,"Amount":)" +
            std::to_string(money) +
            R"(}],"buildings":[{"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0},)"
            R"({"Name":"StoneSource","Price":0},{"Name":"GoldSource","Price":0}],)"

@@ -6,6 +6,7 @@
 
 #include "host/render/meshes/icon_meshes.h"
 #include "host/render/meshes/item_meshes.h"
+#include "host/render/meshes/pointer_meshes.h"
 #include "host/render/meshes/station_meshes.h"
 #include "host/render/meshes/world_meshes.h"
 
@@ -64,6 +65,8 @@ const Recipe recipes[] = {
     {"IconBag", &IconMeshes::Bag, false},
     {"IconShoe", &IconMeshes::Shoe, false},
     {"IconHammer", &IconMeshes::Hammer, false},
+    {"PointerArrow", &PointerMeshes::PointerArrow, false},
+    {"PointerFloor", &PointerMeshes::PointerFloor, false},
 };
 
 const Recipe* FindRecipe(const std::string& key) {

@@ -198,6 +198,22 @@ TEST_F(RendererTest, WorldRightAndUpShowRightAndUp) {
     EXPECT_LT(blueSum.y / blue, size.y * 0.4);
 }
 
+// Overlay meshes come last: over the UI and over a nearer opaque mesh alike.
+TEST_F(RendererTest, OverlayMeshesShowOverTheUiAndNearerMeshes) {
+    const MeshData nearer = Cube({0.9f, 0.2f, 0.2f, 1}, 2.0f);
+    const MeshData overlay = Cube({0.1f, 0.9f, 0.1f, 1});
+    RenderFrame frame = Frame();
+    frame.meshes = {Place(nearer, {0, 0, -3})};
+    frame.overlayMeshes = {Place(overlay, {0, 0, 0})};
+    const glm::ivec2 size = Drawable();
+    frame.ui.push_back(Quad({0, 0}, glm::vec2(size), {1, 1, 1, 1}));
+    const Pixels pixels = DrawAndRead(frame);
+    const glm::ivec3 centre = At(pixels, size, size.x / 2, size.y / 2);
+    EXPECT_GT(centre.g, 100) << centre.r << " " << centre.g << " " << centre.b;
+    EXPECT_LT(centre.r, 80);
+    EXPECT_LT(centre.b, 80);
+}
+
 // The UI quad's shapes and fills, read back pixel by pixel on a 200 px white quad.
 TEST_F(RendererTest, QuadShapesAndFillsCoverTheRightPixels) {
     struct Case {

@@ -39,7 +39,8 @@ TEST(MeshLibraryTest, KeysAreExactlyTheNamesTheSceneUses) {
     std::set<std::string> expected(itemKeys.begin(), itemKeys.end());
     expected.insert(floorKeys.begin(), floorKeys.end());
     expected.insert(standingKeys.begin(), standingKeys.end());
-    expected.insert({"UnlockZone", "ConveyorBelt", "IconBag", "IconShoe", "IconHammer"});
+    expected.insert({"UnlockZone", "ConveyorBelt", "IconBag", "IconShoe", "IconHammer",
+                     "PointerArrow", "PointerFloor"});
     const std::vector<std::string> keys = MeshLibrary::Keys();
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), expected);
     EXPECT_EQ(keys.size(), expected.size()) << "a key is listed twice";

@@ -1,0 +1,445 @@
+#include "tutorial/tutorial_system.h"
+
+#include <optional>
+
+#include "framework/bootstrap/bootstrap.h"
+#include "host/app/engine.h"
+#include "host/store/analytics.h"
+#include "host/tween/tween_engine.h"
+#include "host/view/camera.h"
+#include "production/place_component.h"
+#include "production/table_component.h"
+#include "sales/cashbox_component.h"
+#include "sales/start_pack_component.h"
+#include "unlocking/unlock_location_component.h"
+#include "world/item_component.h"
+
+namespace {
+
+constexpr float kFarthest = 99999;
+// The bobbing arrow lands squashed, wide and low, as if it bounced off the target.
+const glm::vec3 kSquash{1.3f, 0.7f, 1.0f};
+
+// The design event sent when step n begins; it names what the player is now asked to do.
+const char* StepEvent(int step) {
+    switch (step) {
+        case 1:
+            return "tutorial_step1_cashboxOpen";
+        case 2:
+            return "tutorial_step2_conveyorOpen";
+        case 3:
+            return "tutorial_step3_stoneOpen";
+        case 4:
+            return "tutorial_step4_goldOpen";
+        case 5:
+            return "tutorial_step5_firstIncome";
+        case 6:
+            return "tutorial_step6_locationOpen";
+        case 7:
+            return "tutorial_completed";
+        default:
+            return nullptr;
+    }
+}
+
+// The first registered object with that opening number, in registry order.
+template <class T>
+T* FirstWithOpening(int number) {
+    for (T* object : T::Hashset.Snapshot()) {
+        if (object->GetOpeningNumber() == number) {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void TutorialSystem::OnInit() {
+    ReadSafeArea();
+    // A desktop window may be resized at any time; a phone's safe area changes only with it.
+    resizeListener =
+        GetEngine().ScreenResized().AddListener([self = host::ComponentRef<TutorialSystem>(this)] {
+            if (TutorialSystem* system = self.Get()) {
+                system->ReadSafeArea();
+            }
+        });
+    AddReportSection();
+    if (player != nullptr && player->tutorial == 0) {
+        host::Analytics& analytics = GetEngine().GetAnalytics();
+        analytics.DesignEvent("tutorial_started", 0);
+        analytics.DesignEvent("tutorial_step0_startPack", 0);
+    }
+}
+
+void TutorialSystem::OnDestroy() {
+    GetEngine().ScreenResized().RemoveListener(resizeListener);
+}
+
+void TutorialSystem::ReadSafeArea() {
+    const host::ScreenInfo& screen = GetEngine().Screen();
+    rect = {screen.safeMin.x, screen.safeMin.y, screen.safeMax.x - screen.safeMin.x,
+            screen.safeMax.y - screen.safeMin.y};
+}
+
+void TutorialSystem::OnUpdate() {
+    TutorialCheck();
+    if (host::Node* node = target.Get()) {
+        PointerPlace(*node);
+    } else if (pointer) {
+        PointerDestroy();
+    }
+}
+
+void TutorialSystem::SaveTutorial(int step) {
+    if (player == nullptr) {
+        return;
+    }
+    player->tutorial = step;
+    Ravlo::Bootstrap::SaveGame();
+    if (const char* event = StepEvent(step)) {
+        GetEngine().GetAnalytics().DesignEvent(event, 0);
+    }
+}
+
+void TutorialSystem::TutorialCheck() {
+    if (player == nullptr || game == nullptr) {
+        return;
+    }
+    const int counter = player->openObjectNumber;
+    switch (player->tutorial) {
+        case 0:
+            StepStartPack();
+            break;
+        case 1: {
+            CashboxComponent* desk = FirstWithOpening<CashboxComponent>(0);
+            StepUnlock(desk != nullptr && counter == 0 ? desk->UnlockPoint() : nullptr, 1);
+            break;
+        }
+        case 2: {
+            TableComponent* table = FirstWithOpening<TableComponent>(1);
+            StepUnlock(table != nullptr && counter == 1 ? table->UnlockPoint() : nullptr, 2);
+            break;
+        }
+        case 3: {
+            PlaceComponent* source = FirstWithOpening<PlaceComponent>(2);
+            StepUnlock(source != nullptr && counter == 2 ? source->UnlockPoint() : nullptr, 3);
+            break;
+        }
+        case 4: {
+            PlaceComponent* source = FirstWithOpening<PlaceComponent>(3);
+            StepUnlock(source != nullptr && counter == 3 ? source->UnlockPoint() : nullptr, 4);
+            break;
+        }
+        case 5:
+            StepMaterials();
+            break;
+        case 6:
+            StepLocation();
+            break;
+        default:
+            break;
+    }
+}
+
+void TutorialSystem::StepStartPack() {
+    SetHeights(1.0f, 3.0f);
+    host::Node* character = game->player.Get();
+    host::Node* nearest = nullptr;
+    float best = kFarthest;
+    for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+        host::Node& node = pack->GetNode();
+        const float distance =
+            character != nullptr ? glm::distance(node.Position(), character->Position()) : 0;
+        if (distance < best) {
+            best = distance;
+            nearest = &node;
+        }
+    }
+    target = nearest != nullptr ? nearest->Ref() : host::NodeRef();
+    if (nearest == nullptr) {
+        SaveTutorial(1);
+    }
+}
+
+void TutorialSystem::StepUnlock(host::Node* unlock, int step) {
+    SetHeights(1.5f, 2.5f);
+    target = unlock != nullptr ? unlock->Ref() : host::NodeRef();
+    if (unlock == nullptr) {
+        SaveTutorial(step + 1);
+    }
+}
+
+void TutorialSystem::StepMaterials() {
+    const auto set = [this](host::Node* node) {
+        target = node != nullptr ? node->Ref() : host::NodeRef();
+    };
+    switch (tutorial) {
+        case 0:  // take material
+            SetHeights(0.25f, 2.25f);
+            if (!target) {
+                set(MaterialCheck());
+            }
+            if (IsCarrying()) {
+                tutorial = 1;
+            }
+            break;
+        case 1: {  // feed the conveyor
+            SetHeights(0.25f, 2.25f);
+            TableComponent* table = FirstWithOpening<TableComponent>(1);
+            set(table != nullptr && IsCarrying() ? table->TriggerConveyorPoint() : nullptr);
+            if (target) {
+                break;
+            }
+            SetHeights(1.0f, 3.0f);
+            set(ProductionCheck());
+            tutorial = target ? 2 : 0;
+            break;
+        }
+        case 2:  // craft
+            SetHeights(0.25f, 2.25f);
+            set(JewelryCheck());
+            if (target) {
+                tutorial = 3;
+                break;
+            }
+            SetHeights(1.0f, 3.0f);
+            set(ProductionCheck());
+            break;
+        case 3:  // sell
+            SetHeights(0.25f, 2.25f);
+            set(CustomerCheck());
+            if (target) {
+                tutorial = 4;
+                break;
+            }
+            set(JewelryCheck());
+            break;
+        case 4:  // collect
+            SetHeights(1.0f, 3.0f);
+            set(MoneyCheck());
+            if (target) {
+                tutorial = 5;
+                break;
+            }
+            SetHeights(0.25f, 2.25f);
+            set(CustomerCheck());
+            break;
+        case 5:  // cash in
+            SetHeights(1.0f, 3.0f);
+            if (Balance() >= 1) {
+                target = host::NodeRef();
+                PointerDestroy();
+                SaveTutorial(6);
+                break;
+            }
+            set(MoneyCheck());
+            break;
+        default:
+            break;
+    }
+}
+
+void TutorialSystem::StepLocation() {
+    SetHeights(1.5f, 2.5f);
+    target = host::NodeRef();
+    if (player->openObjectNumber != 11) {
+        return;
+    }
+    UnlockLocationComponent* location = FirstWithOpening<UnlockLocationComponent>(11);
+    if (location == nullptr) {
+        return;
+    }
+    const std::string& name = location->GetNode().Name();
+    for (const Ravlo::BuildingData& building : player->buildings) {
+        if (building.Name == name) {
+            SaveTutorial(7);
+            return;
+        }
+    }
+    if (host::Node* zone = location->UnlockPoint()) {
+        target = zone->Ref();
+    }
+}
+
+host::Node* TutorialSystem::MaterialCheck() const {
+    if (IsCarrying()) {
+        return nullptr;
+    }
+    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+        if (table->GetOpeningNumber() != 1) {
+            continue;
+        }
+        for (const TableItemData& slot : table->ItemList()) {
+            if (!slot.Item.empty()) {
+                continue;
+            }
+            for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
+                if (source->GetStatus() && source->GetItemType() == slot.ProcessedType) {
+                    return source->TriggerPoint();
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+host::Node* TutorialSystem::ProductionCheck() const {
+    if (IsCarrying()) {
+        return nullptr;
+    }
+    TableComponent* table = FirstWithOpening<TableComponent>(1);
+    if (table == nullptr) {
+        return nullptr;
+    }
+    for (const TableItemData& slot : table->ItemList()) {
+        if (slot.Item.empty()) {
+            return nullptr;
+        }
+    }
+    return table->ProductionPoint();
+}
+
+host::Node* TutorialSystem::JewelryCheck() const {
+    if (IsCarrying()) {
+        return nullptr;
+    }
+    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+        if (table->GetOpeningNumber() == 1 && table->GetJewelryCount() > 0) {
+            return table->TriggerJewelryPoint();
+        }
+    }
+    return nullptr;
+}
+
+host::Node* TutorialSystem::CustomerCheck() const {
+    if (!IsCarrying()) {
+        return nullptr;
+    }
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        if (desk->GetOpeningNumber() != 0 || desk->PeopleList().empty()) {
+            continue;
+        }
+        const auto& front = desk->PeopleList().front();
+        for (const auto& carried : game->itemList) {
+            const ItemComponent* item = carried.Get();
+            if (front != nullptr && item != nullptr && item->GetItemType() == front->ItemType) {
+                return desk->TriggerPoint();
+            }
+        }
+    }
+    return nullptr;
+}
+
+host::Node* TutorialSystem::MoneyCheck() {
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        if (desk->GetOpeningNumber() == 0 && desk->GetMoneyCount() > 0) {
+            SetHeights(1.0f, 2.0f);
+            return desk->MoneyPoint();
+        }
+    }
+    return nullptr;
+}
+
+bool TutorialSystem::IsCarrying() const {
+    return !game->itemList.empty();
+}
+
+int TutorialSystem::Balance() const {
+    for (const Ravlo::ResourceAmountData& entry : player->resources) {
+        if (entry.Type == ResourceType::Money) {
+            return entry.Amount;
+        }
+    }
+    return 0;
+}
+
+bool TutorialSystem::OnScreen(const host::Node& node) const {
+    const host::Camera* camera = game->camera.Get();
+    if (camera == nullptr) {
+        return false;
+    }
+    const std::optional<glm::vec2> point = camera->WorldToScreenPoint(node.Position());
+    return point && point->x >= rect.x && point->x <= rect.x + rect.z && point->y >= rect.y &&
+           point->y <= rect.y + rect.w;
+}
+
+void TutorialSystem::PointerPlace(host::Node& node) {
+    host::Engine& engine = GetEngine();
+    if (!OnScreen(node)) {
+        if (pointer && !isHorizontal) {
+            PointerDestroy();
+        }
+        if (!pointer) {
+            host::Node* character = game->player.Get();
+            if (character == nullptr || !pointerHorizontal) {
+                return;
+            }
+            pointer = engine.Instantiate(pointerHorizontal, character).Ref();
+            isHorizontal = true;
+        }
+        const glm::vec3 at = node.Position();
+        pointer->LookAt({at.x, 0, at.z});
+        return;
+    }
+    if (pointer && isHorizontal) {
+        PointerDestroy();
+    }
+    if (pointer || !pointerVertical) {
+        return;
+    }
+    pointer = engine.Instantiate(pointerVertical, node.Position(), glm::quat(1, 0, 0, 0)).Ref();
+    PointerTweening();
+}
+
+void TutorialSystem::PointerDestroy() {
+    if (host::Node* node = pointer.Get()) {
+        GetEngine().Destroy(*node);
+    }
+    pointer = host::NodeRef();
+    isHorizontal = false;
+}
+
+void TutorialSystem::PointerTweening() {
+    host::Node* arrow = pointer.Get();
+    if (arrow == nullptr || isHorizontal) {
+        return;
+    }
+    if (const host::Node* node = target.Get()) {
+        const glm::vec3 at = node->Position();
+        arrow->SetPosition({at.x, arrow->Position().y, at.z});
+    }
+    host::TweenEngine& tweens = GetEngine().Tweens();
+    auto sequence = tweens.Sequence(*arrow);
+    sequence->Append(tweens.LocalMoveY(*arrow, tweeningVertical.y, riseTime))
+        .Join(tweens.Scale(*arrow, 1.0f, scaleTime))
+        .Append(tweens.LocalMoveY(*arrow, tweeningVertical.x, riseTime))
+        .Join(tweens.Scale(*arrow, kSquash, scaleTime));
+    const host::NodeRef bobbing = arrow->Ref();
+    sequence->OnComplete([self = host::ComponentRef<TutorialSystem>(this), bobbing] {
+        TutorialSystem* system = self.Get();
+        host::Node* node = bobbing.Get();
+        if (system == nullptr || node == nullptr || system->pointer.Get() != node) {
+            return;
+        }
+        system->GetEngine().Tweens().Kill(*node);
+        system->PointerTweening();
+    });
+}
+
+void TutorialSystem::AddReportSection() {
+    GetEngine().SetReportSection("tutorial", [self = host::ComponentRef<TutorialSystem>(this)] {
+        nlohmann::ordered_json section = nlohmann::ordered_json::object();
+        const TutorialSystem* system = self.Get();
+        if (system == nullptr || system->player == nullptr) {
+            return section;
+        }
+        section["step"] = system->player->tutorial;
+        section["subStep"] = system->tutorial;
+        const host::Node* node = system->target.Get();
+        section["target"] = node != nullptr ? nlohmann::ordered_json(node->Path()) : nullptr;
+        return section;
+    });
+}
+
+LAPIDARY_REGISTER_COMPONENT(TutorialSystem, "TutorialSystem")

@@ -1,0 +1,268 @@
+#include "tutorial/tutorial_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/app/script_player.h"
+#include "host/input/input_module.h"
+#include "host/scene/scene.h"
+#include "sales/cashbox_component.h"
+#include "support/workshop_fixture.h"
+#include "unlocking/unlock_location_component.h"
+#include "world/item_component.h"
+
+namespace tutorial_test {
+namespace {
+
+const std::vector<std::string> kStepEvents = {
+    "tutorial_started",           "tutorial_step0_startPack",
+    "tutorial_step1_cashboxOpen", "tutorial_step2_conveyorOpen",
+    "tutorial_step3_stoneOpen",   "tutorial_step4_goldOpen",
+    "tutorial_step5_firstIncome", "tutorial_step6_locationOpen",
+    "tutorial_completed"};
+
+// The four first purchases paid in full, as a record of a player who has bought them.
+const std::string kFirstFourBought =
+    R"("buildings":[{"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0},)"
+    R"({"Name":"StoneSource","Price":0},{"Name":"GoldSource","Price":0}])";
+
+struct Heights {
+    float low = 1e9f;
+    float high = -1e9f;
+};
+
+class TutorialSystemTest : public testing_support::WorkshopTest {
+protected:
+    TutorialSystem& Tutorial() const { return System<TutorialSystem>(); }
+
+    // What --report says of the tutorial.
+    host::Json Report() const {
+        for (const auto& [name, section] : engine->ReportSections()) {
+            if (name == "tutorial") {
+                return section();
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<std::string> TutorialEvents() const {
+        std::vector<std::string> events;
+        for (const std::string& name : DesignEvents()) {
+            if (name.rfind("tutorial_", 0) == 0) {
+                events.push_back(name);
+            }
+        }
+        return events;
+    }
+
+    // Plays like a new player who only follows the pointer: each frame it reads the target
+    // from the report, walks there, and stands still there until the target changes. Like a
+    // person who sees nothing happen, it steps out and back in after a while: a source that
+    // opens under the character's feet gives nothing until it is entered again.
+    // Stops once `done` holds or after `seconds` of game time.
+    bool Follow(const std::function<bool()>& done, double seconds) {
+        std::optional<host::ScriptPlayer> walk;
+        std::string walking;
+        const double end = engine->Time().time + seconds;
+        while (engine->Time().time < end) {
+            if (done()) {
+                return true;
+            }
+            const host::Json target = Report()["target"];
+            const std::string path = target.is_string() ? target.get<std::string>() : "";
+            if (path != walking || (walk && walk->Finished())) {
+                const bool again = path == walking;
+                walking = path;
+                walk.reset();
+                if (!path.empty()) {
+                    const std::string out = again ? R"({"stick":[0,-1],"seconds":0.6},)" : "";
+                    walk = host::ScriptPlayer::FromJson(
+                        "[" + out + R"({"walkTo":")" + path + R"("},{"wait":8}])", "follow");
+                }
+            }
+            if (walk) {
+                walk->Tick(*engine);
+                if (walk->Failed()) {
+                    ADD_FAILURE() << walk->Errors().front();
+                    return false;
+                }
+            } else {
+                engine->Input().SetOverride(glm::vec2(0));
+            }
+            engine->Frame();
+        }
+        return done();
+    }
+
+    // The lowest and highest the bobbing arrow goes over `seconds`, after `settle` seconds for
+    // the cycle under way to end (a cycle keeps the heights it started with).
+    Heights Bobbing(double settle, double seconds) {
+        RunFor(settle);
+        Heights seen;
+        const double end = engine->Time().time + seconds;
+        while (engine->Time().time < end) {
+            engine->Frame();
+            const host::Node* arrow = Tutorial().Pointer();
+            if (arrow == nullptr || Tutorial().isHorizontal) {
+                ADD_FAILURE() << "no bobbing arrow at " << engine->Time().time;
+                return seen;
+            }
+            seen.low = std::min(seen.low, arrow->Position().y);
+            seen.high = std::max(seen.high, arrow->Position().y);
+        }
+        return seen;
+    }
+
+    void ExpectArrowOver(const std::string& path) {
+        const host::Node* arrow = Tutorial().Pointer();
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_FALSE(Tutorial().isHorizontal);
+        EXPECT_EQ(arrow->Parent(), nullptr);
+        const glm::vec3 at = Node(path).Position();
+        EXPECT_NEAR(arrow->Position().x, at.x, 1e-3f);
+        EXPECT_NEAR(arrow->Position().z, at.z, 1e-3f);
+    }
+
+    int Step() const { return Report()["step"].get<int>(); }
+    int SubStep() const { return Report()["subStep"].get<int>(); }
+};
+
+// A new game opens with the first two events and the arrow bobbing over the start pack; a
+// player who quits before collecting it hears the opening again at the next launch.
+TEST_F(TutorialSystemTest, ANewGameLeadsToTheStartPackAndSaysSoAtEveryLaunchUntilItIsTaken) {
+    for (int launch = 0; launch < 2; ++launch) {
+        SCOPED_TRACE(launch);
+        Launch();
+        EXPECT_EQ(TutorialEvents(), (std::vector<std::string>{kStepEvents[0], kStepEvents[1]}));
+        EXPECT_EQ(Report(),
+                  (host::Json{{"step", 0}, {"subStep", 0}, {"target", Node("StartPack").Path()}}));
+        const Heights heights = Bobbing(1.1, 4.5);
+        EXPECT_NEAR(heights.low, 1.0f, 1e-3f);
+        EXPECT_NEAR(heights.high, 3.0f, 1e-3f);
+        ExpectArrowOver("StartPack");
+    }
+}
+
+// A player who only follows the pointer is led through the start pack, the four first
+// purchases and the first ring made, sold and cashed in, hearing each step once and in order.
+// The saved step survives a relaunch; the sub-steps of the first income start over.
+TEST_F(TutorialSystemTest, FollowingThePointerLeadsANewPlayerToTheLocationStep) {
+    Launch();
+    ASSERT_TRUE(Follow([this] { return Step() == 5 && SubStep() == 3; }, 240)) << Report().dump();
+    EXPECT_EQ(TutorialEvents(),
+              std::vector<std::string>(kStepEvents.begin(), kStepEvents.begin() + 7));
+    EXPECT_EQ(Player().openObjectNumber, 4);
+
+    Launch();
+    EXPECT_EQ(Step(), 5);
+    EXPECT_EQ(SubStep(), 0);
+    EXPECT_TRUE(TutorialEvents().empty());
+    EXPECT_EQ(Report()["target"], Node("GoldSource/triggerPoint").Path());
+
+    ASSERT_TRUE(Follow([this] { return Step() == 6; }, 240)) << Report().dump();
+    EXPECT_EQ(TutorialEvents(), std::vector<std::string>{"tutorial_step6_locationOpen"});
+    EXPECT_NE(StoredRecord().find(R"("tutorial":6)"), std::string::npos) << StoredRecord();
+
+    Launch(10);
+    EXPECT_EQ(Report(), (host::Json{{"step", 6}, {"subStep", 0}, {"target", nullptr}}));
+    EXPECT_EQ(Tutorial().Pointer(), nullptr);
+    EXPECT_TRUE(TutorialEvents().empty());
+}
+
+// Step 6 points at hall 2's zone while the counter stands at 11 and ends at the first payment
+// into it, long before the hall opens; a counter past 11 before any payment shows nothing and
+// never completes.
+TEST_F(TutorialSystemTest, TheLocationStepEndsAtTheFirstPaymentWhileTheCounterIsEleven) {
+    Store(R"({"tutorial":6,"openObjectNumber":11,"resources":[{"Type":0,"Amount":2000}]})");
+    Launch(10);
+    const std::string zone = Node("Hall2/locationClose/zone").Path();
+    EXPECT_EQ(Report()["target"], Node("Hall2/locationClose/zone/marking").Path());
+    ASSERT_NE(Tutorial().Pointer(), nullptr);
+    host::ScriptPlayer walk =
+        host::ScriptPlayer::FromJson(R"([{"walkTo":")" + zone + R"("},{"wait":2}])", "pay");
+    while (heard.payments.empty() && !walk.Finished()) {
+        walk.Tick(*engine);
+        engine->Frame();
+    }
+    // The payment lands in the physics step; the same frame's check sees its record.
+    ASSERT_EQ(heard.payments.size(), 1u);
+    EXPECT_EQ(Step(), 7);
+    EXPECT_FALSE(At<UnlockLocationComponent>("Hall2").GetStatus());
+    EXPECT_EQ(TutorialEvents(), std::vector<std::string>{"tutorial_completed"});
+    EXPECT_EQ(Report()["target"], nullptr);
+    Frames(1);
+    EXPECT_EQ(Tutorial().Pointer(), nullptr);
+
+    Store(R"({"tutorial":6,"openObjectNumber":12})");
+    Launch(10);
+    EXPECT_EQ(Report()["target"], nullptr);
+    EXPECT_EQ(Tutorial().Pointer(), nullptr);
+    Player().buildings.push_back({"Hall2", 900});
+    Frames(10);
+    EXPECT_EQ(Step(), 6);
+    EXPECT_TRUE(TutorialEvents().empty());
+}
+
+// A target off the screen gets the arrow at the character's feet, turned toward it; once the
+// target is on the screen the bobbing arrow takes its place.
+TEST_F(TutorialSystemTest, AnOffScreenTargetTurnsTheFloorArrowTowardItUntilItComesIntoView) {
+    Launch();
+    Node("Player").SetPosition({0, 0, 11});
+    RunFor(4);
+    const host::Node* floor = Tutorial().Pointer();
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(Tutorial().isHorizontal);
+    EXPECT_EQ(floor->Parent(), &Node("Player"));
+    const glm::vec3 toPack = Node("StartPack").Position() - floor->Position();
+    const glm::vec2 facing = glm::normalize(glm::vec2(floor->Forward().x, floor->Forward().z));
+    EXPECT_GT(glm::dot(facing, glm::normalize(glm::vec2(toPack.x, toPack.z))), 0.999f);
+
+    Node("Player").SetPosition({-1.8f, 0, 1.5f});
+    RunFor(4);
+    EXPECT_EQ(Step(), 0);
+    ExpectArrowOver("StartPack");
+    EXPECT_EQ(engine->GetScene().FindByPath("Player/PointerHorizontal", false), nullptr);
+}
+
+// What counts as on the screen is the safe area the host reports (a phone's notch and rounded
+// corners taken off), not the whole window; a new safe area arrives with a resize.
+TEST_F(TutorialSystemTest, ATargetOutsideTheSafeAreaButInTheWindowCountsAsOffScreen) {
+    Launch(2, [this] { engine->Screen().safeMax.y = 400; });
+    ASSERT_NE(Tutorial().Pointer(), nullptr);
+    EXPECT_TRUE(Tutorial().isHorizontal);
+    engine->Screen().safeMax.y = engine->Screen().size.y;
+    engine->ScreenResized().Dispatch();
+    Frames(2);
+    ExpectArrowOver("StartPack");
+}
+
+// Once the first ring's money lies on the desk the arrow over it bobs lower, between 1 and 2,
+// and stays there while there is nothing to pay in yet.
+TEST_F(TutorialSystemTest, TheArrowOverTheDesksMoneyBobsBetweenOneAndTwo) {
+    Store(R"({"tutorial":5,"openObjectNumber":4,"resources":[{"Type":0,"Amount":0}],)" +
+          kFirstFourBought + "}");
+    Launch(5);
+    auto& desk = At<CashboxComponent>("CashDesk1");
+    for (int i = 0; i < 4; ++i) {
+        host::Node& money =
+            engine->Instantiate(host::TemplateRef(engine->Templates().Get("Money")),
+                                desk.MoneyPoint()->Position(), glm::quat(1, 0, 0, 0));
+        desk.MoneyList().push_back(money.GetComponent<ItemComponent>());
+    }
+    Tutorial().tutorial = 4;
+    Frames(1);
+    EXPECT_EQ(SubStep(), 5);
+    EXPECT_EQ(Tutorial().tweeningVertical, glm::vec2(1.0f, 2.0f));
+    const Heights heights = Bobbing(3.0, 4.5);
+    EXPECT_NEAR(heights.low, 1.0f, 1e-3f);
+    EXPECT_NEAR(heights.high, 2.0f, 1e-3f);
+    ExpectArrowOver("CashDesk1/moneyPoint");
+    EXPECT_EQ(Step(), 5);
+}
+
+}  // namespace
+}  // namespace tutorial_test
