@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game_runner.h"
 #include "app/version.h"
 #include "host/app/asset_dir.h"
-#include "host/app/game_runner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

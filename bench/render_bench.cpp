@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/gl/renderer.h"
 #include "host/platform/sdl_window.h"
 #include "host/render/projection.h"
-#include "host/render/renderer.h"
 
 namespace {
 

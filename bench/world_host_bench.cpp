@@ -26,10 +26,21 @@ std::unique_ptr<host::Engine> LevelEngine() {
 void BM_WalkableMeshOfBothHalls(benchmark::State& state) {
     auto engine = LevelEngine();
     for (auto _ : state) {
+        engine->Navigation().ForgetBuiltInputs();
         benchmark::DoNotOptimize(engine->Navigation().Rebuild());
     }
 }
 BENCHMARK(BM_WalkableMeshOfBothHalls)->Unit(benchmark::kMillisecond);
+
+// Asking for the mesh again with nothing changed, as every unlock and the start do.
+void BM_WalkableMeshUnchanged(benchmark::State& state) {
+    auto engine = LevelEngine();
+    engine->Navigation().Rebuild();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine->Navigation().Rebuild());
+    }
+}
+BENCHMARK(BM_WalkableMeshUnchanged)->Unit(benchmark::kMicrosecond);
 
 // One frame of the level with 50 walkers crossing hall 1 back and forth: physics step,
 // crowd update and node sync.

@@ -23,6 +23,6 @@ if(LAPIDARY_FUZZ)
     target_link_libraries(fuzz_${target} PRIVATE
       "$<LINK_LIBRARY:WHOLE_ARCHIVE,lapidary_game>"
       "$<LINK_LIBRARY:WHOLE_ARCHIVE,lapidary_framework>"
-      "$<LINK_LIBRARY:WHOLE_ARCHIVE,lapidary_host>")
+      "$<LINK_LIBRARY:WHOLE_ARCHIVE,lapidary_engine>")
   endforeach()
 endif()

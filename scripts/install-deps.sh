@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its tests and benchmarks build on.
+# Installs the Debian 12 packages the game, its tests and benchmarks build on, and the tools of
+# the source checks (clang-format) and of the web compile check (emscripten).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
@@ -10,5 +11,6 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config git \
   libbox2d-dev librecast-dev libimgui-dev nlohmann-json3-dev libsdl2-dev libglm-dev libstb-dev \
   fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
-  libgtest-dev libgmock-dev libbenchmark-dev >/dev/null
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  clang-format emscripten >/dev/null
 echo "The packages are installed."

@@ -27,7 +27,8 @@ std::map<std::type_index, host::ComponentRef<host::Component>> CachedComponents(
             continue;
         }
         for (const auto& component : copy.Components()) {
-            if (std::type_index(typeid(*component)) == type->type) {
+            const auto& held = *component;
+            if (std::type_index(typeid(held)) == type->type) {
                 cached[type->type] = component.get();
                 break;
             }

@@ -1,7 +1,6 @@
 #include "production/basket_drop_system.h"
 
 #include "host/app/engine.h"
-#include "production/cooldown.h"
 #include "production/item_flight.h"
 #include "world/carried_stack.h"
 #include "world/character_component.h"
@@ -11,8 +10,7 @@ void BasketDropSystem::OnInit() {
     if (game == nullptr) {
         return;
     }
-    subscription.Subscribe(*game,
-                           ZoneSubscription::To(*this, &BasketDropSystem::TriggerEnterCheck),
+    subscription.Subscribe(*game, ZoneSubscription::To(*this, &BasketDropSystem::TriggerEnterCheck),
                            ZoneSubscription::To(*this, &BasketDropSystem::TriggerStayCheck),
                            ZoneSubscription::To(*this, &BasketDropSystem::TriggerExitCheck));
 }
@@ -26,8 +24,7 @@ void BasketDropSystem::TriggerEnterCheck(host::Node& other) {
 }
 
 void BasketDropSystem::TriggerStayCheck(host::Node& other) {
-    if (!other.CompareTag(basketTag) || !isDrop ||
-        !Cooldown::IsDue(nextDrop, GetEngine().Time().time)) {
+    if (!other.CompareTag(basketTag) || !isDrop || nextDrop > GetEngine().Time().time) {
         return;
     }
     DropItem();

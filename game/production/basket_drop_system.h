@@ -5,8 +5,8 @@
 #include "framework/systems/i_initing.h"
 #include "host/scene/node.h"
 #include "production/basket_component.h"
-#include "world/zone_subscription.h"
 #include "world/editor_visibility.h"
+#include "world/zone_subscription.h"
 
 // The basket: while the player stands at it, the top carried item is thrown in and destroyed
 // once per cooldown, with a ring above the player counting down to the next throw.

@@ -4,7 +4,6 @@
 
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
-#include "production/cooldown.h"
 #include "production/item_flight.h"
 #include "world/carried_stack.h"
 #include "world/effect_signal.h"
@@ -108,7 +107,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
 
 void ConveyorWorkSystem::OnUpdate() {
     const double now = GetEngine().Time().time;
-    if (!Cooldown::IsDue(nextUpdate, now)) {
+    if (nextUpdate > now) {
         return;
     }
     for (ConveyorComponent* conveyor : ConveyorComponent::Hashset.Snapshot()) {

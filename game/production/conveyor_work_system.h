@@ -8,9 +8,9 @@
 #include "host/scene/node.h"
 #include "production/conveyor_component.h"
 #include "production/table_component.h"
-#include "world/zone_subscription.h"
 #include "world/editor_visibility.h"
 #include "world/item_component.h"
+#include "world/zone_subscription.h"
 
 // The conveyors: the player's drop of accepted raw items into the slot queues, and the tick
 // that takes one queued item at a time along the belt, swaps it for the processed kind and

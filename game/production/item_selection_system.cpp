@@ -1,7 +1,6 @@
 #include "production/item_selection_system.h"
 
 #include "host/app/engine.h"
-#include "production/cooldown.h"
 #include "production/item_flight.h"
 #include "world/carried_stack.h"
 
@@ -24,8 +23,7 @@ void ItemSelectionSystem::TriggerEnterCheck(host::Node& other) {
 }
 
 void ItemSelectionSystem::TriggerStayCheck(host::Node& other) {
-    if (!other.CompareTag(placeTag) || !isSelection ||
-        !Cooldown::IsDue(nextUpdate, GetEngine().Time().time)) {
+    if (!other.CompareTag(placeTag) || !isSelection || nextUpdate > GetEngine().Time().time) {
         return;
     }
     TakeItem();

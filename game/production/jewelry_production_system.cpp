@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "host/app/engine.h"
-#include "production/cooldown.h"
 #include "production/item_flight.h"
 #include "world/carried_stack.h"
 #include "world/character_component.h"
@@ -71,7 +70,7 @@ void JewelryProductionSystem::TriggerStayCheck(host::Node& other) {
     if (isProduction && !IsProduction()) {
         StopProduction();
     }
-    if (isProduction && Cooldown::IsDue(nextUpdate, GetEngine().Time().time)) {
+    if (isProduction && nextUpdate <= GetEngine().Time().time) {
         GetEngine().Routines().Start(*this, JewelryProduction());
     }
 }

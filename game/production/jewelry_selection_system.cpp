@@ -1,7 +1,6 @@
 #include "production/jewelry_selection_system.h"
 
 #include "host/app/engine.h"
-#include "production/cooldown.h"
 #include "production/item_flight.h"
 #include "world/carried_stack.h"
 
@@ -23,7 +22,7 @@ void JewelrySelectionSystem::TriggerEnterCheck(host::Node& other) {
 }
 
 void JewelrySelectionSystem::TriggerStayCheck(host::Node& other) {
-    if (!other.CompareTag(jewelryTag) || !Cooldown::IsDue(nextUpdate, GetEngine().Time().time)) {
+    if (!other.CompareTag(jewelryTag) || nextUpdate > GetEngine().Time().time) {
         return;
     }
     CheckSelection();

@@ -5,8 +5,8 @@
 #include "framework/systems/i_initing.h"
 #include "host/scene/node.h"
 #include "production/table_component.h"
-#include "world/zone_subscription.h"
 #include "world/editor_visibility.h"
+#include "world/zone_subscription.h"
 
 // The player's pick-up of finished jewelry: one landed piece per cooldown from the top of the
 // table's pile onto the carried stack.

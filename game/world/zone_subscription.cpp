@@ -1,7 +1,7 @@
 #include "world/zone_subscription.h"
 
 bool ZoneSubscription::Subscribe(const Ravlo::GameData& game, Handler enter, Handler stay,
-                                    Handler exit) {
+                                 Handler exit) {
     Clear();
     host::Node* player = game.player.Get();
     TriggerListenerComponent* found =

@@ -20,15 +20,15 @@ Engine::Engine(EngineOptions options)
     }
     templates.SetDirectory(this->options.assetsDir / "templates");
     store = std::make_unique<KeyValueStore>(this->options.dataDir);
-    auto clock = [this] { return time.time; };
-    analytics = std::make_unique<Analytics>(clock);
+    auto gameClock = [this] { return time.time; };
+    analytics = std::make_unique<Analytics>(gameClock);
     // A folder the store found unwritable has been reported once already; the events stay in
     // memory rather than repeating that failure.
     if (this->options.writeAnalyticsFile && store->Saving()) {
         analytics->OpenFile(this->options.dataDir / "analytics.jsonl");
     }
-    haptics = std::make_unique<Haptics>(clock);
-    sounds = std::make_unique<Sounds>(clock);
+    haptics = std::make_unique<Haptics>(gameClock);
+    sounds = std::make_unique<Sounds>(gameClock);
     // In frame order: input before updates, physics in the fixed steps, agents after updates.
     input = &AddModule<InputModule>(*this);
     physics = &AddModule<PhysicsModule>(*this);
@@ -57,7 +57,8 @@ void Engine::LoadSceneFile(const std::filesystem::path& file) {
     }
     routines.Clear();
     scene.Clear();
-    accumulator = 0;
+    clock.RestartSteps();
+    time.fixedTime = clock.StepTime();
     SceneLoader::LoadFile(scene, templates, file);
 }
 
@@ -116,22 +117,21 @@ void Engine::Destroy(Node& node, float delay) {
 }
 
 void Engine::Frame(float dt) {
-    Step(dt > 0 ? dt : options.fixedFrameTime);
+    Step(dt > 0 ? dt : static_cast<float>(options.fixedFrameTime));
 }
 
 void Engine::Step(float dt) {
     routines.BeginFrame();
     ++time.frameCount;
-    time.frameTime += dt;
+    clock.AdvanceFrame(dt);
+    time.frameTime = clock.FrameTime();
     time.time = time.frameTime;
     time.deltaTime = dt;
     scene.RunStarts();
 
-    accumulator += dt;
-    // A little slack keeps steps from slipping a frame through rounding.
-    while (accumulator + 1e-7 >= time.fixedDeltaTime) {
-        accumulator -= time.fixedDeltaTime;
-        time.fixedTime += time.fixedDeltaTime;
+    while (clock.StepDue()) {
+        clock.AdvanceStep();
+        time.fixedTime = clock.StepTime();
         time.time = time.fixedTime;
         time.deltaTime = time.fixedDeltaTime;
         time.inFixedStep = true;

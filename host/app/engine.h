@@ -10,6 +10,7 @@
 
 #include "host/app/engine_module.h"
 #include "host/app/engine_options.h"
+#include "host/core/game_clock.h"
 #include "host/core/game_time.h"
 #include "host/core/random.h"
 #include "host/routines/routine_scheduler.h"
@@ -135,7 +136,7 @@ private:
     std::optional<ExitRequest> exitRequest;
     Event<> frameEnded;
     Event<> runEnding;
-    double accumulator = 0;
+    GameClock clock;
     std::optional<int> pendingLoad;
     Scene scene;  // last: its teardown may still reach the services above
 };

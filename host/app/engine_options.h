@@ -8,7 +8,7 @@ namespace host {
 
 struct EngineOptions {
     bool headless = true;
-    float fixedFrameTime = 1.0f / 60.0f;  // headless frames are this long
+    double fixedFrameTime = 1.0 / 60.0;  // headless frames are this long
     std::uint64_t seed = 1;
     std::filesystem::path dataDir;                 // empty: the user's data directory
     std::filesystem::path assetsDir;               // holds scenes/ and templates/

@@ -10,6 +10,11 @@ using std::suspend_never;
 }  // namespace host::coro
 #else
 #include <experimental/coroutine>
+// clang warns at every coroutine that the experimental traits go away in LLVM 15; on a library
+// that has no <coroutine> they are all there is.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#endif
 namespace host::coro {
 using std::experimental::coroutine_handle;
 using std::experimental::suspend_always;

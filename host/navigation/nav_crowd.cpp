@@ -50,7 +50,9 @@ AgentParams Sanitized(const AgentParams& in) {
     return out;
 }
 
-dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate) {
+// Standing agents (no target, or arrived) neither sample avoidance velocities nor separate:
+// with nothing to steer towards, both only cost time. Collisions still push them aside.
+dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate, bool avoid) {
     dtCrowdAgentParams out;
     std::memset(&out, 0, sizeof(out));
     out.radius = p.radius;
@@ -69,7 +71,9 @@ dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate) {
     // neighbours each agent weighs few in a furnished hall.
     out.collisionQueryRange = p.radius * 6;
     out.separationWeight = 2;
-    out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (avoid) {
+        out.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
     if (separate) {
         out.updateFlags |= DT_CROWD_SEPARATION;
     }
@@ -113,6 +117,7 @@ struct NavCrowd::State {
         bool hasTarget = false;
         bool stopped = false;
         bool separating = true;
+        bool avoiding = true;
         int slot = -1;  // in the Detour crowd
     };
 
@@ -177,7 +182,8 @@ struct NavCrowd::State {
         }
         agent->position = onMesh;
         agent->separating = true;
-        const dtCrowdAgentParams params = ToDetour(agent->params, true);
+        agent->avoiding = agent->hasTarget;
+        const dtCrowdAgentParams params = ToDetour(agent->params, true, agent->avoiding);
         agent->slot = crowd->addAgent(&onMesh.x, &params);
         if (agent->slot >= 0 && agent->hasTarget) {
             Aim(agent);
@@ -196,7 +202,12 @@ struct NavCrowd::State {
             Stop(agent);
             return;
         }
+        Walk(agent);
+    }
+
+    void Walk(Agent* agent) {
         agent->stopped = false;
+        SetSteering(agent, agent->separating, true);
         crowd->requestMoveTarget(agent->slot, agent->targetRef, &agent->target.x);
     }
 
@@ -208,15 +219,16 @@ struct NavCrowd::State {
         dtVset(d->dvel, 0, 0, 0);
         dtVset(d->nvel, 0, 0, 0);
         d->ncorners = 0;
-        SetSeparating(agent, false);
+        SetSteering(agent, false, false);
     }
 
-    void SetSeparating(Agent* agent, bool separate) {
-        if (agent->separating == separate) {
+    void SetSteering(Agent* agent, bool separate, bool avoid) {
+        if (agent->separating == separate && agent->avoiding == avoid) {
             return;
         }
         agent->separating = separate;
-        const dtCrowdAgentParams params = ToDetour(agent->params, separate);
+        agent->avoiding = avoid;
+        const dtCrowdAgentParams params = ToDetour(agent->params, separate, avoid);
         crowd->updateAgentParameters(agent->slot, &params);
     }
 
@@ -224,13 +236,28 @@ struct NavCrowd::State {
     // to arrive) only keep from overlapping.
     void UpdateSeparation(Agent* agent) {
         const dtCrowdAgent* d = Detour(*agent);
-        bool walking = agent->hasTarget && !agent->stopped;
+        const bool moving = agent->hasTarget && !agent->stopped;
+        bool walking = moving;
         if (walking && d->ncorners > 0 &&
             (d->cornerFlags[d->ncorners - 1] & DT_STRAIGHTPATH_END) != 0) {
             walking = SteeringDistance(*d) >=
                       kSettleRadii * agent->params.radius + agent->params.stoppingDistance;
         }
-        SetSeparating(agent, walking);
+        SetSteering(agent, walking, moving || MakesWay(*d));
+    }
+
+    // A standing agent steps aside only for a neighbour that moves or presses on it; among
+    // agents that all stand, its avoidance would sample its way to standing still.
+    bool MakesWay(const dtCrowdAgent& d) const {
+        for (int i = 0; i < d.nneis; ++i) {
+            const dtCrowdAgent* other = crowd->getAgent(d.neis[i].idx);
+            const float reach = d.params.radius + other->params.radius;
+            if (other->targetState != DT_CROWDAGENT_TARGET_NONE || dtVlenSqr(other->vel) > 0 ||
+                d.neis[i].dist < reach * reach) {
+                return true;
+            }
+        }
+        return false;
     }
 
     // The path the agent follows now: its corridor once its path is found, otherwise a fresh
@@ -286,8 +313,7 @@ struct NavCrowd::State {
             // The straight distance never exceeds the path length it stopped on, so only a push
             // brings it past the stopping distance again.
             if (glm::distance(ToVec(d->npos), agent->target) > stop) {
-                agent->stopped = false;
-                crowd->requestMoveTarget(agent->slot, agent->targetRef, &agent->target.x);
+                Walk(agent);
             }
             return;
         }
@@ -387,7 +413,7 @@ void NavCrowd::SetParams(AgentId id, const AgentParams& params) {
         state->Rebuild();
         return;
     }
-    const dtCrowdAgentParams detour = ToDetour(agent->params, agent->separating);
+    const dtCrowdAgentParams detour = ToDetour(agent->params, agent->separating, agent->avoiding);
     state->crowd->updateAgentParameters(agent->slot, &detour);
 }
 
@@ -437,6 +463,21 @@ std::vector<glm::vec3> NavCrowd::PathCorners(AgentId id) const {
 
 int NavCrowd::AgentCount() const {
     return static_cast<int>(state->agents.size());
+}
+
+int NavCrowd::MaxAgents() const {
+    return state->maxAgents;
+}
+
+void NavCrowd::SetMaxAgents(int maxAgents) {
+    const int limit = std::clamp(std::max(maxAgents, AgentCount()), 1, kMaxAgentsLimit);
+    if (limit == state->maxAgents) {
+        return;
+    }
+    state->maxAgents = limit;
+    if (state->crowd) {
+        state->Rebuild();  // Detour sizes its crowd once
+    }
 }
 
 void NavCrowd::Update(float dt) {

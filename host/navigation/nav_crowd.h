@@ -46,6 +46,9 @@ public:
     // From the agent's position to the end of its path; empty with no target.
     std::vector<glm::vec3> PathCorners(AgentId id) const;
     int AgentCount() const;
+    // How many agents the crowd takes; never below those it has (1 to 4096).
+    int MaxAgents() const;
+    void SetMaxAgents(int maxAgents);
 
     void Update(float dt);
 

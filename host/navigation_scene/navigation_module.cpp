@@ -29,6 +29,42 @@ NavGeometry Quad(const Node& node, glm::vec2 size) {
     return quad;
 }
 
+// FNV-1a over the bytes of everything the mesh is built from: equal inputs, equal mesh.
+class InputHash {
+public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (std::size_t i = 0; i < sizeof(T); ++i) {
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+        }
+    }
+    template <class T>
+    void AddAll(const std::vector<T>& values) {
+        Add(values.size());
+        for (const T& value : values) {
+            Add(value);
+        }
+    }
+    std::uint64_t Value() const { return hash; }
+
+private:
+    std::uint64_t hash = 14695981039346656037ull;
+};
+
+std::uint64_t HashOf(const std::vector<NavGeometry>& surfaces,
+                     const std::vector<NavObstacle>& obstacles, const NavBuildSettings& settings) {
+    InputHash hash;
+    hash.Add(settings);
+    hash.Add(surfaces.size());
+    for (const NavGeometry& surface : surfaces) {
+        hash.AddAll(surface.vertices);
+        hash.AddAll(surface.indices);
+    }
+    hash.AddAll(obstacles);
+    return hash.Value();
+}
+
 AgentParams ParamsOf(const NavAgent& agent) {
     AgentParams params;
     params.radius = agent.radius;
@@ -80,7 +116,12 @@ bool NavigationModule::Rebuild() {
     // finer ones; the build runs while the game starts.
     NavBuildSettings settings;
     settings.cellSize = 0.15f;
-    const bool built = mesh->Build(surfaces, obstacles, settings, &error);
+    // The game asks again on every unlock and at start; most of those change nothing carved.
+    const std::uint64_t inputs = HashOf(surfaces, obstacles, settings);
+    const bool reuse = mesh->IsBuilt() && builtInputs == inputs;
+    buildCount += reuse ? 0 : 1;
+    const bool built = reuse || mesh->Build(surfaces, obstacles, settings, &error);
+    builtInputs = built ? inputs : 0;
     lastBuildMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
@@ -91,7 +132,7 @@ bool NavigationModule::Rebuild() {
         }
         return false;
     }
-    crowd->Attach(*mesh);
+    crowd->Attach(*mesh);  // as after a fresh build, so walkers behave the same either way
     return true;
 }
 
@@ -109,6 +150,13 @@ void NavigationModule::AddAgent(NavAgent& agent) {
     const glm::vec3 position = agent.GetNode().Position();
     agent.agentId = crowd->AddAgent(position, ParamsOf(agent));
     if (agent.agentId < 0) {
+        if (crowd->AgentCount() >= crowd->MaxAgents() && !warnedFull) {
+            warnedFull = true;
+            std::fprintf(stderr,
+                         "lapidary: the crowd is full at %d agents (%s); '%s' and any more "
+                         "walkers stand still\n",
+                         crowd->MaxAgents(), limitSetting.c_str(), agent.GetNode().Path().c_str());
+        }
         return;
     }
     const glm::vec3 placed = crowd->Position(agent.agentId);
@@ -117,6 +165,12 @@ void NavigationModule::AddAgent(NavAgent& agent) {
     if (agent.hasDestination) {
         crowd->SetDestination(agent.agentId, agent.destination);
     }
+}
+
+void NavigationModule::SetAgentLimit(int maxAgents, std::string setting) {
+    crowd->SetMaxAgents(maxAgents);
+    limitSetting = std::move(setting);
+    warnedFull = false;
 }
 
 void NavigationModule::RemoveAgent(NavAgent& agent) {
@@ -164,6 +218,7 @@ void NavigationModule::AfterUpdates(float dt) {
 
 void NavigationModule::SceneUnloading() {
     dirty = true;
+    warnedFull = false;
 }
 
 std::vector<glm::vec3> NavigationModule::DebugTriangles() const {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 
 #include "host/app/engine_module.h"
 #include "host/scene/node_ref.h"
@@ -25,14 +27,21 @@ public:
 
     // Builds the walkable mesh now; returns false (with the reason on stderr) if it fails.
     bool Rebuild();
+    // Makes the next Rebuild build the mesh even if nothing it is built from has changed.
+    void ForgetBuiltInputs() { builtInputs = 0; }
     bool IsBuilt() const;
     // Corners of a straight path over the walkable mesh; false when there is none.
     bool FindPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>* corners) const;
     const NavMesh& Mesh() const { return *mesh; }
     NavCrowd& Crowd() { return *crowd; }
     double LastBuildMilliseconds() const { return lastBuildMs; }
+    // Meshes actually built; a rebuild from unchanged inputs reuses the mesh it has.
+    int BuildCount() const { return buildCount; }
     // The walkable polygons as a triangle list, for the developer overlay.
     std::vector<glm::vec3> DebugTriangles() const;
+
+    // The crowd's agent limit and where it was set, for the warning when it is reached.
+    void SetAgentLimit(int maxAgents, std::string setting);
 
     void AddAgent(NavAgent& agent);
     void RemoveAgent(NavAgent& agent);
@@ -47,7 +56,11 @@ private:
     std::unique_ptr<NavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
     bool dirty = true;
+    std::uint64_t builtInputs = 0;  // hash of what the current mesh was built from
+    std::string limitSetting = "the default maxAgents";
+    bool warnedFull = false;
     double lastBuildMs = 0;
+    int buildCount = 0;
     struct AgentEntry {
         ComponentRef<NavAgent> agent;
         glm::vec3 lastPosition{0};

@@ -1,5 +1,6 @@
 #include "host/physics_scene/physics_module.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/app/engine.h"
@@ -27,7 +28,7 @@ float WrapAngle(float angle) {
 
 }  // namespace
 
-PhysicsModule::PhysicsModule(Engine& engine) : engine(engine) {}
+PhysicsModule::PhysicsModule(Engine& /*engine*/) {}
 
 PhysicsModule::~PhysicsModule() = default;
 
@@ -45,9 +46,35 @@ void PhysicsModule::AddBody(Rigidbody& body) {
     const glm::vec3 position = node.Position();
     const float yaw = YawOf(node);
     body.bodyId = world.CreateBody(ToBodyType(body.bodyType), position, yaw, key);
-    bodies[key] = {node.Ref(), body.bodyId, body.bodyType == RigidbodyType::Dynamic, position, yaw};
-    bodyKeys[body.bodyId] = key;
+    AddEntry(key, {node.Ref(), body.bodyId, body.bodyType == RigidbodyType::Dynamic, position, yaw,
+                   node.TransformVersion()});
     AttachColliders(body);
+}
+
+void PhysicsModule::AddEntry(std::uint64_t key, const BodyEntry& entry) {
+    BodyEntry& added = bodies[key] = entry;
+    bodyKeys[entry.id] = key;
+    // Keys only grow, so appending keeps the lists in key order.
+    bodyOrder.push_back(&added);
+    if (added.dynamic) {
+        dynamicBodies.push_back(&added);
+    }
+}
+
+void PhysicsModule::RemoveEntry(BodyId id) {
+    const auto key = bodyKeys.find(id);
+    if (key == bodyKeys.end()) {
+        return;
+    }
+    const auto entry = bodies.find(key->second);
+    if (entry != bodies.end()) {
+        BodyEntry* removed = &entry->second;
+        bodyOrder.erase(std::find(bodyOrder.begin(), bodyOrder.end(), removed));
+        dynamicBodies.erase(std::remove(dynamicBodies.begin(), dynamicBodies.end(), removed),
+                            dynamicBodies.end());
+        bodies.erase(entry);
+    }
+    bodyKeys.erase(key);
 }
 
 void PhysicsModule::AttachColliders(Rigidbody& body) {
@@ -77,8 +104,7 @@ void PhysicsModule::RemoveBody(Rigidbody& body) {
         }
     }
     world.DestroyBody(id);
-    bodies.erase(bodyKeys[id]);
-    bodyKeys.erase(id);
+    RemoveEntry(id);
     body.bodyId = 0;
 }
 
@@ -93,8 +119,7 @@ BodyId PhysicsModule::BodyFor(Collider& collider, Rigidbody*& owner) {
     const glm::vec3 position = node.Position();
     const float yaw = YawOf(node);
     collider.ownBodyId = world.CreateBody(BodyType::Static, position, yaw, key);
-    bodies[key] = {node.Ref(), collider.ownBodyId, false, position, yaw};
-    bodyKeys[collider.ownBodyId] = key;
+    AddEntry(key, {node.Ref(), collider.ownBodyId, false, position, yaw, node.TransformVersion()});
     return collider.ownBodyId;
 }
 
@@ -141,20 +166,22 @@ void PhysicsModule::RemoveCollider(Collider& collider) {
     }
     if (collider.ownBodyId != 0) {
         world.DestroyBody(collider.ownBodyId);
-        bodies.erase(bodyKeys[collider.ownBodyId]);
-        bodyKeys.erase(collider.ownBodyId);
+        RemoveEntry(collider.ownBodyId);
         collider.ownBodyId = 0;
     }
 }
 
 void PhysicsModule::SyncBodiesFromNodes() {
-    for (auto& [key, body] : bodies) {
+    // Only a node whose transform changed since the last look can have left its body behind.
+    for (BodyEntry* entry : bodyOrder) {
+        BodyEntry& body = *entry;
         const Node* node = body.node.Get();
-        if (node == nullptr) {
+        if (node == nullptr || node->TransformVersion() == body.lastVersion) {
             continue;
         }
         const glm::vec3 position = node->Position();
         const float yaw = YawOf(*node);
+        body.lastVersion = node->TransformVersion();
         const bool moved = glm::distance(position, body.lastPosition) > 1e-5f ||
                            std::abs(WrapAngle(yaw - body.lastYaw)) > 1e-5f;
         if (moved) {
@@ -166,9 +193,10 @@ void PhysicsModule::SyncBodiesFromNodes() {
 }
 
 void PhysicsModule::SyncNodesFromBodies() {
-    for (auto& [key, body] : bodies) {
+    for (BodyEntry* entry : dynamicBodies) {
+        BodyEntry& body = *entry;
         Node* node = body.node.Get();
-        if (!body.dynamic || node == nullptr) {
+        if (node == nullptr) {
             continue;
         }
         const glm::vec3 simulated = world.Position(body.id);
@@ -178,6 +206,7 @@ void PhysicsModule::SyncNodesFromBodies() {
         node->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
         body.lastPosition = node->Position();
         body.lastYaw = YawOf(*node);
+        body.lastVersion = node->TransformVersion();
     }
 }
 
@@ -202,8 +231,12 @@ void PhysicsModule::Deliver(const ContactEvent& event) {
     if (node == nullptr || otherNode == nullptr) {
         return;
     }
-    const auto components = node->Components();
-    for (const auto& component : components) {
+    // By index: a callback may add components (they hear the next contact); none is freed
+    // before the frame ends.
+    const auto& components = node->Components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* component = components[i].get();
         if (!component->IsActiveAndEnabled()) {
             continue;
         }

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "host/app/engine_module.h"
 #include "host/physics/physics_world.h"
@@ -42,6 +43,7 @@ private:
         bool dynamic = false;
         glm::vec3 lastPosition{0};  // where the step left the node; a change means a teleport
         float lastYaw = 0;
+        std::uint64_t lastVersion = 0;  // the node's transform version when last compared
     };
     struct ColliderEntry {
         NodeRef node;
@@ -50,14 +52,19 @@ private:
     };
 
     void AttachColliders(Rigidbody& body);
+    void AddEntry(std::uint64_t key, const BodyEntry& entry);
+    void RemoveEntry(BodyId id);
     BodyId BodyFor(Collider& collider, Rigidbody*& owner);
     void SyncBodiesFromNodes();
     void SyncNodesFromBodies();
     void Deliver(const ContactEvent& event);
 
-    Engine& engine;
     PhysicsWorld world;
-    std::map<std::uint64_t, BodyEntry> bodies;         // by body user key
+    std::map<std::uint64_t, BodyEntry> bodies;  // by body user key
+    // The same entries in key order, to visit every step without walking the map; the dynamic
+    // ones apart, as only they follow their bodies.
+    std::vector<BodyEntry*> bodyOrder;
+    std::vector<BodyEntry*> dynamicBodies;
     std::map<std::uint64_t, ColliderEntry> colliders;  // by collider user key
     std::map<BodyId, std::uint64_t> bodyKeys;
     std::map<ColliderId, std::uint64_t> colliderKeys;

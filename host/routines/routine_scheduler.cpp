@@ -52,7 +52,7 @@ void RoutineScheduler::ResumeRoutine(std::uint64_t id) {
         Finish(id);
         return;
     }
-    const Routine::Handle handle = routine->handle;
+    Routine::Handle handle = routine->handle;
     const std::uint64_t outer = current;
     const bool outerStop = stopCurrent;
     current = id;
@@ -75,7 +75,7 @@ void RoutineScheduler::Finish(std::uint64_t id) {
     if (found == running.end()) {
         return;
     }
-    const Routine::Handle handle = found->handle;
+    Routine::Handle handle = found->handle;
     running.erase(found);
     handle.destroy();
 }

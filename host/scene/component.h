@@ -40,9 +40,10 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions tell the scene the class has no such hook, so it stops calling it.
+    virtual void Update() { idleHooks |= kUpdateHook; }
+    virtual void FixedUpdate() { idleHooks |= kFixedHook; }
+    virtual void LateUpdate() { idleHooks |= kLateHook; }
     virtual void OnDestroy() {}
 
     // Physics callbacks, delivered to the components of the node whose body touches.
@@ -58,6 +59,8 @@ private:
     friend class Scene;
     friend class SceneLoader;
 
+    enum : std::uint8_t { kFixedHook = 1, kUpdateHook = 2, kLateHook = 4 };
+
     Node* node = nullptr;  // the owning node; a component never outlives it
     bool enabled = true;
     bool awoken = false;
@@ -65,6 +68,8 @@ private:
     bool live = false;  // OnEnable has run without a matching OnDisable
     bool destroyed = false;
     std::uint64_t sequence = 0;
+    std::uint8_t idleHooks = 0;    // hooks its class does not implement
+    std::uint8_t listedHooks = 0;  // the scene's per-hook lists it is in (or joins after a pass)
 };
 
 template <class T>

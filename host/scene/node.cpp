@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/scene/scene.h"
@@ -44,15 +45,11 @@ glm::vec3 ToEuler(glm::quat q) {
 NodeRef::NodeRef(Node* node) {
     if (node != nullptr) {
         this->node = node->weak_from_this();
+        raw = node;
     }
 }
 
-NodeRef::NodeRef(Node& node) : node(node.weak_from_this()) {}
-
-Node* NodeRef::Get() const {
-    auto locked = node.lock();
-    return locked.get();
-}
+NodeRef::NodeRef(Node& node) : node(node.weak_from_this()), raw(&node) {}
 
 Node::Node(Scene& scene, std::string name)
     : scene(&scene), name(std::move(name)), instanceId(nextInstanceId++) {}
@@ -155,17 +152,34 @@ std::string Node::Path() const {
     return parent != nullptr ? parent->Path() + "/" + name : name;
 }
 
+// Setting the pose a node already has (agents standing, bodies at rest) keeps it clean, so
+// nothing that follows it is recomputed. Bitwise, so a signed zero still counts as a change.
+template <class T>
+static bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 void Node::SetLocalPosition(glm::vec3 value) {
+    if (Same(value, localPosition)) {
+        return;
+    }
     localPosition = value;
     MarkTransformDirty();
 }
 
 void Node::SetLocalRotation(glm::quat value) {
-    localRotation = glm::normalize(value);
+    const glm::quat normalized = glm::normalize(value);
+    if (Same(normalized, localRotation)) {
+        return;
+    }
+    localRotation = normalized;
     MarkTransformDirty();
 }
 
 void Node::SetLocalScale(glm::vec3 value) {
+    if (Same(value, localScale)) {
+        return;
+    }
     localScale = value;
     MarkTransformDirty();
 }
@@ -262,10 +276,13 @@ Component* Node::AddComponent(std::shared_ptr<Component> component) {
 void Node::MarkTransformDirty() {
     // A dirty node's descendants are dirty already (a child can only be recomputed after its
     // parent), so a stack of nodes moved one by one stays linear.
+    // Bumped only when the node turns dirty: whoever saw the last version read the pose, so
+    // the node was clean then and its next change comes through here.
     if (transformDirty) {
         return;
     }
     transformDirty = true;
+    ++transformVersion;
     for (const auto& child : children) {
         child->MarkTransformDirty();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -73,6 +74,9 @@ public:
     glm::vec3 Up() const;
     glm::vec3 Right() const;
     void LookAt(glm::vec3 target, glm::vec3 worldUp = glm::vec3(0, 1, 0));
+    // Changes whenever the world pose may have changed (this node or an ancestor moved, or it
+    // changed parent), so followers such as physics bodies skip nodes that stayed put.
+    std::uint64_t TransformVersion() const { return transformVersion; }
 
     // Components. Adding one to a live node runs its hooks as for an instantiated node.
     template <class T, class... Args>
@@ -118,6 +122,7 @@ private:
     mutable glm::mat4 localToWorld{1};
     mutable glm::quat worldRotation{1, 0, 0, 0};
     mutable bool transformDirty = true;
+    std::uint64_t transformVersion = 0;
     std::uint64_t instanceId;
 };
 

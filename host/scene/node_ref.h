@@ -12,12 +12,14 @@ class NodeRef {
 public:
     NodeRef() = default;
     NodeRef(std::nullptr_t) {}
-    explicit NodeRef(std::weak_ptr<Node> node) : node(std::move(node)) {}
+    explicit NodeRef(std::weak_ptr<Node> node)
+        : node(std::move(node)), raw(this->node.lock().get()) {}
     NodeRef(Node* node);
     NodeRef(Node& node);
 
-    // The node, or nullptr once it is destroyed.
-    Node* Get() const;
+    // The node, or nullptr once it is destroyed. Asking whether it expired costs far less than
+    // locking, and nothing frees nodes from another thread.
+    Node* Get() const { return node.expired() ? nullptr : raw; }
     Node* operator->() const { return Get(); }
     Node& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -26,6 +28,7 @@ public:
 
 private:
     std::weak_ptr<Node> node;
+    Node* raw = nullptr;
 };
 
 // The same for a component of class T.

@@ -154,16 +154,93 @@ void Scene::SyncLiveness(const std::vector<Component*>& all) {
 }
 
 void Scene::AddBehaviour(Component& component) {
-    auto position =
-        std::upper_bound(behaviours.begin(), behaviours.end(), &component, StartsBefore);
-    behaviours.insert(position, &component);
+    ++liveCount;
+    Join(fixedUpdates, component);
+    Join(updates, component);
+    Join(lateUpdates, component);
 }
 
 void Scene::RemoveBehaviour(Component& component) {
-    behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), &component),
-                     behaviours.end());
+    --liveCount;
+    Leave(fixedUpdates, component);
+    Leave(updates, component);
+    Leave(lateUpdates, component);
     pendingStarts.erase(std::remove(pendingStarts.begin(), pendingStarts.end(), &component),
                         pendingStarts.end());
+}
+
+void Scene::Join(HookList& list, Component& component) {
+    if ((component.idleHooks & list.hook) != 0 || (component.listedHooks & list.hook) != 0) {
+        return;  // no such hook, or still in the list it left during this pass
+    }
+    component.listedHooks |= list.hook;
+    if (list.running) {
+        list.joining.push_back(&component);
+        return;
+    }
+    list.items.insert(
+        std::upper_bound(list.items.begin(), list.items.end(), &component, StartsBefore),
+        &component);
+}
+
+void Scene::Leave(HookList& list, Component& component) {
+    if ((component.listedHooks & list.hook) == 0) {
+        return;
+    }
+    if (list.running) {
+        list.leaving = true;  // skipped as not live, dropped when the pass ends
+        return;
+    }
+    component.listedHooks &= ~list.hook;
+    const auto found =
+        std::lower_bound(list.items.begin(), list.items.end(), &component, StartsBefore);
+    if (found != list.items.end() && *found == &component) {
+        list.items.erase(found);
+        return;
+    }
+    // Not where its start order says (an order that changed): never leave a stale pointer.
+    list.items.erase(std::remove(list.items.begin(), list.items.end(), &component),
+                     list.items.end());
+}
+
+void Scene::Run(HookList& list, void (Component::*hook)()) {
+    list.running = true;
+    bool idle = false;
+    // Joiners wait for the end of the pass, so the list keeps its size while it is walked.
+    const std::size_t count = list.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list.items[i];
+        if (component->live && component->started) {
+            (component->*hook)();
+            idle = idle || (component->idleHooks & list.hook) != 0;
+        }
+    }
+    list.running = false;
+    if (idle || list.leaving || !list.joining.empty()) {
+        Settle(list);
+    }
+}
+
+void Scene::Settle(HookList& list) {
+    const std::uint8_t hook = list.hook;
+    auto drop = [hook](Component* component) {
+        if (component->live && (component->idleHooks & hook) == 0) {
+            return false;
+        }
+        component->listedHooks &= ~hook;
+        return true;
+    };
+    list.items.erase(std::remove_if(list.items.begin(), list.items.end(), drop), list.items.end());
+    list.leaving = false;
+    std::vector<Component*> joining;
+    joining.swap(list.joining);
+    for (Component* component : joining) {
+        if (!drop(component)) {
+            list.items.insert(
+                std::upper_bound(list.items.begin(), list.items.end(), component, StartsBefore),
+                component);
+        }
+    }
 }
 
 void Scene::RunStarts() {
@@ -182,30 +259,15 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdates() {
-    const std::vector<Component*> snapshot = behaviours;
-    for (Component* component : snapshot) {
-        if (component->live && component->started) {
-            component->FixedUpdate();
-        }
-    }
+    Run(fixedUpdates, &Component::FixedUpdate);
 }
 
 void Scene::RunUpdates() {
-    const std::vector<Component*> snapshot = behaviours;
-    for (Component* component : snapshot) {
-        if (component->live && component->started) {
-            component->Update();
-        }
-    }
+    Run(updates, &Component::Update);
 }
 
 void Scene::RunLateUpdates() {
-    const std::vector<Component*> snapshot = behaviours;
-    for (Component* component : snapshot) {
-        if (component->live && component->started) {
-            component->LateUpdate();
-        }
-    }
+    Run(lateUpdates, &Component::LateUpdate);
 }
 
 void Scene::Destroy(Node& node, float delay) {
@@ -278,20 +340,28 @@ void Scene::Clear() {
     FlushDestroys();
 }
 
+namespace {
+
+// Children by reference and by index: a visit that adds a child neither invalidates the walk
+// nor extends it, as with the copy this replaces.
+void Walk(Node& node, const std::function<void(Node&)>& visit, bool includeInactive) {
+    if (!includeInactive && !node.ActiveInHierarchy()) {
+        return;
+    }
+    visit(node);
+    const auto& children = node.Children();
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count && i < children.size(); ++i) {
+        Walk(*children[i], visit, includeInactive);  // nodes are freed only at the frame's end
+    }
+}
+
+}  // namespace
+
 void Scene::ForEachNode(const std::function<void(Node&)>& visit, bool includeInactive) const {
-    std::function<void(Node&)> walk = [&](Node& node) {
-        if (!includeInactive && !node.ActiveInHierarchy()) {
-            return;
-        }
-        visit(node);
-        const auto children = node.Children();
-        for (const auto& child : children) {
-            walk(*child);
-        }
-    };
-    const auto snapshot = roots;
-    for (const auto& root : snapshot) {
-        walk(*root);
+    const std::size_t count = roots.size();
+    for (std::size_t i = 0; i < count && i < roots.size(); ++i) {
+        Walk(*roots[i], visit, includeInactive);
     }
 }
 

@@ -53,7 +53,7 @@ public:
     void RunUpdates();
     void RunLateUpdates();
     void FlushDestroys();
-    std::size_t LiveComponentCount() const { return behaviours.size(); }
+    std::size_t LiveComponentCount() const { return liveCount; }
 
     // Called by nodes when their activity or components change.
     void SyncLiveness(Node& subtree);
@@ -66,7 +66,21 @@ public:
 
 private:
     friend class Node;
+    // The live components that implement one hook, in start order. Joining or leaving during
+    // the pass over it takes effect when the pass ends, so a pass never copies the list.
+    struct HookList {
+        explicit HookList(std::uint8_t hook) : hook(hook) {}
+        std::uint8_t hook;
+        std::vector<Component*> items;
+        std::vector<Component*> joining;
+        bool running = false;
+        bool leaving = false;  // some item stopped being live during the pass
+    };
     static bool ShouldBeLive(const Component& component);
+    static void Join(HookList& list, Component& component);
+    static void Leave(HookList& list, Component& component);
+    static void Run(HookList& list, void (Component::*hook)());
+    static void Settle(HookList& list);
     void Collect(Node& node, std::vector<Component*>& out) const;
     void AddBehaviour(Component& component);
     void RemoveBehaviour(Component& component);
@@ -76,7 +90,10 @@ private:
 
     Engine* engine;
     std::vector<std::shared_ptr<Node>> roots;
-    std::vector<Component*> behaviours;  // live components, sorted by start order, then creation
+    std::size_t liveCount = 0;
+    HookList fixedUpdates{Component::kFixedHook};
+    HookList updates{Component::kUpdateHook};
+    HookList lateUpdates{Component::kLateHook};
     std::vector<Component*> pendingStarts;
     std::vector<std::shared_ptr<Node>> pendingDestroys;
     std::vector<Node*> persistent;

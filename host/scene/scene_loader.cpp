@@ -301,7 +301,8 @@ void SceneLoader::ApplyOverrides(Node& node, const Json& overrides, LoadContext&
         }
         Component* target = nullptr;
         for (const auto& component : node.Components()) {
-            if (std::type_index(typeid(*component)) == type->type) {
+            const auto& held = *component;
+            if (std::type_index(typeid(held)) == type->type) {
                 target = component.get();
                 break;
             }

@@ -43,8 +43,8 @@ TEST(CommandLineInputTest, AFlagWithControlCharactersIsQuotedEscaped) {
     const auto dir = testing_support::FreshDataDir("control-flag");
     const auto errors = dir / "stderr.txt";
     const std::string command = std::string("'") + LAPIDARY_BINARY +
-                                "' \"$(printf '%s\\nflag\\033[2J' --bad)\" 2>'" +
-                                errors.string() + "'";
+                                "' \"$(printf '%s\\nflag\\033[2J' --bad)\" 2>'" + errors.string() +
+                                "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);

@@ -305,6 +305,28 @@ TEST(NavCrowdTest, AvoidingAgentsSeparateWhileUnavoidingOnesMayOverlap) {
     }
 }
 
+TEST(NavCrowdTest, ARaisedLimitTakesMoreAgentsAndKeepsThoseWalking) {
+    const NavMesh mesh = Hall({});
+    NavCrowd crowd(2);
+    crowd.Attach(mesh);
+    const AgentId walker = crowd.AddAgent({2, 0, 2}, AgentParams{});
+    EXPECT_GE(crowd.AddAgent({4, 0, 2}, AgentParams{}), 0);
+    EXPECT_EQ(crowd.AddAgent({6, 0, 2}, AgentParams{}), -1);
+    crowd.SetDestination(walker, {2, 0, 20});
+    for (int i = 0; i < 30; ++i) {
+        crowd.Update(kStep);
+    }
+    const glm::vec3 before = crowd.Position(walker);
+
+    crowd.SetMaxAgents(1);  // never below the agents it has
+    EXPECT_EQ(crowd.MaxAgents(), 2);
+    crowd.SetMaxAgents(500);
+    EXPECT_EQ(crowd.MaxAgents(), 500);
+    EXPECT_GE(crowd.AddAgent({6, 0, 2}, AgentParams{}), 0);
+    EXPECT_LT(glm::distance(crowd.Position(walker), before), 1e-3f);
+    EXPECT_GE(RunUntilArrived(crowd, {walker}, 10), 0);
+}
+
 TEST(NavCrowdTest, TheCrowdHasRoomForItsMaximumAndIgnoresUnknownAgents) {
     const NavMesh mesh = Hall({});
     NavCrowd crowd(3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,18 @@ private:
     void Note(const char* hook) {
         if (journal != nullptr) {
             journal->push_back(label + ":" + hook);
+        }
+    }
+};
+
+// In its update, switches other nodes off and on: the update pass must see each change as a
+// pass over a copy of the list would.
+class Switcher : public host::Component {
+public:
+    std::function<void()> action;
+    void Update() override {
+        if (action) {
+            action();
         }
     }
 };
@@ -112,6 +125,42 @@ TEST_F(SceneTest, InactiveNodesWakeWhenActivatedAndLaterInstancesStartBeforeFirs
     EXPECT_EQ(Take(), (Log{"inner:disable"}));
     engine->Frame();
     EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(SceneTest, ChangesDuringAnUpdatePassTakeEffectAsOnACopyOfTheList) {
+    host::Scene& scene = engine->GetScene();
+    auto* switcher = scene.CreateNode("switcher").AddComponent<Switcher>();
+    auto make = [&](const std::string& label) -> host::Node& {
+        host::Node& node = scene.CreateNode(label);
+        node.AddComponent<Recorder>()->label = label;
+        return node;
+    };
+    host::Node& off = make("off");
+    host::Node& blink = make("blink");
+    host::Node& late = make("late");
+    late.SetActive(false);
+    scene.CreateNode("plain").AddComponent<host::Component>();  // no hooks of its own
+    Take();
+    engine->Frame();
+    EXPECT_EQ(Take(), (Log{"off:start", "blink:start", "off:update", "blink:update"}));
+    const std::size_t live = scene.LiveComponentCount();
+
+    switcher->action = [&] {
+        off.SetActive(false);    // after us in the pass: not updated
+        blink.SetActive(false);  // off and on again: still updated, as it was in the list
+        blink.SetActive(true);
+        late.SetActive(true);  // joins after the pass: starts and updates next frame
+    };
+    engine->Frame();
+    EXPECT_EQ(Take(),
+              (Log{"off:disable", "blink:disable", "blink:enable", "late:enable", "blink:update"}));
+    EXPECT_EQ(scene.LiveComponentCount(), live);
+    switcher->action = nullptr;
+    engine->Frame();
+    EXPECT_EQ(Take(), (Log{"late:start", "blink:update", "late:update"}));
+    off.SetActive(true);  // back in its place by start order
+    engine->Frame();
+    EXPECT_EQ(Take(), (Log{"off:enable", "off:update", "blink:update", "late:update"}));
 }
 
 TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrameAndReferencesTellItIsGone) {

@@ -1,0 +1,156 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+namespace {
+
+bool ParseInteger(const std::string& text, std::int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: lapidary [options]\n"
+           "Plays in a window (Escape or closing the window quits); needs a display.\n"
+           "  --headless          run without a window (fixed frame time, deterministic)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of game time\n"
+           "  --seed N            seed of the random numbers (default 1)\n"
+           "  --data-dir DIR      where the save record and analytics go\n"
+           "                      (default $XDG_DATA_HOME/lapidary, else ~/.local/share/lapidary)\n"
+           "  --scene FILE        the scene to start (default the workshop)\n"
+           "  --script FILE       play a JSON list of steps with the joystick, then exit\n"
+           "  --report FILE       write a JSON report of the run at exit\n"
+           "  --autoplay          the player bot plays (a key or a touch takes over);\n"
+           "                      headless, it ends with 0 once everything is open and\n"
+           "                      with 1 at --seconds if not\n"
+           "  --check-invariants  after every frame check that no item or money is lost\n"
+           "                      or made; a broken law ends the run with 3\n"
+           "  --timeline FILE     write an SVG chart of the balance and every opening,\n"
+           "                      hire, upgrade and tutorial step at exit\n"
+           "  --screenshot FILE   save a PNG after the last frame or script step, then exit\n"
+           "  --camera overview   look at both halls from high above\n"
+           "  --size WxH          the window's size in pixels (default 540x960)\n"
+           "  --debug             enable the debug panel\n"
+           "  --profile           print frame time figures at exit\n"
+           "  --overlay           open the developer overlay (F1) from the start\n"
+           "  --assets DIR        the game's assets (default: found from the program's place;\n"
+           "                      LAPIDARY_ASSETS=DIR does the same)\n"
+           "  --write-icons DIR   render the desktop icons into DIR/<size>x<size>/apps, then exit\n"
+           "  --version           the version and the commit it was built from\n"
+           "  --help              this text\n"
+           "Without a display, run with --headless, or with SDL_VIDEODRIVER=offscreen to take\n"
+           "screenshots.\n";
+}
+
+std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args,
+                                              CommandLine& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&](std::string& text) -> bool {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            text = args[++i];
+            return true;
+        };
+        std::string text;
+        if (flag == "--help" || flag == "-h") {
+            out.help = true;
+        } else if (flag == "--version") {
+            out.version = true;
+        } else if (flag == "--headless") {
+            out.headless = true;
+        } else if (flag == "--debug") {
+            out.debug = true;
+        } else if (flag == "--profile") {
+            out.profile = true;
+        } else if (flag == "--overlay") {
+            out.overlay = true;
+        } else if (flag == "--autoplay") {
+            out.autoplay = true;
+        } else if (flag == "--check-invariants") {
+            out.checkInvariants = true;
+        } else if (flag == "--frames") {
+            std::int64_t frames = 0;
+            if (!value(text) || !ParseInteger(text, frames) || frames < 0) {
+                return "--frames needs a whole number of frames, 0 or more";
+            }
+            out.frames = frames;
+        } else if (flag == "--seconds") {
+            double seconds = 0;
+            if (!value(text) || !ParseNumber(text, seconds) || seconds < 0) {
+                return "--seconds needs a number of seconds, 0 or more";
+            }
+            out.seconds = seconds;
+        } else if (flag == "--seed") {
+            std::int64_t seed = 0;
+            if (!value(text) || !ParseInteger(text, seed) || seed < 0) {
+                return "--seed needs a whole number, 0 or more";
+            }
+            out.seed = static_cast<std::uint64_t>(seed);
+        } else if (flag == "--size") {
+            int width = 0;
+            int height = 0;
+            char extra = 0;
+            if (!value(text) ||
+                std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 64 ||
+                height < 64 || width > 16384 || height > 16384) {
+                return "--size needs WIDTHxHEIGHT in pixels, such as 960x540";
+            }
+            out.windowWidth = width;
+            out.windowHeight = height;
+        } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
+                   flag == "--report" || flag == "--screenshot" || flag == "--camera" ||
+                   flag == "--assets" || flag == "--write-icons" || flag == "--timeline") {
+            if (!value(text) || text.empty()) {
+                return flag + " needs a value";
+            }
+            if (flag == "--data-dir") {
+                out.dataDir = text;
+            } else if (flag == "--scene") {
+                out.scene = text;
+            } else if (flag == "--script") {
+                out.script = text;
+            } else if (flag == "--report") {
+                out.report = text;
+            } else if (flag == "--screenshot") {
+                out.screenshot = text;
+            } else if (flag == "--timeline") {
+                out.timeline = text;
+            } else if (flag == "--assets") {
+                out.assetsDir = text;
+            } else if (flag == "--write-icons") {
+                out.iconsDir = text;
+            } else if (text != "overview" && text != "player") {
+                return "--camera takes 'overview' or 'player'";
+            } else {
+                out.camera = text;
+            }
+        } else {
+            return "unknown option '" + flag + "' (see --help)";
+        }
+    }
+    if (out.autoplay && !out.script.empty()) {
+        return "--autoplay and --script would both hold the stick: give one of them";
+    }
+    return std::nullopt;
+}
+
+}  // namespace host

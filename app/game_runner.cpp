@@ -1,0 +1,215 @@
+#include "app/game_runner.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "host/app/asset_dir.h"
+#include "host/app/engine.h"
+#include "host/app/run_report.h"
+#include "host/app/script_player.h"
+#include "host/core/printable.h"
+#include "host/platform/window_runner.h"
+#include "host/scene/load_error.h"
+#include "host/store/data_dir.h"
+#include "host/store/data_dir_lock.h"
+
+namespace host {
+namespace {
+
+constexpr int exitBadInput = 2;
+constexpr int exitScriptFailed = 1;
+constexpr int exitCannotStart = 1;  // no display, or the data folder is another copy's
+constexpr int exitUnfinished = 1;
+
+EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesystem::path& assets,
+                                const std::filesystem::path& dataDir) {
+    EngineOptions engine;
+    engine.headless = options.headless;
+    engine.seed = options.seed;
+    engine.dataDir = dataDir;
+    engine.debug = options.debug;
+    engine.autoplay = options.autoplay;
+    engine.checkInvariants = options.checkInvariants;
+    engine.timeline = options.timeline;
+    engine.assetsDir = assets;
+    engine.sceneList = {assets / "scenes" / "workshop.json", assets / "scenes" / "showcase.json"};
+    if (!options.scene.empty()) {
+        engine.sceneList.front() = options.scene;
+    }
+    return engine;
+}
+
+WindowOptions MakeWindowOptions(const CommandLine& options) {
+    WindowOptions window;
+    window.windowWidth = options.windowWidth;
+    window.windowHeight = options.windowHeight;
+    window.overlay = options.overlay;
+    window.profile = options.profile;
+    window.camera = options.camera;
+    window.screenshot = options.screenshot;
+    window.frames = options.frames;
+    window.seconds = options.seconds;
+    return window;
+}
+
+bool ReachedLimit(const Engine& engine, const CommandLine& options) {
+    if (options.frames && engine.FrameCount() >= *options.frames) {
+        return true;
+    }
+    return options.seconds && engine.Time().frameTime + 1e-9 >= *options.seconds;
+}
+
+void SayCannotOpenWindow(const std::string& why) {
+    std::fprintf(stderr,
+                 "lapidary: %s; run with --headless (and --frames N or --script FILE) to play "
+                 "without one, or with SDL_VIDEODRIVER=offscreen to take screenshots\n",
+                 why.c_str());
+}
+
+int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) {
+    std::string error;
+    auto window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &error);
+    if (!window) {
+        SayCannotOpenWindow(error);
+        return exitCannotStart;
+    }
+    if (!window->WriteIcons(options.iconsDir, &error)) {
+        std::fprintf(stderr, "lapidary: cannot write the icons: %s\n", Printable(error).c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+GameRunner::GameRunner(std::filesystem::path executable, std::string version,
+                       std::vector<std::string> args)
+    : executable(std::move(executable)), version(std::move(version)), args(std::move(args)) {}
+
+int GameRunner::Run() {
+    CommandLine options;
+    if (auto error = CommandLine::Parse(args, options)) {
+        std::fprintf(stderr, "lapidary: %s\n", Printable(*error).c_str());
+        return exitBadInput;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("lapidary %s\n", version.c_str());
+        return 0;
+    }
+    const AssetDir assets = AssetDir::Find(options.assetsDir, executable);
+    if (assets.found.empty()) {
+        std::fprintf(stderr, "lapidary: %s\n", Printable(assets.Problem()).c_str());
+        return exitBadInput;
+    }
+    if (!options.iconsDir.empty()) {
+        return WriteIcons(options, assets.found);
+    }
+    try {
+        return Start(options, assets.found);
+    } catch (const LoadError& error) {
+        std::fprintf(stderr, "lapidary: %s\n", error.what());
+        return exitBadInput;
+    }
+}
+
+int GameRunner::Start(const CommandLine& options, const std::filesystem::path& assets) {
+    if (options.headless && !options.frames && !options.seconds && options.script.empty()) {
+        std::fputs("lapidary: headless runs need --frames, --seconds or --script\n", stderr);
+        return exitBadInput;
+    }
+    std::optional<ScriptPlayer> script;
+    if (!options.script.empty()) {
+        script = ScriptPlayer::FromFile(options.script);
+    }
+    // Held until the program ends. A folder that cannot even be made is no one else's either:
+    // the store says once that nothing will be saved, and the game plays on.
+    const std::filesystem::path dataDir =
+        options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    std::string why;
+    const DataDirLock lock = DataDirLock::Acquire(dataDir, &why);
+    if (lock.Result() == DataDirLock::Outcome::InUse) {
+        std::fprintf(stderr,
+                     "lapidary: the data folder %s is in use by another copy of the game; close "
+                     "it first, or start this one with another --data-dir\n",
+                     Printable(dataDir.string()).c_str());
+        return exitCannotStart;
+    }
+    // Before the engine, so that with no display nothing at all is written.
+    std::unique_ptr<WindowRunner> window;
+    if (!options.headless) {
+        window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &why);
+        if (!window) {
+            SayCannotOpenWindow(why);
+            return exitCannotStart;
+        }
+    }
+    Engine engine(MakeEngineOptions(options, assets, dataDir));
+    engine.LoadSceneFile(*engine.ScenePath(0));
+    if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
+        std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
+        return Finish(engine, options, {*invalid}, exitBadInput);
+    }
+    std::vector<std::string> errors;
+    const int code = window ? window->Run(engine, MakeWindowOptions(options), script, errors)
+                            : RunHeadless(engine, options, script, errors);
+    return Finish(engine, options, errors, code);
+}
+
+int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
+                            std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
+    while (!ReachedLimit(engine, options)) {
+        if (script) {
+            if (script->Finished() && !options.frames && !options.seconds) {
+                break;
+            }
+            script->Tick(engine);
+            if (script->Failed()) {
+                errors = script->Errors();
+                std::fprintf(stderr, "lapidary: %s\n", errors.back().c_str());
+                return script->FailedOnBadInput() ? exitBadInput : exitScriptFailed;
+            }
+        }
+        engine.Frame();
+        if (engine.Failure()) {
+            std::fprintf(stderr, "lapidary: %s\n", Printable(*engine.Failure()).c_str());
+            return exitBadInput;
+        }
+        if (const auto& exit = engine.PendingExit()) {
+            if (!exit->message.empty()) {
+                std::fprintf(exit->code == 0 ? stdout : stderr, "lapidary: %s\n",
+                             exit->message.c_str());
+            }
+            return exit->code;
+        }
+    }
+    if (options.autoplay) {
+        std::fprintf(stderr,
+                     "lapidary: autoplay: not everything is open after %.1f s of game time\n",
+                     engine.Time().frameTime);
+        return exitUnfinished;
+    }
+    return 0;
+}
+
+int GameRunner::Finish(Engine& engine, const CommandLine& options,
+                       const std::vector<std::string>& errors, int code) {
+    engine.RunEnding().Dispatch();
+    // What the game writes at the end (the timeline chart) may fail the run as well.
+    if (const auto& exit = engine.PendingExit(); exit && exit->code != 0 && code == 0) {
+        code = exit->code;
+    }
+    if (!options.report.empty() &&
+        !RunReport::Write(options.report, RunReport::Build(engine, errors))) {
+        std::fprintf(stderr, "lapidary: cannot write the report %s\n",
+                     Printable(options.report.string()).c_str());
+        return code != 0 ? code : 1;
+    }
+    return code;
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+#include "host/platform/gl/debug_line_pass.h"
+
+#include "host/platform/gl/render_shaders.h"
+
+namespace host {
+
+DebugLinePass::~DebugLinePass() {
+    if (vertexArray) {
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteBuffers(1, &vertexBuffer);
+    }
+}
+
+bool DebugLinePass::Init(std::string* error) {
+    const ShaderSource& source = LineShaderSource();
+    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
+                       source.fragment, error)) {
+        return false;
+    }
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void DebugLinePass::Draw(const std::vector<glm::vec3>& points, glm::vec4 color,
+                         const glm::mat4& viewProjection, RenderStats& stats) {
+    const std::size_t count = points.size() / 2 * 2;
+    if (count == 0) {
+        return;
+    }
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform4fv(program.Uniform("uColor"), 1, &color[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(glm::vec3)), points.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(vertexArray);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
+    glBindVertexArray(0);
+    stats.drawCalls += 1;
+}
+
+}  // namespace host

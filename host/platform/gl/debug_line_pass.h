@@ -1,0 +1,32 @@
+#pragma once
+// Host-internal (includes GL).
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "host/platform/gl/gl_api.h"
+#include "host/platform/gl/render_stats.h"
+#include "host/platform/gl/shader_program.h"
+
+namespace host {
+
+// Collider and navigation outlines, drawn over everything without depth so they show through.
+class DebugLinePass {
+public:
+    DebugLinePass() = default;
+    ~DebugLinePass();
+    DebugLinePass(const DebugLinePass&) = delete;
+    DebugLinePass& operator=(const DebugLinePass&) = delete;
+
+    bool Init(std::string* error);
+    // `points` holds pairs; an odd last point is ignored.
+    void Draw(const std::vector<glm::vec3>& points, glm::vec4 color,
+              const glm::mat4& viewProjection, RenderStats& stats);
+
+private:
+    ShaderProgram program;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,219 @@
+#include "host/platform/gl/icon_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
+#include <vector>
+
+#include "host/render/projection.h"
+
+namespace host {
+
+IconAtlas::~IconAtlas() {
+    if (texture) {
+        glDeleteTextures(1, &texture);
+    }
+    const GLuint framebuffers[] = {atlasFramebuffer, workFramebuffer};
+    if (atlasFramebuffer) {
+        glDeleteFramebuffers(2, framebuffers);
+    }
+    const GLuint renderbuffers[] = {workColor, workDepth};
+    if (workColor) {
+        glDeleteRenderbuffers(2, renderbuffers);
+    }
+}
+
+bool IconAtlas::Init(std::string* error) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const std::vector<unsigned char> clear(static_cast<std::size_t>(kSize) * kSize * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glGenFramebuffers(1, &atlasFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const bool atlasOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    // Icons are drawn at twice the cell size and filtered down, which smooths their edges
+    // without needing multisampled targets.
+    const int workSize = kCell * kSupersample;
+    glGenRenderbuffers(1, &workColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, workColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, workSize, workSize);
+    glGenRenderbuffers(1, &workDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, workDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, workSize, workSize);
+    glGenFramebuffers(1, &workFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, workFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, workColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, workDepth);
+    const bool workOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!atlasOk || !workOk) {
+        if (error) {
+            *error = "icon atlas: the driver refuses an offscreen framebuffer";
+        }
+        return false;
+    }
+    return true;
+}
+
+int IconAtlas::IconFor(const MeshData* mesh, const RenderLook& look) {
+    if (!mesh || mesh->indices.empty() || !texture) {
+        return -1;
+    }
+    const auto found = iconOf.find(mesh);
+    if (found != iconOf.end()) {
+        return found->second;
+    }
+    if (count >= kCapacity) {
+        return -1;
+    }
+    const int icon = count++;
+    iconOf.emplace(mesh, icon);
+    Render(*mesh, icon, look);
+    return icon;
+}
+
+bool IconAtlas::CellOf(int icon, Cell& cell) const {
+    if (icon < 0 || icon >= count) {
+        return false;
+    }
+    const glm::vec2 corner(static_cast<float>(icon % kColumns * kCell),
+                           static_cast<float>(icon / kColumns * kCell));
+    // GL stores the rendered picture bottom row first.
+    cell.topLeft = corner + glm::vec2(0.0f, kCell);
+    cell.bottomRight = corner + glm::vec2(kCell, 0.0f);
+    return true;
+}
+
+void IconAtlas::DrawFramed(const MeshData& mesh, int size, const RenderLook& look) {
+    const glm::vec3 centre = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    const float radius = std::max(glm::length(mesh.boundsMax - mesh.boundsMin) * 0.5f, 1e-3f);
+    // From the front, a little to the right and above: the way a shop shows its pieces.
+    const glm::vec3 forward = glm::normalize(glm::vec3(-0.55f, -0.6f, 1.0f));
+    CameraView camera;
+    camera.rotation = LookRotation(forward);
+    camera.position = centre - forward * (radius * 3.0f);
+    const glm::mat4 view = ViewMatrix(camera);
+
+    // Fit the picture to the mesh's silhouette box rather than its bounding sphere, so flat
+    // and tall items fill their cell alike.
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                              (corner & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                              (corner & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+        const glm::vec3 eye = glm::vec3(view * glm::vec4(local, 1.0f));
+        low = glm::min(low, eye);
+        high = glm::max(high, eye);
+    }
+    const glm::vec2 middle = (glm::vec2(low) + glm::vec2(high)) * 0.5f;
+    const float half = std::max(std::max(high.x - low.x, high.y - low.y) * 0.5f * 1.08f, 1e-3f);
+    const glm::mat4 projection =
+        glm::orthoRH_NO(middle.x - half, middle.x + half, middle.y - half, middle.y + half,
+                        std::max(-high.z - radius, 1e-3f), -low.z + radius);
+
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    batcher.Bind(projection * view, camera.position, look, false);
+    RenderStats ignored;
+    batcher.DrawOne(mesh, glm::mat4(1.0f), glm::vec4(1.0f), ignored);
+}
+
+void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
+    GLint previousViewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, previousViewport);
+
+    const int workSize = kCell * kSupersample;
+    glBindFramebuffer(GL_FRAMEBUFFER, workFramebuffer);
+    DrawFramed(mesh, workSize, look);
+
+    const int x = icon % kColumns * kCell;
+    const int y = icon / kColumns * kCell;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, workFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFramebuffer);
+    glBlitFramebuffer(0, 0, workSize, workSize, x, y, x + kCell, y + kCell, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+}
+
+std::vector<std::uint8_t> IconAtlas::Picture(const MeshData& mesh, int size,
+                                             const RenderLook& look) {
+    if (mesh.indices.empty() || size <= 0 || size > 4096) {
+        return {};
+    }
+    const int work = size * kSupersample;
+    GLuint renderbuffers[3] = {0, 0, 0};  // work colour, work depth, final colour
+    GLuint framebuffers[2] = {0, 0};      // work, final
+    glGenRenderbuffers(3, renderbuffers);
+    glGenFramebuffers(2, framebuffers);
+    const std::pair<GLenum, int> storage[3] = {
+        {GL_RGBA8, work}, {GL_DEPTH_COMPONENT24, work}, {GL_RGBA8, size}};
+    for (int i = 0; i < 3; ++i) {
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
+        glRenderbufferStorage(GL_RENDERBUFFER, storage[i].first, storage[i].second,
+                              storage[i].second);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers[2]);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffers[1]);
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+
+    std::vector<std::uint8_t> pixels;
+    if (complete) {
+        DrawFramed(mesh, work, look);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+        glBlitFramebuffer(0, 0, work, work, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[1]);
+        pixels.resize(static_cast<std::size_t>(size) * size * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(3, renderbuffers);
+
+    // GL reads bottom row first, and image files keep colour apart from coverage.
+    const std::size_t row = static_cast<std::size_t>(size) * 4;
+    std::vector<std::uint8_t> picture(pixels.size());
+    for (std::size_t y = 0; y < static_cast<std::size_t>(size) && !pixels.empty(); ++y) {
+        const std::uint8_t* from = &pixels[(static_cast<std::size_t>(size) - 1 - y) * row];
+        std::uint8_t* to = &picture[y * row];
+        for (std::size_t x = 0; x < row; x += 4) {
+            const int alpha = from[x + 3];
+            for (int c = 0; c < 3; ++c) {
+                to[x + c] = alpha == 0 ? 0
+                                       : static_cast<std::uint8_t>(std::min(
+                                             255, (from[x + c] * 255 + alpha / 2) / alpha));
+            }
+            to[x + 3] = static_cast<std::uint8_t>(alpha);
+        }
+    }
+    return picture;
+}
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+// Host-internal (includes GL).
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/platform/gl/gl_api.h"
+#include "host/platform/gl/mesh_batcher.h"
+#include "host/platform/gl/render_look.h"
+
+namespace host {
+
+// Item pictures for bubbles and counters, rendered from the item meshes themselves into cells
+// of one texture: a three-quarter view on a transparent background, premultiplied.
+class IconAtlas {
+public:
+    static constexpr int kCell = 128;
+    static constexpr int kColumns = 8;
+    static constexpr int kSize = kCell * kColumns;
+    static constexpr int kCapacity = kColumns * kColumns;
+
+    // Where an icon's picture lies in the atlas, in texels: the corners that belong at the
+    // top-left and bottom-right of the quad it is drawn on.
+    struct Cell {
+        glm::vec2 topLeft{0.0f};
+        glm::vec2 bottomRight{0.0f};
+    };
+
+    explicit IconAtlas(MeshBatcher& batcher) : batcher(batcher) {}
+    ~IconAtlas();
+    IconAtlas(const IconAtlas&) = delete;
+    IconAtlas& operator=(const IconAtlas&) = delete;
+
+    bool Init(std::string* error);
+    // Renders the mesh the first time it is asked for. -1 for a null or empty mesh, or once
+    // every cell is taken.
+    int IconFor(const MeshData* mesh, const RenderLook& look);
+    bool CellOf(int icon, Cell& cell) const;
+    // The same view of one mesh at any size, on its own: straight (not premultiplied) RGBA,
+    // top row first. Empty for an empty mesh or a size the driver refuses.
+    std::vector<std::uint8_t> Picture(const MeshData& mesh, int size, const RenderLook& look);
+    GLuint Texture() const { return texture; }
+    glm::vec2 Size() const { return glm::vec2(static_cast<float>(kSize)); }
+    int Count() const { return count; }
+
+private:
+    static constexpr int kSupersample = 2;
+
+    void Render(const MeshData& mesh, int icon, const RenderLook& look);
+    // Draws the mesh framed to fill a square viewport of `size` on the bound framebuffer.
+    void DrawFramed(const MeshData& mesh, int size, const RenderLook& look);
+
+    MeshBatcher& batcher;
+    GLuint texture = 0;
+    GLuint atlasFramebuffer = 0;
+    GLuint workFramebuffer = 0;
+    GLuint workColor = 0;
+    GLuint workDepth = 0;
+    int count = 0;
+    std::unordered_map<const MeshData*, int> iconOf;
+};
+
+}  // namespace host

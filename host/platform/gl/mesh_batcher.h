@@ -1,0 +1,67 @@
+#pragma once
+// Host-internal (includes GL).
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/platform/gl/gl_api.h"
+#include "host/platform/gl/render_look.h"
+#include "host/platform/gl/render_stats.h"
+#include "host/platform/gl/shader_program.h"
+#include "host/render/render_frame.h"
+
+namespace host {
+
+// Keeps one GPU copy of every MeshData it is shown and draws all instances of a mesh with a
+// single instanced call, lit by the mesh program it owns.
+class MeshBatcher {
+public:
+    MeshBatcher() = default;
+    ~MeshBatcher();
+    MeshBatcher(const MeshBatcher&) = delete;
+    MeshBatcher& operator=(const MeshBatcher&) = delete;
+
+    bool Init(std::string* error);
+    // Selects the mesh program and its camera and light; call before Draw or DrawOne.
+    void Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look, bool fog);
+    // Groups by mesh in order of first appearance, so a frame draws the same way every time.
+    void Draw(const std::vector<MeshInstance>& instances, RenderStats& stats);
+    void DrawOne(const MeshData& mesh, const glm::mat4& model, glm::vec4 tint, RenderStats& stats);
+    // Drops the GPU copy, for a mesh that is about to be freed or changed.
+    void Forget(const MeshData* mesh);
+    std::size_t CachedMeshCount() const { return meshes.size(); }
+
+private:
+    struct GpuMesh {
+        GLuint vertexArray = 0;
+        GLuint vertexBuffer = 0;
+        GLuint indexBuffer = 0;
+        GLsizei indexCount = 0;
+        std::size_t sourceVertices = 0;
+        std::size_t sourceIndices = 0;
+        bool drawable = false;
+    };
+    struct InstanceData {
+        glm::mat4 model;
+        glm::vec4 tint;
+    };
+
+    const GpuMesh* Prepare(const MeshData& mesh);
+    void Upload(const MeshData& mesh, GpuMesh& gpu);
+    static void Release(GpuMesh& gpu);
+    void DrawGroup(const GpuMesh& gpu, std::size_t first, std::size_t count, RenderStats& stats);
+
+    ShaderProgram program;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+    std::unordered_map<const MeshData*, GpuMesh> meshes;
+    // Reused every frame so batching allocates nothing once the scene has settled.
+    std::unordered_map<const MeshData*, std::size_t> groupOf;
+    std::vector<const MeshData*> groupMesh;
+    std::vector<std::size_t> groupStart;
+    std::vector<std::size_t> groupFill;
+    std::vector<InstanceData> sorted;
+};
+
+}  // namespace host

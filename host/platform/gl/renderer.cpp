@@ -1,0 +1,235 @@
+#include "host/platform/gl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/platform/gl/debug_line_pass.h"
+#include "host/platform/gl/font.h"
+#include "host/platform/gl/gl_api.h"
+#include "host/platform/gl/icon_atlas.h"
+#include "host/platform/gl/mesh_batcher.h"
+#include "host/platform/gl/png_file.h"
+#include "host/platform/gl/shadow_pass.h"
+#include "host/platform/gl/sparkle_pass.h"
+#include "host/platform/gl/ui_pass.h"
+#include "host/platform/gl/vignette_pass.h"
+#include "host/render/projection.h"
+
+namespace host {
+namespace {
+
+bool ValidDrawable(glm::ivec2 drawable) {
+    // Far beyond any real screen; keeps a corrupt size from asking for gigabytes of pixels.
+    constexpr int kLargest = 16384;
+    return drawable.x > 0 && drawable.y > 0 && drawable.x <= kLargest && drawable.y <= kLargest;
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    for (void* fence : frameFences) {
+        if (fence) {
+            glDeleteSync(static_cast<GLsync>(fence));
+        }
+    }
+}
+
+bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
+    auto fail = [error](const std::string& why) {
+        if (error) {
+            *error = "renderer: " + why;
+        }
+        return false;
+    };
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version) {
+        return fail("no OpenGL context is current");
+    }
+    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    deviceName = device ? device : "unknown";
+
+    std::string why;
+    font =
+        Font::Load(fontFile.empty() ? std::filesystem::path(LAPIDARY_FONT_PATH) : fontFile, &why);
+    if (!font) {
+        return fail(why);
+    }
+    meshes = std::make_unique<MeshBatcher>();
+    shadows = std::make_unique<ShadowPass>();
+    sparkles = std::make_unique<SparklePass>();
+    lines = std::make_unique<DebugLinePass>();
+    vignette = std::make_unique<VignettePass>();
+    icons = std::make_unique<IconAtlas>(*meshes);
+    ui = std::make_unique<UiPass>(*font);
+    const bool built = meshes->Init(&why) && shadows->Init(&why) && sparkles->Init(&why) &&
+                       lines->Init(&why) && vignette->Init(&why) && icons->Init(&why) &&
+                       ui->Init(&why);
+    if (!built) {
+        return fail(why);
+    }
+    ready = true;
+    return true;
+}
+
+void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale) {
+    stats = RenderStats{};
+    if (!ready || !ValidDrawable(drawable)) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);  // the mesh builder's winding is not ours to rely on
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
+    const glm::mat4 viewProjection =
+        ProjectionMatrix(frame.camera, aspect) * ViewMatrix(frame.camera);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    meshes->Bind(viewProjection, frame.camera.position, look, true);
+    meshes->Draw(frame.meshes, stats);
+
+    // Everything after the opaque meshes is tested against their depth but leaves it alone.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    shadows->Collect(frame, look);
+    shadows->Draw(viewProjection, look, stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    glBlendFunc(GL_ONE, GL_ONE);
+    sparkles->Draw(frame.sparkles, viewProjection, frame.camera, look, stats);
+
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    lines->Draw(frame.debugLines, frame.debugColor, viewProjection, stats);
+    vignette->Draw(look.vignette, stats);
+
+    ui->Draw(frame.ui, drawable, pixelScale, *icons, look, stats);
+
+    glDisable(GL_BLEND);
+    if (!frame.overlayMeshes.empty()) {
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        meshes->Bind(viewProjection, frame.camera.position, look, false);
+        meshes->Draw(frame.overlayMeshes, stats);
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_TRUE);
+    glUseProgram(0);
+}
+
+void Renderer::Finish() const {
+    if (ready) {
+        glFinish();
+    }
+}
+
+std::vector<std::uint8_t> Renderer::Picture(const MeshData& mesh, int size) {
+    if (!ready) {
+        return {};
+    }
+    return icons->Picture(mesh, size, look);
+}
+
+void Renderer::EndFrame() {
+    if (!ready) {
+        return;
+    }
+    void*& slot = frameFences[frameParity];
+    frameParity ^= 1;
+    if (slot) {
+        const auto fence = static_cast<GLsync>(slot);
+        constexpr GLuint64 kSecond = 1000000000;
+        // Flush on the first wait so the fence is sure to be reached; a second that passes
+        // only means a slow driver, so keep waiting rather than queue more behind it.
+        GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+        while (glClientWaitSync(fence, flags, kSecond) == GL_TIMEOUT_EXPIRED) {
+            flags = 0;
+        }
+        glDeleteSync(fence);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+std::vector<std::uint8_t> Renderer::ReadPixels(glm::ivec2 drawable) const {
+    if (!ready || !ValidDrawable(drawable)) {
+        return {};
+    }
+    const auto width = static_cast<std::size_t>(drawable.x);
+    const auto height = static_cast<std::size_t>(drawable.y);
+    std::vector<std::uint8_t> pixels(width * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, drawable.x, drawable.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL reads bottom row first; images (and the UI's coordinates) start at the top.
+    const std::size_t row = width * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (std::size_t y = 0; y < height / 2; ++y) {
+        std::uint8_t* top = &pixels[y * row];
+        std::uint8_t* bottom = &pixels[(height - 1 - y) * row];
+        std::memcpy(swap.data(), top, row);
+        std::memcpy(top, bottom, row);
+        std::memcpy(bottom, swap.data(), row);
+    }
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        pixels[i] = 255;  // the window is opaque whatever the blending left in alpha
+    }
+    return pixels;
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& path, glm::ivec2 drawable,
+                              std::string* error) const {
+    const std::vector<std::uint8_t> pixels = ReadPixels(drawable);
+    if (pixels.empty()) {
+        if (error) {
+            *error = "screenshot " + path.string() + ": nothing to read (renderer not ready or " +
+                     "empty drawable)";
+        }
+        return false;
+    }
+    return WritePng(path, drawable.x, drawable.y, pixels, error);
+}
+
+int Renderer::IconFor(const MeshData* mesh) {
+    if (!ready) {
+        return -1;
+    }
+    return icons->IconFor(mesh, look);
+}
+
+void Renderer::BuildIcons(const std::vector<const MeshData*>& list) {
+    for (const MeshData* mesh : list) {
+        IconFor(mesh);
+    }
+}
+
+void Renderer::PrepareText(const std::string& characters, float pixelSize, float pixelScale) {
+    if (ready) {
+        ui->Prepare(characters, pixelSize * pixelScale);
+    }
+}
+
+glm::vec2 Renderer::MeasureText(const std::string& text, float pixelSize) const {
+    return font ? font->Measure(text, pixelSize) : glm::vec2(0.0f);
+}
+
+void Renderer::Forget(const MeshData* mesh) {
+    if (meshes) {
+        meshes->Forget(mesh);
+    }
+}
+
+}  // namespace host

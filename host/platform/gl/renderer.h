@@ -1,0 +1,98 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/platform/gl/render_look.h"
+#include "host/platform/gl/render_stats.h"
+#include "host/render/render_frame.h"
+
+namespace host {
+
+class DebugLinePass;
+class Font;
+class IconAtlas;
+class MeshBatcher;
+class ShadowPass;
+class SparklePass;
+class UiPass;
+class VignettePass;
+
+// Draws a RenderFrame with OpenGL 3.3 core on the current context: lit instanced meshes,
+// contact shadows, sparkles, debug lines, then the UI on top. Create and use it while the
+// window's context is current, and destroy it before the window.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders and loads the UI font (empty: the system's DejaVu Sans); false with a
+    // message naming what failed.
+    bool Init(std::string* error, const std::filesystem::path& fontFile = {});
+    bool Ready() const { return ready; }
+
+    // Into the default framebuffer; `pixelScale` turns the frame's UI window pixels into
+    // drawable pixels. A zero-sized drawable (a minimised window) draws nothing.
+    void Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale);
+    const RenderStats& Stats() const { return stats; }
+    // Waits until the GPU has finished the frame (benchmarks; never needed to present).
+    void Finish() const;
+    // Call once per presented frame, after the swap. A driver that never blocks (no vsync,
+    // software rendering) would otherwise let frames pile up ahead of the GPU without bound,
+    // each holding its buffers: this waits for the frame before the last one, so at most two
+    // are ever in flight.
+    void EndFrame();
+
+    // The back buffer as the last Draw left it: call before the window swaps.
+    std::vector<std::uint8_t> ReadPixels(glm::ivec2 drawable) const;  // RGBA, top row first
+    bool SaveScreenshot(const std::filesystem::path& path, glm::ivec2 drawable,
+                        std::string* error = nullptr) const;
+
+    // An icon index for UiQuad::icon, rendering the mesh into the icon atlas the first time.
+    // -1 for a null or empty mesh, or when the atlas is full (64 icons).
+    int IconFor(const MeshData* mesh);
+    void BuildIcons(const std::vector<const MeshData*>& meshes);
+    // The icon view of one mesh at `size` pixels square: straight RGBA, top row first.
+    std::vector<std::uint8_t> Picture(const MeshData& mesh, int size);
+
+    // A glyph is baked the first frame it shows (about 2 ms for large text); loading code can
+    // bake the characters it knows are coming (digits, labels) here instead.
+    void PrepareText(const std::string& characters, float pixelSize, float pixelScale = 1.0f);
+
+    // The size in window pixels a UiText of this text and size takes.
+    glm::vec2 MeasureText(const std::string& text, float pixelSize) const;
+
+    const RenderLook& Look() const { return look; }
+    void SetLook(const RenderLook& value) { look = value; }
+
+    // Meshes are uploaded once and kept by address: call this before freeing or rebuilding one.
+    void Forget(const MeshData* mesh);
+
+    // "llvmpipe (LLVM 15...)" and the like, for logs.
+    const std::string& DeviceName() const { return deviceName; }
+
+private:
+    bool ready = false;
+    std::array<void*, 2> frameFences{};  // GLsync of the last two frames, by frame parity
+    std::size_t frameParity = 0;
+    RenderLook look;
+    RenderStats stats;
+    std::string deviceName;
+    // Declared before the passes, so it outlives the UI pass that lays text out with it.
+    std::unique_ptr<Font> font;
+    std::unique_ptr<MeshBatcher> meshes;
+    std::unique_ptr<ShadowPass> shadows;
+    std::unique_ptr<SparklePass> sparkles;
+    std::unique_ptr<DebugLinePass> lines;
+    std::unique_ptr<VignettePass> vignette;
+    std::unique_ptr<IconAtlas> icons;
+    std::unique_ptr<UiPass> ui;
+};
+
+}  // namespace host

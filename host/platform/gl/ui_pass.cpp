@@ -1,0 +1,206 @@
+#include "host/platform/gl/ui_pass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "host/platform/gl/render_shaders.h"
+
+namespace host {
+namespace {
+
+enum Kind : int { kFlat = 0, kIcon = 1, kText = 2, kTextRim = 3 };
+
+// Quads are grown by this many pixels so the anti-aliased half pixel outside a shape's edge
+// is still covered by geometry.
+constexpr float kBleed = 1.0f;
+constexpr float kLargestText = 2048.0f;
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+bool Finite(glm::vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+float FillCode(UiFill fill) {
+    switch (fill) {
+        case UiFill::Horizontal:
+            return 1.0f;
+        case UiFill::Radial:
+            return 2.0f;
+        case UiFill::None:
+            break;
+    }
+    return 0.0f;
+}
+
+}  // namespace
+
+UiPass::~UiPass() {
+    if (vertexArray) {
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteBuffers(1, &vertexBuffer);
+    }
+}
+
+bool UiPass::Init(std::string* error) {
+    const ShaderSource& source = UiShaderSource();
+    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
+                       source.fragment, error)) {
+        return false;
+    }
+    glyphs.Init();
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    const GLsizei stride = sizeof(Vertex);
+    const struct {
+        GLint size;
+        std::size_t offset;
+    } attributes[] = {{2, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)},
+                      {4, offsetof(Vertex, color)},    {2, offsetof(Vertex, local)},
+                      {4, offsetof(Vertex, shape)},    {4, offsetof(Vertex, mode)}};
+    for (GLuint index = 0; index < std::size(attributes); ++index) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, attributes[index].size, GL_FLOAT, GL_FALSE, stride,
+                              Offset(attributes[index].offset));
+    }
+    glBindVertexArray(0);
+    program.Use();
+    glUniform1i(program.Uniform("uIcons"), 0);
+    glUniform1i(program.Uniform("uFont"), 1);
+    return true;
+}
+
+void UiPass::Emit(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
+                  glm::vec4 color, glm::vec4 shape, glm::vec4 mode) {
+    const glm::vec2 centre = (min + max) * 0.5f;
+    const auto corner = [&](float u, float v) {
+        const glm::vec2 position(min.x + (max.x - min.x) * u, min.y + (max.y - min.y) * v);
+        const glm::vec2 uv(uvTopLeft.x + (uvBottomRight.x - uvTopLeft.x) * u,
+                           uvTopLeft.y + (uvBottomRight.y - uvTopLeft.y) * v);
+        return Vertex{position, uv, color, position - centre, shape, mode};
+    };
+    const Vertex topLeft = corner(0, 0);
+    const Vertex topRight = corner(1, 0);
+    const Vertex bottomRight = corner(1, 1);
+    const Vertex bottomLeft = corner(0, 1);
+    vertices.insert(vertices.end(),
+                    {topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
+}
+
+void UiPass::AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons) {
+    const glm::vec2 min = quad.min * scale;
+    const glm::vec2 max = quad.max * scale;
+    if (!Finite(min) || !Finite(max) || !(max.x > min.x) || !(max.y > min.y)) {
+        return;
+    }
+    const float amount =
+        std::isfinite(quad.fillAmount) ? std::clamp(quad.fillAmount, 0.0f, 1.0f) : 1.0f;
+    if (quad.fill != UiFill::None && amount <= 0.0f) {
+        return;
+    }
+    const glm::vec2 half = (max - min) * 0.5f;
+    const glm::vec4 shape(half, std::max(quad.cornerRadius * scale, 0.0f),
+                          std::max(quad.ringThickness * scale, 0.0f));
+    IconAtlas::Cell cell;
+    const bool icon = icons.CellOf(quad.icon, cell);
+    const glm::vec4 mode(icon ? kIcon : kFlat, FillCode(quad.fill), amount, 0.0f);
+    // The bleed border extends the picture's texture coordinates at the same rate.
+    const glm::vec2 texelsPerPixel = (cell.bottomRight - cell.topLeft) / (max - min);
+    const glm::vec2 bleed(kBleed);
+    Emit(min - bleed, max + bleed, cell.topLeft - bleed * texelsPerPixel,
+         cell.bottomRight + bleed * texelsPerPixel, quad.color, shape, mode);
+}
+
+void UiPass::AddText(const UiText& text, float scale) {
+    const float size = text.pixelSize * scale;
+    const glm::vec2 anchor = text.anchor * scale;
+    if (text.text.empty() || !(size >= 1.0f) || size > kLargestText || !Finite(anchor) ||
+        !Finite(text.pivot)) {
+        return;
+    }
+    const Font::Layout layout = font.LayOut(text.text, size, text.pivot.x);
+    const float bucket = FontAtlas::BucketFor(size);
+    const float stretch = size / bucket;
+    const float padding = static_cast<float>(FontAtlas::PaddingFor(bucket));
+    const float fieldScale = 255.0f * padding / 128.0f * stretch;
+    const float outline = std::min(std::max(1.0f, size * 0.12f), padding * stretch * 0.85f);
+    const glm::vec2 origin = anchor - text.pivot * layout.size;
+    // Every rim goes down before any fill: a glyph's rim reaches past its neighbour's edge.
+    const int passes = text.outline ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const bool rim = pass + 1 < passes;
+        const glm::vec4 mode(rim ? kTextRim : kText, 0.0f, outline, fieldScale);
+        for (const Font::PlacedGlyph& placed : layout.glyphs) {
+            const FontAtlas::Glyph* glyph = glyphs.Find(placed.glyph, bucket);
+            if (!glyph || !glyph->visible) {
+                continue;
+            }
+            const glm::vec2 min = origin + placed.pen + glyph->offset * stretch;
+            Emit(min, min + glyph->size * stretch, glyph->texelMin, glyph->texelMax, text.color,
+                 glm::vec4(0.0f), mode);
+        }
+    }
+}
+
+void UiPass::Prepare(const std::string& text, float drawablePixelSize) {
+    if (!(drawablePixelSize >= 1.0f) || drawablePixelSize > kLargestText) {
+        return;
+    }
+    const float bucket = FontAtlas::BucketFor(drawablePixelSize);
+    for (const Font::PlacedGlyph& placed : font.LayOut(text, bucket).glyphs) {
+        glyphs.Find(placed.glyph, bucket);
+    }
+    glyphs.Upload();
+}
+
+void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,
+                  const IconAtlas& icons, const RenderLook& look, RenderStats& stats) {
+    if (items.empty()) {
+        return;
+    }
+    const float scale = std::isfinite(pixelScale) && pixelScale > 0.0f ? pixelScale : 1.0f;
+    vertices.clear();
+    glyphs.BeginFrame();
+    for (const UiItem& item : items) {
+        if (const auto* quad = std::get_if<UiQuad>(&item.item)) {
+            AddQuad(*quad, scale, icons);
+        } else if (const auto* text = std::get_if<UiText>(&item.item)) {
+            AddText(*text, scale);
+        }
+    }
+    stats.uiItems = static_cast<int>(items.size());
+    if (vertices.empty()) {
+        return;
+    }
+    glyphs.Upload();
+    program.Use();
+    const glm::vec2 viewport(drawable);
+    glUniform2fv(program.Uniform("uViewport"), 1, &viewport[0]);
+    const glm::vec2 iconSize = icons.Size();
+    const glm::vec2 fontSize = glyphs.Size();
+    glUniform2fv(program.Uniform("uIconAtlasSize"), 1, &iconSize[0]);
+    glUniform2fv(program.Uniform("uFontAtlasSize"), 1, &fontSize[0]);
+    glUniform4fv(program.Uniform("uOutlineColor"), 1, &look.textOutlineColor[0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, icons.Texture());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, glyphs.Texture());
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    stats.drawCalls += 1;
+    stats.triangles += static_cast<std::int64_t>(vertices.size() / 3);
+}
+
+}  // namespace host

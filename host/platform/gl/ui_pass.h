@@ -1,0 +1,57 @@
+#pragma once
+// Host-internal (includes GL).
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "host/platform/gl/font.h"
+#include "host/platform/gl/font_atlas.h"
+#include "host/platform/gl/gl_api.h"
+#include "host/platform/gl/icon_atlas.h"
+#include "host/platform/gl/render_look.h"
+#include "host/platform/gl/render_stats.h"
+#include "host/platform/gl/shader_program.h"
+#include "host/render/render_frame.h"
+
+namespace host {
+
+// Screen-space quads, rings, bars, icons and text, in item order, in as few draws as the
+// textures allow (one, normally: icons and glyphs come from two atlases bound together).
+class UiPass {
+public:
+    explicit UiPass(const Font& font) : font(font), glyphs(font) {}
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    bool Init(std::string* error);
+    void Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,
+              const IconAtlas& icons, const RenderLook& look, RenderStats& stats);
+    // Bakes the glyphs of `text` at a drawable pixel size now rather than on first use.
+    void Prepare(const std::string& text, float drawablePixelSize);
+    const FontAtlas& Glyphs() const { return glyphs; }
+
+private:
+    struct Vertex {
+        glm::vec2 position;  // drawable pixels
+        glm::vec2 uv;        // atlas texels
+        glm::vec4 color;
+        glm::vec2 local;  // pixels from the quad's centre
+        glm::vec4 shape;  // half size, corner radius, ring thickness
+        glm::vec4 mode;   // kind, fill, fill amount or outline width, field scale
+    };
+
+    void AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons);
+    void AddText(const UiText& text, float scale);
+    void Emit(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
+              glm::vec4 color, glm::vec4 shape, glm::vec4 mode);
+
+    const Font& font;
+    FontAtlas glyphs;
+    ShaderProgram program;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    std::vector<Vertex> vertices;
+};
+
+}  // namespace host

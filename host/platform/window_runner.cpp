@@ -1,0 +1,308 @@
+#include "host/platform/window_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "host/app/engine.h"
+#include "host/app/script_player.h"
+#include "host/input/input_module.h"
+#include "host/platform/gl/png_file.h"
+#include "host/platform/gl/renderer.h"
+#include "host/platform/overlay/dev_overlay.h"
+#include "host/platform/overlay/scene_panel.h"
+#include "host/platform/sdl_audio.h"
+#include "host/platform/sdl_window.h"
+#include "host/presentation/desktop_icon.h"
+#include "host/presentation/frame_builder.h"
+#include "host/render/meshes/mesh_library.h"
+#include "host/sound/sounds.h"
+#include "host/store/key_value_store.h"
+#include "host/view/camera.h"
+
+namespace host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float longestFrame = 0.1f;  // a hitch never turns into a leap of the game clock
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
+}
+
+void UpdateScreen(Engine& engine, const SdlWindow& window) {
+    const glm::ivec2 size = window.WindowSize();
+    ScreenInfo& screen = engine.Screen();
+    const bool changed = screen.size != glm::vec2(size);
+    screen.size = glm::vec2(size);
+    screen.safeMin = glm::vec2(0);
+    screen.safeMax = screen.size;
+    screen.pixelScale = window.PixelScale();
+    if (changed) {
+        engine.ScreenResized().Dispatch();
+    }
+}
+
+// A red strip along the bottom edge, clear of the money counter and the joystick's usual
+// place at the centre.
+void AddNotSavingBanner(RenderFrame& frame, glm::vec2 screen) {
+    const float height = std::max(24.0f, screen.y * 0.035f);
+    UiQuad strip;
+    strip.min = {0.0f, screen.y - height};
+    strip.max = {screen.x, screen.y};
+    strip.color = {0.55f, 0.08f, 0.08f, 0.85f};
+    UiText text;
+    text.text = WindowRunner::kNotSavingText;
+    text.anchor = {screen.x * 0.5f, screen.y - height * 0.5f};
+    text.pixelSize = height * 0.7f;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    frame.ui.push_back(UiItem{strip});
+    frame.ui.push_back(UiItem{text});
+}
+
+// How long clearing and swapping alone take here: the floor under every frame's cost.
+std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, int count) {
+    std::vector<double> times;
+    RenderFrame empty;
+    for (int i = 0; i < count; ++i) {
+        const auto start = Clock::now();
+        renderer.Draw(empty, window.DrawableSize(), window.PixelScale());
+        window.Swap();
+        renderer.Finish();  // llvmpipe draws on its own threads: wait for it to be honest
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return times;
+}
+
+// The engine outlives the window run: its sounds must let go of the device before it closes.
+struct AudioAttachment {
+    Sounds& sounds;
+    AudioAttachment(Sounds& target, SoundOutput* output) : sounds(target) {
+        sounds.SetOutput(output);
+    }
+    ~AudioAttachment() { sounds.SetOutput(nullptr); }
+    AudioAttachment(const AudioAttachment&) = delete;
+    AudioAttachment& operator=(const AudioAttachment&) = delete;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
+                                                 const std::filesystem::path& fontFile,
+                                                 std::string* error) {
+    std::unique_ptr<WindowRunner> runner(new WindowRunner());
+    runner->window =
+        SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error);
+    if (!runner->window) {
+        return nullptr;
+    }
+    // On a processor-drawn context (a virtual display, a machine without GPU drivers)
+    // multisampling more than doubles the cost of every frame, which is the difference between
+    // keeping the display's rate and not. Screenshots keep their smooth edges: they wait.
+    if (options.screenshot.empty() && runner->window->SoftwareRendering()) {
+        runner->window.reset();
+        runner->window =
+            SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error, 0);
+        if (!runner->window) {
+            return nullptr;
+        }
+    }
+    runner->renderer = std::make_unique<Renderer>();
+    std::string why;
+    if (!runner->renderer->Init(&why, fontFile)) {
+        if (error) {
+            *error = "cannot start the renderer: " + why;
+        }
+        return nullptr;
+    }
+    std::vector<const MeshData*> icons;
+    for (const std::string& key : MeshLibrary::Keys()) {
+        icons.push_back(MeshLibrary::Find(key));
+    }
+    runner->renderer->BuildIcons(icons);
+    return runner;
+}
+
+WindowRunner::~WindowRunner() = default;
+
+bool WindowRunner::WriteIcons(const std::filesystem::path& dir, std::string* error) {
+    const MeshData* mesh = MeshLibrary::Find(DesktopIcon::kMesh);
+    if (mesh == nullptr) {
+        *error = std::string("no mesh called ") + DesktopIcon::kMesh;
+        return false;
+    }
+    for (const int size : DesktopIcon::kSizes) {
+        const int pieceSize = std::max(1, static_cast<int>(size * DesktopIcon::kPieceShare));
+        const std::vector<std::uint8_t> icon =
+            DesktopIcon::Compose(size, renderer->Picture(*mesh, pieceSize), pieceSize);
+        const std::string name = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = dir / name / "apps";
+        std::error_code made;
+        std::filesystem::create_directories(folder, made);
+        if (icon.empty() || !WritePng(folder / "lapidary.png", size, size, icon, error)) {
+            if (icon.empty()) {
+                *error = "the " + name + " icon could not be rendered";
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+int WindowRunner::Run(Engine& engine, const WindowOptions& options,
+                      std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
+    std::string error;
+    // No audio device is no fault: the game plays on in silence.
+    const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(nullptr);
+    const AudioAttachment attachedAudio(engine.GetSounds(), audio.get());
+    DevOverlay overlay;
+    ScenePanel scenePanel;
+    const bool overlayReady = overlay.Init(*window, &error);
+    if (overlayReady) {
+        overlay.AddPanel("Scene", [&] { scenePanel.Draw(engine); });
+        window->SetEventHook(
+            [&](const void* event) { return overlay.Visible() && overlay.HandleEvent(event); });
+        overlay.SetVisible(options.overlay);
+    }
+
+    FrameBuilder::Options view;
+    if (options.camera == "overview") {
+        view.cameraOverride = FrameBuilder::Overview(engine);
+        if (Camera* main = Camera::Main(engine.GetScene())) {
+            main->viewOverride = view.cameraOverride;
+        }
+    }
+    // Screenshots and scripted runs repeat exactly: they run on the fixed frame time.
+    const bool fixedTime = !options.screenshot.empty() || script.has_value();
+    // A picture is wanted as soon as it can be had; everything else shows at the display's
+    // rate, sleeping out the rest of each frame instead of drawing frames nobody sees.
+    const bool paced = options.screenshot.empty();
+    // A hair faster than the display: where vsync holds each swap until the display is ready,
+    // this schedule then always runs behind it and never sleeps a frame past its refresh (a
+    // 59.94 Hz display may call itself 59).
+    constexpr double kHeadroom = 1.02;
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / (window->RefreshRate() * kHeadroom)));
+    const bool endsWithScript = script && !options.frames && !options.seconds;
+    const auto lookup = [&](const MeshData* mesh) { return renderer->IconFor(mesh); };
+    std::vector<double> frameTimes;
+    auto last = Clock::now();
+    auto nextFrame = last;
+    int code = 0;
+    while (true) {
+        InputState& input = engine.Input().State();
+        window->PollEvents(input);
+        if (input.window.quitRequested || input.keys.escapePressed) {
+            break;  // saves are written as progress is made; the store drains its queue on close
+        }
+        if (input.keys.f1Pressed && overlayReady) {
+            overlay.Toggle();
+        }
+        const auto now = Clock::now();
+        const float realDt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (audio != nullptr) {
+            audio->SetPaused(window->Minimised());  // a game put away is a silent one
+        }
+        if (window->Minimised()) {
+            continue;  // the clock stands still; `last` keeps moving so nothing jumps on return
+        }
+        UpdateScreen(engine, *window);
+        if (script) {
+            script->Tick(engine);
+            if (script->Failed()) {
+                errors = script->Errors();
+                std::fprintf(stderr, "lapidary: %s\n", errors.back().c_str());
+                code = script->FailedOnBadInput() ? 2 : 1;
+                break;
+            }
+        }
+        const auto frameStart = Clock::now();
+        engine.Frame(fixedTime ? 0 : std::clamp(realDt, 0.001f, longestFrame));
+        if (engine.Failure()) {
+            std::fprintf(stderr, "lapidary: %s\n", engine.Failure()->c_str());
+            code = 2;
+            break;
+        }
+        if (const auto& exit = engine.PendingExit()) {
+            if (!exit->message.empty()) {
+                std::fprintf(exit->code == 0 ? stdout : stderr, "lapidary: %s\n",
+                             exit->message.c_str());
+            }
+            code = exit->code;
+            break;
+        }
+        view.debugShapes = overlay.Visible();
+        RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
+        if (!engine.Store().Saving()) {
+            AddNotSavingBanner(frame, engine.Screen().size);
+        }
+        renderer->Draw(frame, window->DrawableSize(), window->PixelScale());
+        if (overlay.Visible()) {
+            overlay.NewFrame();
+            overlay.Render();
+        }
+        const bool lastFrame =
+            (options.frames && engine.FrameCount() >= *options.frames) ||
+            (options.seconds && engine.Time().frameTime + 1e-9 >= *options.seconds) ||
+            (endsWithScript && script->Finished()) ||
+            (!script && !options.frames && !options.seconds && !options.screenshot.empty());
+        if (lastFrame && !options.screenshot.empty()) {
+            if (!renderer->SaveScreenshot(options.screenshot, window->DrawableSize(), &error)) {
+                std::fprintf(stderr, "lapidary: cannot save the screenshot: %s\n", error.c_str());
+                code = 1;
+            }
+        }
+        window->Swap();
+        if (options.profile) {
+            renderer->Finish();
+        }
+        renderer->EndFrame();
+        const double ms =
+            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        frameTimes.push_back(ms);
+        overlay.PushFrameTime(static_cast<float>(ms));
+        if (lastFrame) {
+            break;
+        }
+        if (paced) {
+            // A run that fell behind starts afresh rather than racing to catch up.
+            nextFrame += period;
+            const auto after = Clock::now();
+            if (nextFrame < after - period) {
+                nextFrame = after;
+            }
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    if (options.profile) {
+        const RenderStats stats = renderer->Stats();  // the scene's, before the empty frames
+        const std::vector<double> empty = MeasureEmptyFrames(*window, *renderer, 120);
+        const double scene = Median(frameTimes);
+        const double floor = Median(empty);
+        std::printf(
+            "frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms; "
+            "ratio %.2f; draw calls %d, triangles %lld on %s\n",
+            frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,
+            floor > 0 ? scene / floor : 0.0, stats.drawCalls,
+            static_cast<long long>(stats.triangles), renderer->DeviceName().c_str());
+    }
+    window->SetEventHook(nullptr);  // the overlay it calls is about to go
+    return code;
+}
+
+}  // namespace host

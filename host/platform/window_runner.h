@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class Engine;
+class Renderer;
+class ScriptPlayer;
+class SdlWindow;
+
+// What the program asks of the window (from its command line).
+struct WindowOptions {
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool overlay = false;
+    bool profile = false;
+    std::string camera;
+    std::filesystem::path screenshot;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+};
+
+// Runs the engine in a window: input from the window, one engine frame per displayed frame,
+// the scene and UI drawn, the developer overlay on F1, F11 for fullscreen, Escape or the
+// window's close button to quit. Minimising stops the game clock; it resumes without a jump.
+// Frames are paced to the display's rate, with at most two in flight on the GPU. A --script
+// run ends after its last step, like a headless one; with --screenshot the frame after the
+// last frame or script step is saved as a PNG and the program ends.
+class WindowRunner {
+public:
+    // Opens the window and its renderer before anything touches the data folder, so a machine
+    // with no display stops at once. nullptr and `error` when there is no window to be had.
+    static std::unique_ptr<WindowRunner> Open(const WindowOptions& options,
+                                              const std::filesystem::path& fontFile,
+                                              std::string* error);
+    ~WindowRunner();
+    WindowRunner(const WindowRunner&) = delete;
+    WindowRunner& operator=(const WindowRunner&) = delete;
+
+    // Returns the exit code; `errors` gathers script failures for the report.
+    int Run(Engine& engine, const WindowOptions& options, std::optional<ScriptPlayer>& script,
+            std::vector<std::string>& errors);
+
+    // Writes the desktop icon at every size as <dir>/<n>x<n>/apps/lapidary.png.
+    bool WriteIcons(const std::filesystem::path& dir, std::string* error);
+
+    // Shown over the game while saves fail, so a player is not surprised by lost progress.
+    static constexpr const char* kNotSavingText = "progress is not being saved";
+
+private:
+    WindowRunner() = default;
+    // Declared in this order so the renderer, which uses the window's context, goes first.
+    std::unique_ptr<SdlWindow> window;
+    std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace host
