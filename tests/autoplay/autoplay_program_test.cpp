@@ -21,7 +21,7 @@ namespace {
 #ifdef LAPIDARY_BINARY
 
 // The whole game from a new save takes the bot 11 145 s of game time with seed 1; the bound
-// leaves a fifth more for changes to the level or the bot's pace before it fails.
+// leaves about a sixth more for changes to the level or the bot's pace before it fails.
 constexpr const char* kBound = "13000";
 
 struct GameRun {
