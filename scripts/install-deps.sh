@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game, its tests and benchmarks build on, and the tools of
-# the source checks (clang-format) and of the web compile check (emscripten).
+# Installs the Debian 12 packages the game, its tests and benchmarks build on. With --tests, also
+# the tools of the source checks (clang-format) and of the web compile check (emscripten), which
+# a player who only builds and plays does not need.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
+tools=""
+[ "${1:-}" != "--tests" ] || tools="clang-format emscripten"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 echo "Installing the Debian packages Lapidary builds on (compiler, SDL2, Box2D, Recast, ...); the first time takes a few minutes."
@@ -11,6 +14,5 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config git \
   libbox2d-dev librecast-dev libimgui-dev nlohmann-json3-dev libsdl2-dev libglm-dev libstb-dev \
   fonts-dejavu-core libgl-dev libegl-dev libgl1-mesa-dri libglx-mesa0 \
-  libgtest-dev libgmock-dev libbenchmark-dev \
-  clang-format emscripten >/dev/null
+  libgtest-dev libgmock-dev libbenchmark-dev ${tools} >/dev/null
 echo "The packages are installed."

@@ -2,7 +2,7 @@
 # Builds the game and its tests and runs the tests headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ -n "${LAPIDARY_DEPS_INSTALLED:-}" ] || bash scripts/install-deps.sh
+[ -n "${LAPIDARY_DEPS_INSTALLED:-}" ] || bash scripts/install-deps.sh --tests
 cmake --preset release >/dev/null
 # The benchmarks are built and run on their own (see bench/); the tests need the game and
 # the test binary only.

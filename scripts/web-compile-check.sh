@@ -9,7 +9,7 @@ out="${LAPIDARY_WEB_CHECK_DIR:-$root/build/web-check}"
 jobs="${LAPIDARY_WEB_CHECK_JOBS:-$(nproc)}"
 
 command -v emcc >/dev/null || {
-    echo "web-compile-check: emcc not found (scripts/install-deps.sh installs emscripten)" >&2
+    echo "web-compile-check: emcc not found (scripts/install-deps.sh --tests installs emscripten)" >&2
     exit 1
 }
 

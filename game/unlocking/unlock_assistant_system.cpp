@@ -17,6 +17,7 @@
 #include "unlocking/price_text.h"
 #include "unlocking/unlock_assistant_component.h"
 #include "world/extensions.h"
+#include "world/money_place.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/vibration_signal.h"
@@ -284,30 +285,16 @@ std::shared_ptr<AssistantUIData> UnlockAssistantSystem::LivePanelOf(
 }
 
 Ravlo::ResourceAmountData* UnlockAssistantSystem::MoneyEntry() {
-    if (player == nullptr || moneyData < 0) {
-        return nullptr;
-    }
-    std::vector<Ravlo::ResourceAmountData>& resources = player->resources;
-    const auto index = static_cast<std::size_t>(moneyData);
-    if (index >= resources.size() || resources[index].Type != ResourceType::Money) {
+    Ravlo::ResourceAmountData* money = MoneyPlace::At(player.get(), moneyData);
+    if (money == nullptr) {
         moneyData = -1;
-        return nullptr;
     }
-    return &resources[index];
+    return money;
 }
 
 bool UnlockAssistantSystem::FindMoney() {
-    moneyData = -1;
-    if (player == nullptr) {
-        return false;
-    }
-    for (std::size_t i = 0; i < player->resources.size(); ++i) {
-        if (player->resources[i].Type == ResourceType::Money) {
-            moneyData = static_cast<int>(i);
-            return true;
-        }
-    }
-    return false;
+    moneyData = MoneyPlace::Find(player.get());
+    return moneyData >= 0;
 }
 
 void UnlockAssistantSystem::AddReportSection() {

@@ -15,6 +15,7 @@
 #include "host/tween/tween_engine.h"
 #include "unlocking/unlock_location_component.h"
 #include "world/extensions.h"
+#include "world/money_place.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/vibration_signal.h"
@@ -86,17 +87,7 @@ void UnlockLocationSystem::TriggerEnterCheck(host::Node& other) {
     }
     nextUpdate = 0;
     unlockComponent = other.GetComponentInParent<UnlockLocationComponent>();
-    resourceAmountData = -1;
-    if (player == nullptr) {
-        return;
-    }
-    const std::vector<Ravlo::ResourceAmountData>& resources = player->resources;
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (resources[i].Type == ResourceType::Money) {
-            resourceAmountData = static_cast<int>(i);
-            return;
-        }
-    }
+    resourceAmountData = MoneyPlace::Find(player.get());
 }
 
 void UnlockLocationSystem::TriggerStayCheck(host::Node& other) {
@@ -110,15 +101,7 @@ void UnlockLocationSystem::TriggerStayCheck(host::Node& other) {
 }
 
 Ravlo::ResourceAmountData* UnlockLocationSystem::MoneyEntry() const {
-    if (player == nullptr || resourceAmountData < 0) {
-        return nullptr;
-    }
-    std::vector<Ravlo::ResourceAmountData>& resources = player->resources;
-    const auto index = static_cast<std::size_t>(resourceAmountData);
-    if (index >= resources.size() || resources[index].Type != ResourceType::Money) {
-        return nullptr;
-    }
-    return &resources[index];
+    return MoneyPlace::At(player.get(), resourceAmountData);
 }
 
 void UnlockLocationSystem::ZoneCheck() {

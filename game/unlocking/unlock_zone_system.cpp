@@ -18,6 +18,7 @@
 #include "unlocking/unlockable_object.h"
 #include "world/effect_signal.h"
 #include "world/extensions.h"
+#include "world/money_place.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/vibration_signal.h"
@@ -98,17 +99,7 @@ void UnlockZoneSystem::TriggerEnterCheck(host::Node& other) {
     }
     nextUpdate = 0;
     unlockComponent = other.GetComponentInParent<UnlockableObject>();
-    resourceAmountData = -1;
-    if (player == nullptr) {
-        return;
-    }
-    const std::vector<Ravlo::ResourceAmountData>& resources = player->resources;
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (resources[i].Type == ResourceType::Money) {
-            resourceAmountData = static_cast<int>(i);
-            return;
-        }
-    }
+    resourceAmountData = MoneyPlace::Find(player.get());
 }
 
 void UnlockZoneSystem::TriggerStayCheck(host::Node& other) {
@@ -122,15 +113,7 @@ void UnlockZoneSystem::TriggerStayCheck(host::Node& other) {
 }
 
 Ravlo::ResourceAmountData* UnlockZoneSystem::MoneyEntry() const {
-    if (player == nullptr || resourceAmountData < 0) {
-        return nullptr;
-    }
-    std::vector<Ravlo::ResourceAmountData>& resources = player->resources;
-    const auto index = static_cast<std::size_t>(resourceAmountData);
-    if (index >= resources.size() || resources[index].Type != ResourceType::Money) {
-        return nullptr;
-    }
-    return &resources[index];
+    return MoneyPlace::At(player.get(), resourceAmountData);
 }
 
 void UnlockZoneSystem::ZoneCheck() {

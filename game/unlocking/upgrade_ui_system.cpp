@@ -16,6 +16,7 @@
 #include "unlocking/upgrade_component.h"
 #include "world/character_component.h"
 #include "world/extensions.h"
+#include "world/money_place.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/upgrade_signal.h"
@@ -266,28 +267,11 @@ void UpgradeUISystem::BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, ho
 }
 
 int UpgradeUISystem::FindMoney() const {
-    if (player == nullptr) {
-        return -1;
-    }
-    const std::vector<Ravlo::ResourceAmountData>& resources = player->resources;
-    for (std::size_t i = 0; i < resources.size(); ++i) {
-        if (resources[i].Type == ResourceType::Money) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    return MoneyPlace::Find(player.get());
 }
 
 Ravlo::ResourceAmountData* UpgradeUISystem::MoneyEntry() const {
-    if (player == nullptr || moneyData < 0) {
-        return nullptr;
-    }
-    std::vector<Ravlo::ResourceAmountData>& resources = player->resources;
-    const auto index = static_cast<std::size_t>(moneyData);
-    if (index >= resources.size() || resources[index].Type != ResourceType::Money) {
-        return nullptr;
-    }
-    return &resources[index];
+    return MoneyPlace::At(player.get(), moneyData);
 }
 
 LAPIDARY_REGISTER_COMPONENT(UpgradeUISystem, "UpgradeUISystem")
