@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 
 namespace Ravlo {
@@ -16,6 +18,20 @@ public:
     static int SaturatingStep(int start, int plus, int level) {
         return Saturate(static_cast<std::int64_t>(start) +
                         static_cast<std::int64_t>(plus) * static_cast<std::int64_t>(level));
+    }
+
+    // The rotation whose forward is the horizontal part of `direction`, for walkers turning to
+    // face a point; false when it has no horizontal part (standing right on the point).
+    static bool HorizontalLook(glm::vec3 direction, glm::quat& out) {
+        direction.y = 0;
+        if (glm::dot(direction, direction) < 1e-8f) {
+            return false;
+        }
+        const glm::vec3 forward = glm::normalize(direction);
+        const glm::vec3 up(0, 1, 0);
+        const glm::vec3 right = glm::normalize(glm::cross(up, forward));
+        out = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
+        return true;
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/scene/node.h"
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr float sameGoal = 1e-3f;  // goals nearer than this are the same goal
-
-// The rotation whose forward is the horizontal part of `direction`; none when it has none.
-bool HorizontalLook(glm::vec3 direction, glm::quat& out) {
-    direction.y = 0;
-    if (glm::dot(direction, direction) < 1e-8f) {
-        return false;
-    }
-    const glm::vec3 forward = glm::normalize(direction);
-    const glm::vec3 up(0, 1, 0);
-    const glm::vec3 right = glm::normalize(glm::cross(up, forward));
-    out = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
-    return true;
-}
 
 }  // namespace
 
@@ -85,7 +73,7 @@ bool AssistantSystem::WalkStep(AssistantData& assistant, float speed, const char
 void AssistantSystem::Face(AssistantData& assistant, glm::vec3 point) {
     host::Node* node = assistant.Transform.Get();
     glm::quat look;
-    if (node == nullptr || !HorizontalLook(point - node->Position(), look)) {
+    if (node == nullptr || !Ravlo::MathExtensions::HorizontalLook(point - node->Position(), look)) {
         return;
     }
     if (std::abs(glm::dot(node->Rotation(), look)) > 1 - 1e-6f) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/tween/tween_engine.h"
@@ -11,20 +12,6 @@
 #include "world/extensions.h"
 
 namespace {
-
-// The rotation whose forward is the horizontal direction `direction`; none for a direction
-// with no horizontal part (standing right on the point).
-bool HorizontalLook(glm::vec3 direction, glm::quat& out) {
-    direction.y = 0;
-    if (glm::dot(direction, direction) < 1e-8f) {
-        return false;
-    }
-    const glm::vec3 forward = glm::normalize(direction);
-    const glm::vec3 up(0, 1, 0);
-    const glm::vec3 right = glm::normalize(glm::cross(up, forward));
-    out = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
-    return true;
-}
 
 // Settings reach the walker only when they change: pushing them every frame costs a crowd
 // update per customer for nothing.
@@ -222,7 +209,7 @@ void PeopleQueueSystem::WalkTo(PeopleData& person, glm::vec3 goal, const char* a
 void PeopleQueueSystem::FaceQueuePoint(PeopleData& person, const host::Node& queuePoint) {
     host::Node& node = *person.Transform.Get();
     glm::quat look;
-    if (!HorizontalLook(queuePoint.Position() - node.Position(), look)) {
+    if (!Ravlo::MathExtensions::HorizontalLook(queuePoint.Position() - node.Position(), look)) {
         return;
     }
     // Already facing it: a turn to where it stands would only cost a tween a frame.
