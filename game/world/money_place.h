@@ -1,7 +1,7 @@
 #pragma once
 
 namespace Ravlo {
-struct PlayerData;
+class PlayerData;
 struct ResourceAmountData;
 }  // namespace Ravlo
 
