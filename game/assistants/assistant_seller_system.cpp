@@ -223,27 +223,9 @@ host::Routine AssistantSellerSystem::Payment(host::ComponentRef<CashboxComponent
 }
 
 void AssistantSellerSystem::LayMoney(CashboxComponent& desk, const host::NodeRef& startPoint) {
-    const ResourceData* money = game != nullptr ? MoneyLayout::MoneyResource(*game) : nullptr;
-    if (money == nullptr || !money->Prefab) {
-        return;
+    if (game != nullptr) {
+        MoneyLayout::Lay(GetEngine(), *game, desk, startPoint, moneyFlightTime);
     }
-    host::Engine& engine = GetEngine();
-    host::Node& node = engine.Instantiate(money->Prefab);
-    ItemComponent* item = node.GetComponent<ItemComponent>();
-    if (item == nullptr) {
-        engine.Destroy(node);
-        return;
-    }
-    const host::Node* start = startPoint.Get();
-    node.SetPosition(start != nullptr ? start->Position() : desk.GetNode().Position());
-    node.SetParent(&MoneyLayout::NextPoint(desk.MoneyPointList(), desk.MoneyList(), desk.GetNode()),
-                   true);
-    ItemFlight::Fly(*item, 5, moneyFlightTime, 1, 1, [laid = node.Ref()] {
-        if (host::Node* target = laid.Get()) {
-            ItemFlight::StopTweens(*target);
-        }
-    });
-    desk.MoneyList().emplace_back(item);
 }
 
 LAPIDARY_REGISTER_COMPONENT(AssistantSellerSystem, "AssistantSellerSystem")

@@ -184,28 +184,7 @@ host::Routine CashboxWorkSystem::Payment(host::ComponentRef<CashboxComponent> de
 }
 
 void CashboxWorkSystem::LayMoney(CashboxComponent& desk, const host::NodeRef& startPoint) {
-    const ResourceData* money = MoneyLayout::MoneyResource(*game);
-    if (money == nullptr || !money->Prefab) {
-        return;
-    }
-    host::Engine& engine = GetEngine();
-    host::Node& node = engine.Instantiate(money->Prefab);
-    ItemComponent* item = node.GetComponent<ItemComponent>();
-    if (item == nullptr) {
-        engine.Destroy(node);
-        return;
-    }
-    const host::Node* start = startPoint.Get();
-    node.SetPosition(start != nullptr ? start->Position() : desk.GetNode().Position());
-    node.SetParent(&MoneyLayout::NextPoint(desk.MoneyPointList(), desk.MoneyList(), desk.GetNode()),
-                   true);
-    const host::NodeRef laid = node;
-    Extensions::MoveItem(*item, 5, cooldown / 2.25f, 1, 1)->OnComplete([laid] {
-        if (host::Node* target = laid.Get()) {
-            target->GetScene().GetEngine().Tweens().Kill(*target);
-        }
-    });
-    desk.MoneyList().push_back(item);
+    MoneyLayout::Lay(GetEngine(), *game, desk, startPoint, cooldown / 2.25f);
 }
 
 void CashboxWorkSystem::Leave(CashboxComponent& desk, const std::shared_ptr<PeopleData>& customer) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "host/app/engine.h"
+#include "production/item_flight.h"
+#include "sales/cashbox_component.h"
+
 host::Node& MoneyLayout::NextPoint(const std::vector<host::NodeRef>& points, const Money& money,
                                    host::Node& fallback) {
     const std::size_t count = money.size();
@@ -40,4 +44,27 @@ const ResourceData* MoneyLayout::MoneyResource(const Ravlo::GameData& game) {
         }
     }
     return nullptr;
+}
+
+void MoneyLayout::Lay(host::Engine& engine, const Ravlo::GameData& game, CashboxComponent& desk,
+                      const host::NodeRef& startPoint, float flightTime) {
+    const ResourceData* money = MoneyResource(game);
+    if (money == nullptr || !money->Prefab) {
+        return;
+    }
+    host::Node& node = engine.Instantiate(money->Prefab);
+    ItemComponent* item = node.GetComponent<ItemComponent>();
+    if (item == nullptr) {
+        engine.Destroy(node);
+        return;
+    }
+    const host::Node* start = startPoint.Get();
+    node.SetPosition(start != nullptr ? start->Position() : desk.GetNode().Position());
+    node.SetParent(&NextPoint(desk.MoneyPointList(), desk.MoneyList(), desk.GetNode()), true);
+    ItemFlight::Fly(*item, 5, flightTime, 1, 1, [laid = node.Ref()] {
+        if (host::Node* target = laid.Get()) {
+            ItemFlight::StopTweens(*target);
+        }
+    });
+    desk.MoneyList().emplace_back(item);
 }

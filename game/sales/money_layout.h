@@ -7,6 +7,11 @@
 #include "host/scene/node_ref.h"
 #include "world/item_component.h"
 
+class CashboxComponent;
+namespace host {
+class Engine;
+}
+
 // How money lies on a desk or a pack and how fast it is picked up: item j rests on money
 // point j while there are points left, otherwise on the item one full row below it (j - N),
 // so the points become columns filled in turn.
@@ -23,4 +28,8 @@ public:
     static float PickUpInterval(float cooldown, int left);
     // The first money entry of the resource data, which gives the money item template.
     static const ResourceData* MoneyResource(const Ravlo::GameData& game);
+    // One money item of a payment: made at `startPoint` (the desk when it is gone), flown in
+    // `flightTime` onto the desk's next place and added to its money.
+    static void Lay(host::Engine& engine, const Ravlo::GameData& game, CashboxComponent& desk,
+                    const host::NodeRef& startPoint, float flightTime);
 };
