@@ -13,8 +13,8 @@ DebugLinePass::~DebugLinePass() {
 
 bool DebugLinePass::Init(std::string* error) {
     const ShaderSource& source = LineShaderSource();
-    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
-                       source.fragment, error)) {
+    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
+                       error)) {
         return false;
     }
     glGenVertexArrays(1, &vertexArray);

@@ -29,8 +29,8 @@ MeshBatcher::~MeshBatcher() {
 
 bool MeshBatcher::Init(std::string* error) {
     const ShaderSource& source = MeshShaderSource();
-    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
-                       source.fragment, error)) {
+    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
+                       error)) {
         return false;
     }
     if (!instanceBuffer) {

@@ -145,7 +145,8 @@ std::vector<std::uint8_t> Renderer::Picture(const MeshData& mesh, int size) {
 }
 
 void Renderer::EndFrame() {
-    if (!ready) {
+    // WebGL never lets a page block on a fence, and the browser paces its frames itself.
+    if (!ready || kGlesContext) {
         return;
     }
     void*& slot = frameFences[frameParity];

@@ -19,6 +19,10 @@ public:
 
     static const char* DesktopVersionLine() { return "#version 330 core\n"; }
     static const char* EsVersionLine() { return "#version 300 es\n"; }
+    // The line for the context this build draws on.
+    static const char* VersionLine() {
+        return kGlesContext ? EsVersionLine() : DesktopVersionLine();
+    }
 
     // `name` only labels the error messages.
     bool Build(const std::string& name, const std::string& versionLine,

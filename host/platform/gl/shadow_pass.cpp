@@ -21,8 +21,8 @@ float HeightFade(float height) {
 
 bool ShadowPass::Init(std::string* error) {
     const ShaderSource& source = ShadowShaderSource();
-    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
-                       source.fragment, error)) {
+    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
+                       error)) {
         return false;
     }
     quad.Create();

@@ -10,8 +10,8 @@ namespace {}  // namespace
 
 bool SparklePass::Init(std::string* error) {
     const ShaderSource& source = SparkleShaderSource();
-    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
-                       source.fragment, error)) {
+    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
+                       error)) {
         return false;
     }
     quad.Create();

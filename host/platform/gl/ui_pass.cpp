@@ -47,8 +47,8 @@ UiPass::~UiPass() {
 
 bool UiPass::Init(std::string* error) {
     const ShaderSource& source = UiShaderSource();
-    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
-                       source.fragment, error)) {
+    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
+                       error)) {
         return false;
     }
     glyphs.Init();

@@ -12,8 +12,8 @@ VignettePass::~VignettePass() {
 
 bool VignettePass::Init(std::string* error) {
     const ShaderSource& source = VignetteShaderSource();
-    if (!program.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
-                       source.fragment, error)) {
+    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
+                       error)) {
         return false;
     }
     glGenVertexArrays(1, &vertexArray);

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+
+#include "host/sound/sound_kind.h"
+#include "host/sound/sound_output.h"
+
+namespace host {
+
+// The game's sounds through the page's Web Audio context: every effect and the background loop
+// are synthesised once, at a fixed rate, and handed to the browser as buffers it plays
+// by itself. Browsers keep a page silent until the player first touches it, so the context is
+// started on that first touch, click or key; sounds asked for before it are not heard.
+class WebAudio : public SoundOutput {
+public:
+    static constexpr int kMaxVoices = 12;  // the oldest voice gives way to a new one
+
+    // nullptr when the browser has no Web Audio: the game plays on in silence.
+    static std::unique_ptr<WebAudio> Open();
+    ~WebAudio() override;
+    WebAudio(const WebAudio&) = delete;
+    WebAudio& operator=(const WebAudio&) = delete;
+
+    void Play(SoundKind kind) override;
+    void SetMusic(bool playing) override;
+    // A tab in the background is silent; sounds go on from where they were.
+    void SetPaused(bool on);
+
+private:
+    WebAudio() = default;
+    bool paused = false;
+};
+
+}  // namespace host

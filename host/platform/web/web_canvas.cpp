@@ -1,0 +1,115 @@
+#include "host/platform/web/web_canvas.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/platform/gl/gl_api.h"
+
+namespace host {
+namespace {
+
+// env(safe-area-inset-*) is only readable through layout: a fixed, invisible probe padded by
+// the insets reports them as its computed padding.
+// clang-format off
+EM_JS(void, lapidary_safe_area, (const char* selector, float* out), {
+    let probe = document.getElementById("lapidary-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "lapidary-safe-area";
+        probe.style.cssText =
+            "position:fixed;top:0;left:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) " +
+            "env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    const style = getComputedStyle(probe);
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const rect = canvas ? canvas.getBoundingClientRect()
+                        : {left : 0, top : 0, right : innerWidth, bottom : innerHeight};
+    const top = parseFloat(style.paddingTop) || 0;
+    const right = parseFloat(style.paddingRight) || 0;
+    const bottom = parseFloat(style.paddingBottom) || 0;
+    const left = parseFloat(style.paddingLeft) || 0;
+    // The insets are measured from the viewport's edges; the canvas may sit inside them.
+    HEAPF32[(out >> 2) + 0] = Math.max(0, left - rect.left);
+    HEAPF32[(out >> 2) + 1] = Math.max(0, top - rect.top);
+    HEAPF32[(out >> 2) + 2] = Math.max(0, rect.right - (innerWidth - right));
+    HEAPF32[(out >> 2) + 3] = Math.max(0, rect.bottom - (innerHeight - bottom));
+});
+// clang-format on
+
+}  // namespace
+
+std::unique_ptr<WebCanvas> WebCanvas::Create(std::string* error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_TRUE;
+    attributes.antialias = EM_TRUE;
+    attributes.premultipliedAlpha = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kSelector, &attributes);
+    if (context <= 0) {
+        if (error) {
+            *error = "this browser offers no WebGL2";
+        }
+        return nullptr;
+    }
+    emscripten_webgl_make_context_current(context);
+    std::unique_ptr<WebCanvas> canvas(new WebCanvas());
+    canvas->context = context;
+    canvas->FitToPage();
+    return canvas;
+}
+
+WebCanvas::~WebCanvas() {
+    if (context > 0) {
+        emscripten_webgl_destroy_context(context);
+    }
+}
+
+bool WebCanvas::FitToPage() {
+    double cssWidth = 0;
+    double cssHeight = 0;
+    emscripten_get_element_css_size(kSelector, &cssWidth, &cssHeight);
+    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const glm::ivec2 wanted{std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),
+                            std::max(1, static_cast<int>(std::lround(cssHeight * ratio)))};
+    const glm::vec2 css{static_cast<float>(cssWidth), static_cast<float>(cssHeight)};
+    if (wanted == drawable && css == size) {
+        return false;
+    }
+    emscripten_set_canvas_element_size(kSelector, wanted.x, wanted.y);
+    drawable = wanted;
+    size = css;
+    pixelScale = css.x > 0 ? static_cast<float>(wanted.x) / css.x : 1.0f;
+    return true;
+}
+
+void WebCanvas::SafeArea(glm::vec2& min, glm::vec2& max) const {
+    float insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    lapidary_safe_area(kSelector, insets);
+    min = {insets[0], insets[1]};
+    max = glm::max(min, size - glm::vec2(insets[2], insets[3]));
+}
+
+bool WebCanvas::Hidden() const {
+    EmscriptenVisibilityChangeEvent status;
+    if (emscripten_get_visibility_status(&status) != EMSCRIPTEN_RESULT_SUCCESS) {
+        return false;
+    }
+    return status.hidden != 0;
+}
+
+std::string WebCanvas::DeviceName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
+}  // namespace host

@@ -1,0 +1,44 @@
+#pragma once
+#include <emscripten/html5.h>
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace host {
+
+// The page's canvas with its WebGL2 context. The page lays the canvas out (a portrait column
+// filling the screen); this keeps its drawing buffer at that size times the device pixel ratio,
+// so the game draws one pixel per screen pixel on any phone.
+class WebCanvas {
+public:
+    static constexpr const char* kSelector = "#canvas";
+
+    // nullptr and `error` when the browser offers no WebGL2.
+    static std::unique_ptr<WebCanvas> Create(std::string* error);
+    ~WebCanvas();
+    WebCanvas(const WebCanvas&) = delete;
+    WebCanvas& operator=(const WebCanvas&) = delete;
+
+    // Matches the drawing buffer to the canvas's laid-out size; true when that changed.
+    bool FitToPage();
+    glm::ivec2 DrawableSize() const { return drawable; }
+    // The canvas in CSS pixels: the game's window pixels.
+    glm::vec2 Size() const { return size; }
+    float PixelScale() const { return pixelScale; }
+    // The part of the canvas clear of notches and rounded corners (the page's safe-area
+    // insets), in CSS pixels from the canvas's top-left corner.
+    void SafeArea(glm::vec2& min, glm::vec2& max) const;
+    // The tab is in the background (or the phone's screen is off).
+    bool Hidden() const;
+    std::string DeviceName() const;
+
+private:
+    WebCanvas() = default;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    glm::ivec2 drawable{0};
+    glm::vec2 size{0.0f};
+    float pixelScale = 1.0f;
+};
+
+}  // namespace host

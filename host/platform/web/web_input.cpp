@@ -1,0 +1,190 @@
+#include "host/platform/web/web_input.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstring>
+
+#include "host/platform/web/web_canvas.h"
+
+namespace host {
+namespace {
+
+const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+const char* const kDocument = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+
+// Mouse moves and releases are followed over the whole page, so a drag that leaves the canvas
+// still ends; their client coordinates are turned into the canvas's own.
+// clang-format off
+EM_JS(void, lapidary_canvas_origin, (const char* selector, float* out), {
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const rect = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
+    HEAPF32[(out >> 2) + 0] = rect.left;
+    HEAPF32[(out >> 2) + 1] = rect.top;
+});
+// clang-format on
+
+glm::vec2 OnCanvas(const EmscriptenMouseEvent& event) {
+    float origin[2] = {0, 0};
+    lapidary_canvas_origin(WebCanvas::kSelector, origin);
+    return {static_cast<float>(event.clientX) - origin[0],
+            static_cast<float>(event.clientY) - origin[1]};
+}
+
+bool* KeyFor(const char* code, InputState::Keys& keys) {
+    struct Binding {
+        const char* code;
+        bool InputState::Keys::*key;
+    };
+    static constexpr Binding kBindings[] = {
+        {"KeyW", &InputState::Keys::w},         {"KeyA", &InputState::Keys::a},
+        {"KeyS", &InputState::Keys::s},         {"KeyD", &InputState::Keys::d},
+        {"ArrowUp", &InputState::Keys::up},     {"ArrowDown", &InputState::Keys::down},
+        {"ArrowLeft", &InputState::Keys::left}, {"ArrowRight", &InputState::Keys::right},
+    };
+    for (const Binding& binding : kBindings) {
+        if (std::strcmp(code, binding.code) == 0) {
+            return &(keys.*binding.key);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+WebInput::WebInput() {
+    const char* canvas = WebCanvas::kSelector;
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, &WebInput::OnTouch);
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, &WebInput::OnMouse);
+    emscripten_set_mousemove_callback(kDocument, this, EM_TRUE, &WebInput::OnMouse);
+    emscripten_set_mouseup_callback(kDocument, this, EM_TRUE, &WebInput::OnMouse);
+    emscripten_set_keydown_callback(kWindow, this, EM_TRUE, &WebInput::OnKey);
+    emscripten_set_keyup_callback(kWindow, this, EM_TRUE, &WebInput::OnKey);
+    emscripten_set_blur_callback(kWindow, this, EM_TRUE, &WebInput::OnBlur);
+    emscripten_set_resize_callback(kWindow, this, EM_TRUE, &WebInput::OnResize);
+}
+
+WebInput::~WebInput() {
+    const char* canvas = WebCanvas::kSelector;
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(kDocument, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(kDocument, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(kWindow, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
+    emscripten_set_blur_callback(kWindow, nullptr, EM_TRUE, nullptr);
+    emscripten_set_resize_callback(kWindow, nullptr, EM_TRUE, nullptr);
+}
+
+void WebInput::Poll(InputState& input) {
+    input = pending;
+    pending.BeginFrame();
+}
+
+void WebInput::ReleaseAll() {
+    const bool wasDown = pending.pointer.down;
+    pending.keys = InputState::Keys{};
+    pending.pointer.down = false;
+    pending.pointer.released = pending.pointer.released || wasDown;
+    fingerActive = false;
+    fingerId = -1;
+}
+
+EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    static_cast<WebInput*>(self)->Touch(type, *event);
+    return EM_TRUE;  // no scroll, no zoom, no mouse echo of the touch
+}
+
+EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    static_cast<WebInput*>(self)->Mouse(type, *event);
+    // Presses on the canvas are the game's (no text selection, no drag of the image); moves and
+    // releases elsewhere on the page stay the page's too.
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    return static_cast<WebInput*>(self)->Key(type, *event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebInput::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebInput*>(self)->ReleaseAll();
+    return EM_FALSE;
+}
+
+EM_BOOL WebInput::OnResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<WebInput*>(self)->pending.window.resized = true;
+    return EM_FALSE;
+}
+
+void WebInput::Touch(int type, const EmscriptenTouchEvent& event) {
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
+        activated = true;  // where browsers grant the page sound
+    }
+    InputState::Pointer& pointer = pending.pointer;
+    for (int i = 0; i < event.numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event.touches[i];
+        if (!touch.isChanged) {
+            continue;
+        }
+        const bool first = type == EMSCRIPTEN_EVENT_TOUCHSTART && !fingerActive && !pointer.down;
+        if (!first && !(fingerActive && touch.identifier == fingerId)) {
+            continue;
+        }
+        // A touch keeps its first target, so these stay the canvas's coordinates even when the
+        // finger slides off it.
+        pointer.position = {static_cast<float>(touch.targetX), static_cast<float>(touch.targetY)};
+        pointer.touch = true;
+        if (first) {
+            fingerActive = true;
+            fingerId = touch.identifier;
+            pointer.down = true;
+            pointer.pressed = true;
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+            fingerActive = false;
+            fingerId = -1;
+            pointer.down = false;
+            pointer.released = true;
+        }
+    }
+}
+
+void WebInput::Mouse(int type, const EmscriptenMouseEvent& event) {
+    InputState::Pointer& pointer = pending.pointer;
+    if (fingerActive) {
+        return;
+    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        pointer.position = OnCanvas(event);
+        return;
+    }
+    if (event.button != 0) {
+        return;
+    }
+    activated = true;
+    pointer.position = OnCanvas(event);
+    pointer.touch = false;
+    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    if (down && !pointer.down) {
+        pointer.pressed = true;
+    } else if (!down && pointer.down) {
+        pointer.released = true;
+    }
+    pointer.down = down;
+}
+
+bool WebInput::Key(int type, const EmscriptenKeyboardEvent& event) {
+    bool* key = KeyFor(event.code, pending.keys);
+    if (key == nullptr) {
+        return false;  // the browser's own keys (reload, zoom, developer tools) stay its own
+    }
+    activated = true;
+    *key = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    return true;
+}
+
+}  // namespace host

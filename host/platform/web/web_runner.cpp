@@ -1,0 +1,187 @@
+#include "host/platform/web/web_runner.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "host/app/engine.h"
+#include "host/input/input_module.h"
+#include "host/platform/gl/renderer.h"
+#include "host/platform/web/web_audio.h"
+#include "host/platform/web/web_canvas.h"
+#include "host/platform/window_runner.h"
+#include "host/render/meshes/mesh_library.h"
+#include "host/sound/sounds.h"
+#include "host/store/key_value_store.h"
+#include "host/view/camera.h"
+
+namespace host {
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a hitch never turns into a leap of the game clock
+constexpr std::size_t kKeptFrameTimes = 600;
+
+// The page shows the message on its error line (and the console keeps it).
+// clang-format off
+EM_JS(void, lapidary_page_error, (const char* text), {
+    const message = UTF8ToString(text);
+    if (typeof Module.lapidaryError == "function") {
+        Module.lapidaryError(message);
+    } else {
+        console.error(message);
+    }
+});
+// clang-format on
+
+// The page hides its loading line, and its clock says how long the first picture took.
+// clang-format off
+EM_JS(void, lapidary_page_first_frame, (), {
+    if (typeof Module.lapidaryFirstFrame == "function") {
+        Module.lapidaryFirstFrame();
+    }
+});
+// clang-format on
+
+// A red strip along the bottom edge, as on the desktop.
+void AddNotSavingBanner(RenderFrame& frame, glm::vec2 screen) {
+    const float height = std::max(24.0f, screen.y * 0.035f);
+    UiQuad strip;
+    strip.min = {0.0f, screen.y - height};
+    strip.max = {screen.x, screen.y};
+    strip.color = {0.55f, 0.08f, 0.08f, 0.85f};
+    UiText text;
+    text.text = WindowRunner::kNotSavingText;
+    text.anchor = {screen.x * 0.5f, screen.y - height * 0.5f};
+    text.pixelSize = height * 0.7f;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    frame.ui.push_back(UiItem{strip});
+    frame.ui.push_back(UiItem{text});
+}
+
+}  // namespace
+
+std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile,
+                                           std::string* error) {
+    std::unique_ptr<WebRunner> runner(new WebRunner());
+    runner->canvas = WebCanvas::Create(error);
+    if (!runner->canvas) {
+        return nullptr;
+    }
+    runner->renderer = std::make_unique<Renderer>();
+    std::string why;
+    if (!runner->renderer->Init(&why, fontFile)) {
+        if (error) {
+            *error = "cannot start the renderer: " + why;
+        }
+        return nullptr;
+    }
+    std::vector<const MeshData*> icons;
+    for (const std::string& key : MeshLibrary::Keys()) {
+        icons.push_back(MeshLibrary::Find(key));
+    }
+    runner->renderer->BuildIcons(icons);
+    runner->audio = WebAudio::Open();  // none is no fault: the game plays on in silence
+    return runner;
+}
+
+WebRunner::~WebRunner() {
+    if (engine != nullptr) {
+        emscripten_cancel_main_loop();
+        emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
+        engine->GetSounds().SetOutput(nullptr);
+    }
+}
+
+void WebRunner::Start(Engine& target, const WebOptions& wanted) {
+    engine = &target;
+    options = wanted;
+    if (options.camera == "overview") {
+        view.cameraOverride = FrameBuilder::Overview(target);
+        if (Camera* main = Camera::Main(target.GetScene())) {
+            main->viewOverride = view.cameraOverride;
+        }
+    }
+    target.GetSounds().SetOutput(audio.get());
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &WebRunner::OnVisibility);
+    last = emscripten_get_now();
+    // 0 frames a second: on the browser's animation frames, which stop while the tab is hidden.
+    emscripten_set_main_loop_arg(&WebRunner::FrameCallback, this, 0, EM_FALSE);
+}
+
+void WebRunner::FrameCallback(void* self) {
+    static_cast<WebRunner*>(self)->Frame();
+}
+
+EM_BOOL WebRunner::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
+    auto* runner = static_cast<WebRunner*>(self);
+    const bool hidden = event->hidden != 0;
+    if (runner->audio) {
+        runner->audio->SetPaused(hidden);
+    }
+    if (hidden) {
+        runner->input.ReleaseAll();  // the finger lifts where this page cannot see it
+    } else {
+        runner->last = emscripten_get_now();  // the time away is not game time
+    }
+    return EM_FALSE;
+}
+
+void WebRunner::UpdateScreen() {
+    const bool resized = canvas->FitToPage();
+    ScreenInfo& screen = engine->Screen();
+    if (!resized && !engine->Input().State().window.resized && framesDrawn > 0) {
+        return;
+    }
+    screen.size = canvas->Size();
+    canvas->SafeArea(screen.safeMin, screen.safeMax);
+    screen.pixelScale = canvas->PixelScale();
+    engine->ScreenResized().Dispatch();
+}
+
+void WebRunner::Frame() {
+    if (stopped) {
+        return;
+    }
+    const double now = emscripten_get_now();
+    const float realDt = static_cast<float>((now - last) / 1000.0);
+    last = now;
+    if (canvas->Hidden()) {
+        return;  // some browsers still ask for a frame or two as a tab goes
+    }
+    input.Poll(engine->Input().State());
+    UpdateScreen();
+    engine->Frame(std::clamp(realDt, 0.001f, kLongestFrame));
+    if (engine->Failure()) {
+        Stop(*engine->Failure());
+        return;
+    }
+    if (const auto& exit = engine->PendingExit()) {
+        Stop(exit->message.empty() ? "the game has ended" : exit->message);
+        return;
+    }
+    RenderFrame frame = FrameBuilder::Build(
+        *engine, view, [this](const MeshData* mesh) { return renderer->IconFor(mesh); });
+    if (!engine->Store().Saving()) {
+        AddNotSavingBanner(frame, engine->Screen().size);
+    }
+    renderer->Draw(frame, canvas->DrawableSize(), canvas->PixelScale());
+    if (options.profile) {
+        renderer->Finish();
+    }
+    haptics.Update(engine->GetHaptics());
+    if (frameTimes.size() >= kKeptFrameTimes) {
+        frameTimes.erase(frameTimes.begin());
+    }
+    frameTimes.push_back(emscripten_get_now() - now);
+    if (framesDrawn++ == 0) {
+        lapidary_page_first_frame();
+    }
+}
+
+void WebRunner::Stop(const std::string& message) {
+    stopped = true;
+    emscripten_cancel_main_loop();
+    lapidary_page_error(("lapidary: " + message).c_str());
+}
+
+}  // namespace host

@@ -1,0 +1,135 @@
+#include "host/platform/web/web_test_hook.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "host/app/engine.h"
+#include "host/platform/web/web_runner.h"
+#include "host/scene/node.h"
+#include "host/scene/scene.h"
+#include "host/store/key_value_store.h"
+
+namespace host {
+namespace {
+
+// The page calls in from JavaScript, outside any C++ caller, so what it reads is held here.
+struct Hooked {
+    Engine* engine = nullptr;
+    const WebRunner* runner = nullptr;
+    std::string playerTag;
+    std::string key;
+    std::optional<std::string> record;
+    float position[2] = {0, 0};
+    double stats[3] = {0, 0, 0};
+};
+
+Hooked& Current() {
+    static Hooked hooked;
+    return hooked;
+}
+
+// clang-format off
+EM_JS(void, lapidary_hook_install, (), {
+    const hook = window.lapidary = window.lapidary || {};
+    hook.playerPosition = () => {
+        const at = _lapidary_hook_player();
+        return at ? {x : HEAPF32[at >> 2], z : HEAPF32[(at >> 2) + 1]} : null;
+    };
+    hook.record = (key) => {
+        const bytes = lengthBytesUTF8(key) + 1;
+        stringToUTF8(key, _lapidary_hook_key(bytes), bytes);
+        const text = _lapidary_hook_record();
+        return text ? UTF8ToString(text) : null;
+    };
+    hook.frames = () => _lapidary_hook_frames();
+    hook.frameStats = () => {
+        const at = _lapidary_hook_frame_stats() >> 3;
+        return {count : HEAPF64[at], median : HEAPF64[at + 1], p99 : HEAPF64[at + 2]};
+    };
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, lapidary_hook_remove, (), {
+    const hook = window.lapidary;
+    if (hook) {
+        for (const name of ["playerPosition", "record", "frames", "frameStats"]) {
+            delete hook[name];
+        }
+    }
+});
+// clang-format on
+
+}  // namespace
+
+void WebTestHook::Install(Engine& engine, const WebRunner& runner, std::string playerTag) {
+    Hooked& hooked = Current();
+    hooked.engine = &engine;
+    hooked.runner = &runner;
+    hooked.playerTag = std::move(playerTag);
+    lapidary_hook_install();
+}
+
+void WebTestHook::Remove() {
+    lapidary_hook_remove();
+    Current() = Hooked{};
+}
+
+}  // namespace host
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const float* lapidary_hook_player() {
+    host::Hooked& hooked = host::Current();
+    if (hooked.engine == nullptr) {
+        return nullptr;
+    }
+    const host::Node* player = hooked.engine->GetScene().FindWithTag(hooked.playerTag);
+    if (player == nullptr) {
+        return nullptr;
+    }
+    const glm::vec3 position = player->Position();
+    hooked.position[0] = position.x;
+    hooked.position[1] = position.z;
+    return hooked.position;
+}
+
+EMSCRIPTEN_KEEPALIVE char* lapidary_hook_key(int bytes) {
+    host::Hooked& hooked = host::Current();
+    hooked.key.assign(static_cast<std::size_t>(std::max(bytes, 1)), '\0');
+    return hooked.key.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lapidary_hook_record() {
+    host::Hooked& hooked = host::Current();
+    if (hooked.engine == nullptr) {
+        return nullptr;
+    }
+    const std::string key(hooked.key.c_str());  // up to the terminator the page wrote
+    hooked.record = hooked.engine->Store().GetString(key);
+    return hooked.record ? hooked.record->c_str() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE double lapidary_hook_frames() {
+    const host::Hooked& hooked = host::Current();
+    return hooked.runner ? static_cast<double>(hooked.runner->FramesDrawn()) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE const double* lapidary_hook_frame_stats() {
+    host::Hooked& hooked = host::Current();
+    std::vector<double> times;
+    if (hooked.runner != nullptr) {
+        times = hooked.runner->FrameTimes();
+    }
+    std::sort(times.begin(), times.end());
+    const std::size_t n = times.size();
+    hooked.stats[0] = static_cast<double>(n);
+    hooked.stats[1] = n ? times[n / 2] : 0.0;
+    hooked.stats[2] = n ? times[std::min(n - 1, n * 99 / 100)] : 0.0;
+    return hooked.stats;
+}
+
+}  // extern "C"

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+namespace host {
+
+class Engine;
+class WebRunner;
+
+// What the page tells its tests, as window.lapidary:
+//   playerPosition()  {x, z} of the node tagged as the player, or null
+//   record(key)       the store's text for the key, or null
+//   frames()          frames drawn so far
+//   frameStats()      {count, median, p99} of the recent frames' cost, in milliseconds
+// The page's own loading code adds firstFrameMs, the page's clock when the first frame was drawn.
+class WebTestHook {
+public:
+    static void Install(Engine& engine, const WebRunner& runner, std::string playerTag);
+    static void Remove();
+};
+
+}  // namespace host

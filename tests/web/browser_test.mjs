@@ -1,0 +1,228 @@
+// The web build in a real browser: Debian's chromium, headless, drawing WebGL2 on SwiftShader,
+// driven over its DevTools protocol by puppeteer-core. The page is served from 127.0.0.1 and
+// played as a phone would play it: with touch, at two device pixels to the CSS pixel.
+//
+//   node tests/web/browser_test.mjs [BUILD_DIR]     (default build/web)
+//
+// puppeteer-core is installed from this folder's package.json and lock into
+// BUILD_DIR/browser-test/ the first time. CHROMIUM names another browser binary. The
+// screenshot of the workshop is left at BUILD_DIR/browser-test/workshop.png.
+import { after, before, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { createRequire } from "node:module";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const buildDir = path.resolve(process.argv[2] || path.join(here, "..", "..", "build", "web"));
+const workDir = path.join(buildDir, "browser-test");
+const viewport = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const startTimeoutMs = 30000;
+
+function loadPuppeteer() {
+  fs.mkdirSync(workDir, { recursive: true });
+  const installed = path.join(workDir, "node_modules", "puppeteer-core", "package.json");
+  const lock = fs.readFileSync(path.join(here, "package-lock.json"), "utf8");
+  const copiedLock = path.join(workDir, "package-lock.json");
+  if (!fs.existsSync(installed) || !fs.existsSync(copiedLock) ||
+      fs.readFileSync(copiedLock, "utf8") !== lock) {
+    fs.copyFileSync(path.join(here, "package.json"), path.join(workDir, "package.json"));
+    fs.writeFileSync(copiedLock, lock);
+    const npm = spawnSync("npm", ["ci", "--ignore-scripts", "--no-audit", "--no-fund"],
+      { cwd: workDir, stdio: ["ignore", "inherit", "inherit"] });
+    if (npm.status !== 0) {
+      throw new Error(`npm ci in ${workDir} failed`);
+    }
+  }
+  return createRequire(path.join(workDir, "package.json"))("puppeteer-core");
+}
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+};
+
+// Only the build's own files, never a path that climbs out of it.
+function serve(root) {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, "http://127.0.0.1");
+    const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) ||
+        !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-store",
+    });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, "127.0.0.1", () => resolve(server));
+  });
+}
+
+// Enough of PNG to count what a screenshot shows: 8-bit RGB or RGBA, not interlaced.
+function decodePng(buffer) {
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString("ascii", offset + 4, offset + 8);
+    const body = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === "IHDR") {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      assert.equal(body[8], 8, "8-bit screenshot");
+      channels = { 2: 3, 6: 4 }[body[9]];
+      assert.ok(channels, "RGB or RGBA screenshot");
+    } else if (type === "IDAT") {
+      data.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(width * height * 3);
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? line[x - channels] : 0;
+      const b = previous[x];
+      const c = x >= channels ? previous[x - channels] : 0;
+      const p = a + b - c;
+      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
+        ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
+      line[x] = (line[x] + [0, a, b, (a + b) >> 1, paeth][filter]) & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      line.copy(pixels, (y * width + x) * 3, x * channels, x * channels + 3);
+    }
+    previous = line;
+  }
+  return { width, height, pixels };
+}
+
+let browser;
+let server;
+let page;
+let origin;
+const problems = [];
+let firstFrameMs = null;
+
+async function waitForFrames(count) {
+  try {
+    await page.waitForFunction(
+      (n) => (window.lapidary && window.lapidary.error) ||
+        (window.lapidary && typeof window.lapidary.frames === "function" &&
+          window.lapidary.frames() >= n),
+      { timeout: startTimeoutMs, polling: 100 }, count);
+  } catch (error) {
+    const status = await page.evaluate(() => document.getElementById("status").textContent);
+    throw new Error(`no frame ${count} in ${startTimeoutMs} ms; the page says "${status}"; ` +
+      `${problems.join("; ") || "no console error"}`);
+  }
+  const error = await page.evaluate(() => window.lapidary.error);
+  assert.equal(error, null, "the page shows an error");
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(buildDir, "index.html")), `no web build in ${buildDir}`);
+  const puppeteer = loadPuppeteer();
+  server = await serve(buildDir);
+  origin = `http://127.0.0.1:${server.address().port}`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "lapidary-chromium-")),
+    args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+      "--no-sandbox", "--no-first-run", "--autoplay-policy=user-gesture-required"],
+  });
+  page = await browser.newPage();
+  page.on("console", (message) => {
+    if (message.type() === "error") {
+      problems.push(`console: ${message.text()}`);
+    }
+  });
+  page.on("pageerror", (error) => problems.push(`page: ${error.message}`));
+  page.on("requestfailed", (request) => problems.push(`request: ${request.url()}`));
+  await page.setViewport(viewport);
+});
+
+after(async () => {
+  if (firstFrameMs !== null) {
+    console.log(`# first frame ${firstFrameMs.toFixed(0)} ms after the page began to load`);
+  }
+  await browser?.close();
+  server?.close();
+});
+
+test("the page loads and draws the workshop with no console error", async () => {
+  await page.goto(origin + "/", { waitUntil: "load" });
+  await waitForFrames(30);
+  firstFrameMs = await page.evaluate(() => window.lapidary.firstFrameMs);
+  const canvas = await page.evaluate(() => {
+    const element = document.getElementById("canvas");
+    const rect = element.getBoundingClientRect();
+    return { width: element.width, height: element.height, css: [rect.width, rect.height],
+      status: getComputedStyle(document.getElementById("status")).display };
+  });
+  // One drawing-buffer pixel per device pixel, on a portrait canvas filling the screen.
+  assert.deepEqual(canvas.css, [viewport.width, viewport.height]);
+  assert.equal(canvas.width, viewport.width * viewport.deviceScaleFactor);
+  assert.equal(canvas.height, viewport.height * viewport.deviceScaleFactor);
+  assert.equal(canvas.status, "none", "the loading line is gone");
+
+  const shot = path.join(workDir, "workshop.png");
+  await page.screenshot({ path: shot });
+  const { width, height, pixels } = decodePng(fs.readFileSync(shot));
+  // A blank or single-colour page has a handful of colours; the lit, shaded workshop has many.
+  const colours = new Set();
+  for (let i = 0; i < width * height * 3; i += 3 * 7) {
+    colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+  }
+  assert.ok(colours.size > 200, `the screenshot shows only ${colours.size} colours`);
+  assert.deepEqual(problems, []);
+});
+
+test("a touch drag moves the player", async () => {
+  const start = await page.evaluate(() => window.lapidary.playerPosition());
+  assert.ok(start, "the hook finds the player");
+  const x = viewport.width / 2;
+  const y = viewport.height * 0.7;
+  await page.touchscreen.touchStart(x, y);
+  for (let step = 1; step <= 6; ++step) {
+    await page.touchscreen.touchMove(x, y - step * 10);
+  }
+  const held = await page.evaluate(() => window.lapidary.frames());
+  await waitForFrames(held + 40);
+  await page.touchscreen.touchEnd();
+  const end = await page.evaluate(() => window.lapidary.playerPosition());
+  const moved = Math.hypot(end.x - start.x, end.z - start.z);
+  assert.ok(moved > 0.5, `the player moved ${moved.toFixed(3)} from ${JSON.stringify(start)}`);
+  assert.deepEqual(problems, []);
+});
+
+test("the saved record is still there after a reload", async () => {
+  const saved = await page.evaluate(() => window.lapidary.record("saveKey"));
+  assert.ok(saved, "the game has saved its record");
+  await page.reload({ waitUntil: "load" });
+  await waitForFrames(5);
+  const reloaded = await page.evaluate(() => window.lapidary.record("saveKey"));
+  assert.equal(reloaded, saved);
+  assert.deepEqual(problems, []);
+});
