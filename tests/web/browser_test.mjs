@@ -199,30 +199,41 @@ test("the page loads and draws the workshop with no console error", async () => 
   assert.deepEqual(problems, []);
 });
 
-test("a touch drag moves the player", async () => {
+// The record's money: what the balance shows.
+function balance(record) {
+  const money = JSON.parse(record).resources.find((resource) => resource.Type === 0);
+  return money ? money.Amount : 0;
+}
+
+// From the start, the first pile of money lies down and to the left of the player: a thumb
+// pushed that way walks the player over it, and the money counts.
+test("a touch drag walks the player over the money and the balance counts it", async () => {
   const start = await page.evaluate(() => window.lapidary.playerPosition());
   assert.ok(start, "the hook finds the player");
+  assert.equal(balance(await page.evaluate(() => window.lapidary.record("saveKey"))), 0);
   const x = viewport.width / 2;
   const y = viewport.height * 0.7;
   await page.touchscreen.touchStart(x, y);
   for (let step = 1; step <= 6; ++step) {
-    await page.touchscreen.touchMove(x, y - step * 10);
+    await page.touchscreen.touchMove(x - step * 6, y + step * 8);
   }
   const held = await page.evaluate(() => window.lapidary.frames());
-  await waitForFrames(held + 40);
+  await waitForFrames(held + 90);
   await page.touchscreen.touchEnd();
   const end = await page.evaluate(() => window.lapidary.playerPosition());
   const moved = Math.hypot(end.x - start.x, end.z - start.z);
-  assert.ok(moved > 0.5, `the player moved ${moved.toFixed(3)} from ${JSON.stringify(start)}`);
+  assert.ok(moved > 1, `the player moved ${moved.toFixed(3)} from ${JSON.stringify(start)}`);
+  await waitForFrames(held + 150);  // the pile counts up onto the balance
+  assert.ok(balance(await page.evaluate(() => window.lapidary.record("saveKey"))) > 0);
   assert.deepEqual(problems, []);
 });
 
 test("the saved record is still there after a reload", async () => {
   const saved = await page.evaluate(() => window.lapidary.record("saveKey"));
-  assert.ok(saved, "the game has saved its record");
   await page.reload({ waitUntil: "load" });
   await waitForFrames(5);
   const reloaded = await page.evaluate(() => window.lapidary.record("saveKey"));
+  assert.ok(balance(reloaded) > 0, "the money is kept");
   assert.equal(reloaded, saved);
   assert.deepEqual(problems, []);
 });
