@@ -20,6 +20,13 @@ namespace {
 
 constexpr const char* kTempMarker = ".tmp-";
 
+// Without -pthread, std::thread throws: the web build writes each save as it is made.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBackgroundWriter = false;
+#else
+constexpr bool kBackgroundWriter = true;
+#endif
+
 void ReportError(const char* action, const std::filesystem::path& file, int error) {
     std::fprintf(stderr, "lapidary: warning: could not %s %s: %s\n", action,
                  Printable(file.string()).c_str(), std::strerror(error));
@@ -229,7 +236,9 @@ KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : dataDir(std::move(
                      Printable(this->dataDir.string()).c_str(), problem.c_str());
     }
     RemoveLeftoverTempFiles();
-    writer = std::thread([this] { WriterLoop(); });
+    if (kBackgroundWriter) {
+        writer = std::thread([this] { WriterLoop(); });
+    }
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -238,7 +247,9 @@ KeyValueStore::~KeyValueStore() {
         stopping = true;
     }
     wake.notify_one();
-    writer.join();
+    if (writer.joinable()) {
+        writer.join();
+    }
 }
 
 std::string KeyValueStore::EncodeKey(const std::string& key) {
@@ -320,9 +331,17 @@ void KeyValueStore::SetString(const std::string& key, std::string text) {
         if (!writable) {
             return;  // served from memory for the rest of the run
         }
-        pending[key] = std::move(shared);
+        if (kBackgroundWriter) {
+            pending[key] = std::move(shared);
+        }
     }
-    wake.notify_one();
+    if (kBackgroundWriter) {
+        wake.notify_one();
+        return;
+    }
+    const std::size_t written = WriteBatch({{key, shared}});
+    const std::lock_guard<std::mutex> lock(mutex);
+    writeCount += written;
 }
 
 void KeyValueStore::Flush() {
@@ -410,29 +429,32 @@ void KeyValueStore::WriterLoop() {
         batch.swap(pending);
         writing = true;
         lock.unlock();
-
-        std::size_t written = 0;
-        for (const auto& [key, text] : batch) {
-            int error = 0;
-            if (WriteAtomically(FileFor(key), *text, error)) {
-                ++written;
-                saving = true;
-                continue;
-            }
-            // A full disk fails every save alike: say so when saving stops, not at each save.
-            if (saving.exchange(false)) {
-                std::fprintf(stderr,
-                             "lapidary: warning: could not write %s (%s); progress is not being "
-                             "saved\n",
-                             Printable(FileFor(key).string()).c_str(), std::strerror(error));
-            }
-        }
-
+        const std::size_t written = WriteBatch(batch);
         lock.lock();
         writing = false;
         writeCount += written;
         idle.notify_all();
     }
+}
+
+std::size_t KeyValueStore::WriteBatch(const std::unordered_map<std::string, Text>& batch) {
+    std::size_t written = 0;
+    for (const auto& [key, text] : batch) {
+        int error = 0;
+        if (WriteAtomically(FileFor(key), *text, error)) {
+            ++written;
+            saving = true;
+            continue;
+        }
+        // A full disk fails every save alike: say so when saving stops, not at each save.
+        if (saving.exchange(false)) {
+            std::fprintf(stderr,
+                         "lapidary: warning: could not write %s (%s); progress is not being "
+                         "saved\n",
+                         Printable(FileFor(key).string()).c_str(), std::strerror(error));
+        }
+    }
+    return written;
 }
 
 }  // namespace host
