@@ -9,3 +9,7 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target lapidary lapidary_tests
 export SDL_VIDEODRIVER=offscreen
 ctest --preset release -j "$(nproc)"
+# The web build and its tests, wherever the web toolchain is installed (CI always has it).
+if command -v emcc >/dev/null || [ -n "${CI:-}" ]; then
+    bash scripts/web.sh --test
+fi

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "host/core/printable.h"
+#include "host/store/browser_storage.h"
 
 namespace host {
 
@@ -48,6 +49,10 @@ Analytics::Analytics(std::function<double()> gameClock) : gameClock(std::move(ga
 void Analytics::OpenFile(const std::filesystem::path& path) {
     file.reset();
     filePath = path;
+    toConsole = BrowserStorage::Available();
+    if (toConsole) {
+        return;
+    }
     std::error_code ignored;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ignored);
@@ -96,7 +101,7 @@ void Analytics::Record(AnalyticsEvent event) {
 }
 
 void Analytics::AppendLine(const AnalyticsEvent& event) {
-    if (!file) {
+    if (!file && !toConsole) {
         return;
     }
     const nlohmann::ordered_json line = {{"kind", event.kind},
@@ -106,6 +111,10 @@ void Analytics::AppendLine(const AnalyticsEvent& event) {
     // Names come from outside; bytes that are not UTF-8 are replaced rather than thrown on.
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (toConsole) {
+        std::printf("lapidary: analytics %s", text.c_str());
+        return;
+    }
     // Flushed per event: they are rare, and a crash should not take the last ones with it.
     if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
         std::fflush(file.get()) != 0) {

@@ -17,6 +17,7 @@ public:
     explicit Analytics(std::function<double()> gameClock);
 
     // Appends to the file; a failure to open is reported once and events stay in memory only.
+    // In a browser, where files do not outlive the page, each event goes to the console instead.
     void OpenFile(const std::filesystem::path& path);
     void GameplayStarted();
     void DesignEvent(const std::string& name, double value = 0);
@@ -34,6 +35,7 @@ private:
     std::vector<AnalyticsEvent> events;
     std::unique_ptr<std::FILE, FileCloser> file;
     std::filesystem::path filePath;
+    bool toConsole = false;
 };
 
 }  // namespace host

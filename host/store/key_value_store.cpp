@@ -13,12 +13,20 @@
 #include <utility>
 
 #include "host/core/printable.h"
+#include "host/store/browser_storage.h"
 
 namespace host {
 
 namespace {
 
 constexpr const char* kTempMarker = ".tmp-";
+
+// Without -pthread, std::thread throws: the web build writes each save as it is made.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kBackgroundWriter = false;
+#else
+constexpr bool kBackgroundWriter = true;
+#endif
 
 void ReportError(const char* action, const std::filesystem::path& file, int error) {
     std::fprintf(stderr, "lapidary: warning: could not %s %s: %s\n", action,
@@ -215,10 +223,76 @@ std::string WritableProblem(const std::filesystem::path& dir) {
     return std::string();
 }
 
+// In a browser the records are localStorage items named by their file's path: each is written
+// whole by one synchronous call, so the temp file, rename and syncs have no counterpart there.
+bool InBrowser() {
+    return BrowserStorage::Available();
+}
+
+ReadResult ReadRecord(const std::filesystem::path& path, std::string& text, std::string& fault) {
+    if (!InBrowser()) {
+        return ReadFile(path, text, fault);
+    }
+    std::optional<std::string> stored = BrowserStorage::Get(path.string());
+    if (!stored) {
+        return ReadResult::Missing;
+    }
+    if (stored->size() > KeyValueStore::kMaxRecordBytes) {
+        fault = "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) + " MB";
+        return ReadResult::Failed;
+    }
+    text = std::move(*stored);
+    return ReadResult::Read;
+}
+
+bool WriteRecord(const std::filesystem::path& target, const std::string& text, int& error) {
+    if (!InBrowser()) {
+        return WriteAtomically(target, text, error);
+    }
+    if (BrowserStorage::Set(target.string(), text)) {
+        return true;
+    }
+    error = ENOSPC;  // the browser's quota, or storage switched off for the page
+    return false;
+}
+
+bool RecordExists(const std::filesystem::path& path) {
+    return InBrowser() ? BrowserStorage::Get(path.string()).has_value() : EntryExists(path);
+}
+
+// On failure errno says why.
+bool MoveRecord(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!InBrowser()) {
+        return std::rename(from.c_str(), to.c_str()) == 0;
+    }
+    const std::optional<std::string> text = BrowserStorage::Get(from.string());
+    if (!text) {
+        errno = ENOENT;
+        return false;
+    }
+    // The copy first: a refusal leaves the record where it was.
+    if (!BrowserStorage::Set(to.string(), *text)) {
+        errno = ENOSPC;
+        return false;
+    }
+    BrowserStorage::Remove(from.string());
+    return true;
+}
+
+std::string BrowserWritableProblem(const std::filesystem::path& dir) {
+    const std::string probe = (dir / "probe.json").string();
+    if (!BrowserStorage::Set(probe, "")) {
+        return "the browser does not let this page store data";
+    }
+    BrowserStorage::Remove(probe);
+    return std::string();
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : dataDir(std::move(dataDir)) {
-    const std::string problem = WritableProblem(this->dataDir);
+    const std::string problem =
+        InBrowser() ? BrowserWritableProblem(this->dataDir) : WritableProblem(this->dataDir);
     writable = problem.empty();
     saving = writable;
     if (!writable) {
@@ -228,8 +302,12 @@ KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : dataDir(std::move(
                      "not being saved\n",
                      Printable(this->dataDir.string()).c_str(), problem.c_str());
     }
-    RemoveLeftoverTempFiles();
-    writer = std::thread([this] { WriterLoop(); });
+    if (!InBrowser()) {
+        RemoveLeftoverTempFiles();
+    }
+    if (kBackgroundWriter) {
+        writer = std::thread([this] { WriterLoop(); });
+    }
 }
 
 KeyValueStore::~KeyValueStore() {
@@ -238,7 +316,9 @@ KeyValueStore::~KeyValueStore() {
         stopping = true;
     }
     wake.notify_one();
-    writer.join();
+    if (writer.joinable()) {
+        writer.join();
+    }
 }
 
 std::string KeyValueStore::EncodeKey(const std::string& key) {
@@ -279,7 +359,7 @@ KeyValueStore::Entry KeyValueStore::Lookup(const std::string& key) const {
     // a key with a queued write is always in the cache.
     std::string text;
     std::string fault;
-    const ReadResult result = ReadFile(FileFor(key), text, fault);
+    const ReadResult result = ReadRecord(FileFor(key), text, fault);
     if (result == ReadResult::Failed) {
         // Not cached: the next look may succeed once the cause is fixed.
         const std::lock_guard<std::mutex> lock(mutex);
@@ -320,9 +400,17 @@ void KeyValueStore::SetString(const std::string& key, std::string text) {
         if (!writable) {
             return;  // served from memory for the rest of the run
         }
-        pending[key] = std::move(shared);
+        if (kBackgroundWriter) {
+            pending[key] = std::move(shared);
+        }
     }
-    wake.notify_one();
+    if (kBackgroundWriter) {
+        wake.notify_one();
+        return;
+    }
+    const std::size_t written = WriteBatch({{key, shared}});
+    const std::lock_guard<std::mutex> lock(mutex);
+    writeCount += written;
 }
 
 void KeyValueStore::Flush() {
@@ -346,15 +434,15 @@ std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& 
 
     const std::filesystem::path file = FileFor(key);
     // The entry itself, whatever it is: a link is moved, never followed.
-    if (!EntryExists(file)) {
+    if (!RecordExists(file)) {
         return std::nullopt;
     }
     const std::string base = EncodeKey(key) + "." + reason + "-" + TimeStamp();
     std::filesystem::path aside = dataDir / (base + ".json");
-    for (int suffix = 2; EntryExists(aside); ++suffix) {
+    for (int suffix = 2; RecordExists(aside); ++suffix) {
         aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");
     }
-    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+    if (!MoveRecord(file, aside)) {
         ReportError("set aside", file, errno);
         return std::nullopt;
     }
@@ -366,6 +454,16 @@ std::optional<std::filesystem::path> KeyValueStore::KeepCopy(const std::string& 
                                                              const std::string& text) {
     const std::string base = EncodeKey(key) + ".corrupt-" + TimeStamp();
     std::filesystem::path aside = dataDir / (base + ".json");
+    if (InBrowser()) {
+        for (int suffix = 2; RecordExists(aside); ++suffix) {
+            aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");
+        }
+        if (!BrowserStorage::Set(aside.string(), text)) {
+            ReportError("keep a copy of", FileFor(key), ENOSPC);
+            return std::nullopt;
+        }
+        return aside;
+    }
     for (int suffix = 2; suffix < 1000; ++suffix) {
         Descriptor file(CreateExclusive(aside));
         if (file.fd < 0 && errno == EEXIST) {
@@ -410,29 +508,32 @@ void KeyValueStore::WriterLoop() {
         batch.swap(pending);
         writing = true;
         lock.unlock();
-
-        std::size_t written = 0;
-        for (const auto& [key, text] : batch) {
-            int error = 0;
-            if (WriteAtomically(FileFor(key), *text, error)) {
-                ++written;
-                saving = true;
-                continue;
-            }
-            // A full disk fails every save alike: say so when saving stops, not at each save.
-            if (saving.exchange(false)) {
-                std::fprintf(stderr,
-                             "lapidary: warning: could not write %s (%s); progress is not being "
-                             "saved\n",
-                             Printable(FileFor(key).string()).c_str(), std::strerror(error));
-            }
-        }
-
+        const std::size_t written = WriteBatch(batch);
         lock.lock();
         writing = false;
         writeCount += written;
         idle.notify_all();
     }
+}
+
+std::size_t KeyValueStore::WriteBatch(const std::unordered_map<std::string, Text>& batch) {
+    std::size_t written = 0;
+    for (const auto& [key, text] : batch) {
+        int error = 0;
+        if (WriteRecord(FileFor(key), *text, error)) {
+            ++written;
+            saving = true;
+            continue;
+        }
+        // A full disk fails every save alike: say so when saving stops, not at each save.
+        if (saving.exchange(false)) {
+            std::fprintf(stderr,
+                         "lapidary: warning: could not write %s (%s); progress is not being "
+                         "saved\n",
+                         Printable(FileFor(key).string()).c_str(), std::strerror(error));
+        }
+    }
+    return written;
 }
 
 }  // namespace host

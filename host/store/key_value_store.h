@@ -15,6 +15,7 @@ namespace host {
 // One text per key, one file per key in the data directory. Saving never waits for the disk:
 // the new text is served from memory at once and a single background thread writes it, each
 // file replaced atomically so a crash leaves either the previous or the new text, never a mix.
+// The web build has no threads: there each save is written before SetString returns.
 class KeyValueStore {
 public:
     explicit KeyValueStore(std::filesystem::path dataDir);
@@ -67,6 +68,8 @@ private:
     Entry Lookup(const std::string& key) const;
     void RemoveLeftoverTempFiles() const;
     void WriterLoop();
+    // Writes each text to its key's file; returns how many landed.
+    std::size_t WriteBatch(const std::unordered_map<std::string, Text>& batch);
 
     std::filesystem::path dataDir;
     mutable std::mutex mutex;
@@ -80,7 +83,7 @@ private:
     std::size_t writeCount = 0;
     bool writable = true;
     std::atomic<bool> saving{true};
-    std::thread writer;
+    std::thread writer;  // not started where there are no threads (the web build)
 };
 
 }  // namespace host

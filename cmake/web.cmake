@@ -1,0 +1,93 @@
+# The web build (emcmake, Debian's emscripten): the same engine, framework and game sources as
+# the desktop, with the libraries scripts/web-libs.sh builds from Debian's sources. It makes
+#   lapidary_node  the headless game for node (files through the real file system), which runs
+#                  the same scripts and writes the same reports and records as the desktop build;
+#   lapidary_web   the browser page (build/web/index.html, .js, .wasm, .data), once the browser
+#                  platform layer exists: app/web_main.cpp and host/platform/web/*.cpp.
+# No SDL, desktop GL or developer overlay in either. scripts/web.sh drives all of it.
+
+set(LAPIDARY_WEB_LIBS "${CMAKE_BINARY_DIR}/libs" CACHE PATH "Where scripts/web-libs.sh built the libraries")
+set(LAPIDARY_WEB_SITE "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and its files go")
+if(NOT EXISTS "${LAPIDARY_WEB_LIBS}/stamp")
+  message(FATAL_ERROR "The web libraries are not built in ${LAPIDARY_WEB_LIBS}: run "
+    "scripts/web-libs.sh ${LAPIDARY_WEB_LIBS} first (scripts/web.sh does)")
+endif()
+
+include(cmake/warnings.cmake)
+
+# Exceptions are off by default in emscripten; the game reports bad files by throwing.
+add_library(lapidary_deps INTERFACE)
+target_include_directories(lapidary_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game)
+target_include_directories(lapidary_deps SYSTEM INTERFACE "${LAPIDARY_WEB_LIBS}/include")
+target_compile_definitions(lapidary_deps INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL
+  LAPIDARY_FONT_PATH="/assets/fonts/DejaVuSans.ttf")
+target_compile_options(lapidary_deps INTERFACE -fexceptions)
+target_link_options(lapidary_deps INTERFACE -fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+# Object libraries: every object goes into the program, so the components that register
+# themselves from static initialisers are all there (what the desktop's whole archives do).
+function(lapidary_web_objects name)
+  set(sources "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  list(FILTER sources EXCLUDE REGEX "/host/platform/")
+  add_library(${name} OBJECT ${sources})
+  target_compile_options(${name} PRIVATE ${LAPIDARY_WARNINGS})
+  target_link_libraries(${name} PUBLIC lapidary_deps)
+endfunction()
+
+lapidary_web_objects(lapidary_engine host)
+target_include_directories(lapidary_engine SYSTEM PRIVATE "${LAPIDARY_WEB_LIBS}/include/recastnavigation")
+lapidary_web_objects(lapidary_framework framework)
+lapidary_web_objects(lapidary_game game)
+
+set(lapidary_web_libraries
+  "${LAPIDARY_WEB_LIBS}/lib/libbox2d.a" "${LAPIDARY_WEB_LIBS}/lib/libDetourCrowd.a"
+  "${LAPIDARY_WEB_LIBS}/lib/libDetour.a" "${LAPIDARY_WEB_LIBS}/lib/libRecast.a")
+
+
+function(lapidary_web_program name)
+  target_compile_options(${name} PRIVATE ${LAPIDARY_WARNINGS})
+  target_link_libraries(${name} PRIVATE lapidary_game lapidary_framework lapidary_engine
+    lapidary_deps ${lapidary_web_libraries})
+  target_include_directories(${name} PRIVATE "${CMAKE_BINARY_DIR}/generated")
+  add_dependencies(${name} lapidary_version)
+endfunction()
+
+# The version header, as the desktop writes it.
+set(LAPIDARY_VERSION_HEADER "${CMAKE_BINARY_DIR}/generated/lapidary_version.h")
+add_custom_target(lapidary_version
+  COMMAND "${CMAKE_COMMAND}" -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+          -DOUTPUT=${LAPIDARY_VERSION_HEADER} -P "${CMAKE_SOURCE_DIR}/cmake/write_version.cmake"
+  BYPRODUCTS "${LAPIDARY_VERSION_HEADER}"
+  COMMENT "" VERBATIM)
+
+# Headless in node: the desktop's command line, with no window to open.
+file(GLOB node_sources CONFIGURE_DEPENDS app/*.cpp app/node/*.cpp)
+add_executable(lapidary_node ${node_sources})
+lapidary_web_program(lapidary_node)
+# NODERAWFS: --data-dir, --script and --report are the machine's own files, as on the desktop.
+target_link_options(lapidary_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  "--pre-js=${CMAKE_SOURCE_DIR}/app/node/node_environment.js")
+set_property(TARGET lapidary_node APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_SOURCE_DIR}/app/node/node_environment.js")
+
+# The browser page. Its entry point and platform layer live in app/web_main.cpp and
+# host/platform/web/; the page template is web/index.html.
+if(EXISTS "${CMAKE_SOURCE_DIR}/app/web_main.cpp")
+  file(GLOB web_platform_sources CONFIGURE_DEPENDS host/platform/web/*.cpp host/platform/gl/*.cpp)
+  add_executable(lapidary_web app/web_main.cpp app/command_line.cpp app/version.cpp
+    ${web_platform_sources})
+  lapidary_web_program(lapidary_web)
+  set_target_properties(lapidary_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+    RUNTIME_OUTPUT_DIRECTORY "${LAPIDARY_WEB_SITE}")
+  target_link_options(lapidary_web PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+  if(EXISTS "${CMAKE_SOURCE_DIR}/web/index.html")
+    target_link_options(lapidary_web PRIVATE "--shell-file=${CMAKE_SOURCE_DIR}/web/index.html")
+    set_property(TARGET lapidary_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
+  endif()
+endif()

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The game in the browser. Builds build/web/ (index.html, index.js, index.wasm and index.data,
+# the packed assets) with Debian's emscripten and serves it on 127.0.0.1 for a browser on this
+# machine. The same build makes the headless game for node (build/web-build/lapidary_node.js).
+#
+#   scripts/web.sh [--port N]   build, then serve build/web/ (default port 8021)
+#   scripts/web.sh --build      build only
+#   scripts/web.sh --test       build, then run the web tests (node headless; the browser test
+#                               too where the page is built)
+#
+# build/web/ is a static site: copy the folder to any web host as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode=serve
+port=8021
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --build) mode=build ;;
+    --test) mode=test ;;
+    --port)
+        port="${2:?--port needs a number}"
+        shift
+        ;;
+    -h | --help)
+        sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+        exit 0
+        ;;
+    *)
+        echo "web.sh: unknown option $1 (see scripts/web.sh --help)" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+
+command -v emcc >/dev/null || {
+    echo "web.sh: emcc not found (scripts/install-deps.sh --tests installs emscripten)" >&2
+    exit 1
+}
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+jobs="${LAPIDARY_WEB_JOBS:-$(nproc)}"
+build="$root/build/web-build"
+site="$root/build/web"
+
+start=$(date +%s)
+LAPIDARY_WEB_JOBS="$jobs" bash scripts/web-libs.sh "$build/libs"
+if [ ! -f "$build/build.ninja" ]; then
+    emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DLAPIDARY_WEB_SITE="$site" >/dev/null
+fi
+cmake --build "$build" -j "$jobs"
+echo "web.sh: built in $(($(date +%s) - start)) s"
+
+case "$mode" in
+build) ;;
+test)
+    # The node run is compared with the desktop program's, built here if it is not yet.
+    native="${LAPIDARY_NATIVE:-$root/build/release/lapidary}"
+    if [ ! -x "$native" ]; then
+        cmake --preset release >/dev/null
+        cmake --build --preset release -j "$jobs" --target lapidary
+    fi
+    tests=(tests/web/node_headless_test.mjs)
+    [ ! -f "$site/index.html" ] || [ ! -f tests/web/browser_test.mjs ] ||
+        tests+=(tests/web/browser_test.mjs)
+    LAPIDARY_NATIVE="$native" LAPIDARY_NODE_BUILD="$build/lapidary_node.js" \
+        LAPIDARY_WEB_SITE="$site" node --no-experimental-fetch --test "${tests[@]}"
+    ;;
+serve)
+    [ -f "$site/index.html" ] || {
+        echo "web.sh: $site/index.html was not built (the browser entry point app/web_main.cpp is missing)" >&2
+        exit 1
+    }
+    echo "web.sh: serving $site on http://127.0.0.1:$port/ (Ctrl-C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+    ;;
+esac
