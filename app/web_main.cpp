@@ -13,14 +13,12 @@
 #include "host/app/engine.h"
 #include "host/core/printable.h"
 #include "host/platform/web/web_runner.h"
-#include "host/platform/web/web_save_folder.h"
 #include "host/platform/web/web_test_hook.h"
 #include "host/scene/load_error.h"
 
 namespace {
 
-constexpr const char* kAssets = "/assets";     // where the packed assets are mounted
-constexpr const char* kDataDir = "/lapidary";  // the store's folder, kept in localStorage
+constexpr const char* kAssets = "/assets";  // where the packed assets are mounted
 constexpr const char* kPlayerTag = "Player";
 
 // clang-format off
@@ -72,10 +70,8 @@ int main(int argc, char** argv) {
     host::EngineOptions engineOptions;
     engineOptions.headless = false;
     engineOptions.seed = options.seed;
-    engineOptions.dataDir = options.dataDir.empty() ? kDataDir : options.dataDir;
-    engineOptions.writeAnalyticsFile = false;  // the runner shows them on the console
-    // Before the store looks at the folder, so it finds the saves of earlier visits.
-    host::WebSaveFolder::Keep(std::filesystem::absolute(engineOptions.dataDir).string());
+    // Empty: the store's default folder, whose records the page keeps in localStorage.
+    engineOptions.dataDir = options.dataDir;
     engineOptions.assetsDir = assets;
     engineOptions.sceneList = {assets / "scenes" / "workshop.json",
                                assets / "scenes" / "showcase.json"};

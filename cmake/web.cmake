@@ -66,6 +66,7 @@ add_custom_target(lapidary_version
 
 # Headless in node: the desktop's command line, with no window to open.
 file(GLOB node_sources CONFIGURE_DEPENDS app/*.cpp app/node/*.cpp)
+list(FILTER node_sources EXCLUDE REGEX "/app/web_main\\.cpp$")  # the page's entry point
 add_executable(lapidary_node ${node_sources})
 lapidary_web_program(lapidary_node)
 # NODERAWFS: --data-dir, --script and --report are the machine's own files, as on the desktop.
@@ -86,6 +87,29 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/app/web_main.cpp")
   target_link_options(lapidary_web PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+  # The UI font, cut down to the characters the game shows (about 18 KB instead of 740 KB),
+  # at the path the renderer opens. Without fonttools the whole font goes in.
+  set(web_font_source "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+  set(web_font "${CMAKE_BINARY_DIR}/font/DejaVuSans.ttf")
+  find_program(LAPIDARY_PYFTSUBSET pyftsubset)
+  if(LAPIDARY_PYFTSUBSET)
+    # Printable ASCII and Latin-1, quotes, dashes, bullet, ellipsis, arrows and the game's
+    # symbols (gear, cross, up triangle, check mark).
+    add_custom_command(OUTPUT "${web_font}"
+      COMMAND "${LAPIDARY_PYFTSUBSET}" "${web_font_source}" "--output-file=${web_font}"
+        "--unicodes=U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2022,U+2026,U+2190-2193,U+2699,U+2713,U+2715,U+25B2"
+        --no-hinting --layout-features=
+      DEPENDS "${web_font_source}" COMMENT "Subsetting the UI font" VERBATIM)
+  else()
+    message(WARNING "pyftsubset (Debian's fonttools) not found: the page packs the whole font")
+    add_custom_command(OUTPUT "${web_font}"
+      COMMAND "${CMAKE_COMMAND}" -E copy "${web_font_source}" "${web_font}"
+      DEPENDS "${web_font_source}" VERBATIM)
+  endif()
+  add_custom_target(lapidary_web_font DEPENDS "${web_font}")
+  add_dependencies(lapidary_web lapidary_web_font)
+  target_link_options(lapidary_web PRIVATE "--preload-file=${web_font}@/assets/fonts/DejaVuSans.ttf")
+  set_property(TARGET lapidary_web APPEND PROPERTY LINK_DEPENDS "${web_font}")
   if(EXISTS "${CMAKE_SOURCE_DIR}/web/index.html")
     target_link_options(lapidary_web PRIVATE "--shell-file=${CMAKE_SOURCE_DIR}/web/index.html")
     set_property(TARGET lapidary_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")

@@ -2,11 +2,11 @@
 // driven over its DevTools protocol by puppeteer-core. The page is served from 127.0.0.1 and
 // played as a phone would play it: with touch, at two device pixels to the CSS pixel.
 //
-//   node tests/web/browser_test.mjs [BUILD_DIR]     (default build/web)
+//   node --test tests/web/browser_test.mjs     (scripts/web.sh --test runs it)
 //
-// puppeteer-core is installed from this folder's package.json and lock into
-// BUILD_DIR/browser-test/ the first time. CHROMIUM names another browser binary. The
-// screenshot of the workshop is left at BUILD_DIR/browser-test/workshop.png.
+// The site is $LAPIDARY_WEB_SITE (default build/web). puppeteer-core is installed from this
+// folder's package.json and lock into build/web-build/browser-test/ the first time; the
+// screenshot of the workshop is left there as workshop.png. CHROMIUM names another browser.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -19,8 +19,11 @@ import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const buildDir = path.resolve(process.argv[2] || path.join(here, "..", "..", "build", "web"));
-const workDir = path.join(buildDir, "browser-test");
+const buildDir = path.resolve(process.env.LAPIDARY_WEB_SITE || process.argv[2] ||
+  path.join(here, "..", "..", "build", "web"));
+// Beside the site, never in it: build/web/ is what gets copied to a web host.
+const workDir = path.resolve(process.env.LAPIDARY_WEB_TEST_DIR ||
+  path.join(here, "..", "..", "build", "web-build", "browser-test"));
 const viewport = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const startTimeoutMs = 30000;
 
@@ -122,7 +125,6 @@ let server;
 let page;
 let origin;
 const problems = [];
-let firstFrameMs = null;
 
 async function waitForFrames(count) {
   try {
@@ -164,17 +166,15 @@ before(async () => {
 });
 
 after(async () => {
-  if (firstFrameMs !== null) {
-    console.log(`# first frame ${firstFrameMs.toFixed(0)} ms after the page began to load`);
-  }
   await browser?.close();
   server?.close();
 });
 
-test("the page loads and draws the workshop with no console error", async () => {
+test("the page loads and draws the workshop with no console error", async (t) => {
   await page.goto(origin + "/", { waitUntil: "load" });
   await waitForFrames(30);
-  firstFrameMs = await page.evaluate(() => window.lapidary.firstFrameMs);
+  const firstFrameMs = await page.evaluate(() => window.lapidary.firstFrameMs);
+  t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after the page began to load`);
   const canvas = await page.evaluate(() => {
     const element = document.getElementById("canvas");
     const rect = element.getBoundingClientRect();

@@ -3,8 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
@@ -14,7 +12,6 @@
 #include "host/platform/window_runner.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/sound/sounds.h"
-#include "host/store/analytics.h"
 #include "host/store/key_value_store.h"
 #include "host/view/camera.h"
 
@@ -172,29 +169,12 @@ void WebRunner::Frame() {
         renderer->Finish();
     }
     haptics.Update(engine->GetHaptics());
-    ShowAnalytics();
     if (frameTimes.size() >= kKeptFrameTimes) {
         frameTimes.erase(frameTimes.begin());
     }
     frameTimes.push_back(emscripten_get_now() - now);
     if (framesDrawn++ == 0) {
         lapidary_page_first_frame();
-    }
-}
-
-// The page has no file for them: each event goes to the console as the line the desktop's file
-// would have.
-void WebRunner::ShowAnalytics() {
-    const std::vector<AnalyticsEvent>& events = engine->GetAnalytics().Events();
-    for (; analyticsShown < events.size(); ++analyticsShown) {
-        const AnalyticsEvent& event = events[analyticsShown];
-        const nlohmann::ordered_json line = {{"kind", event.kind},
-                                             {"name", event.name},
-                                             {"value", event.value},
-                                             {"time", event.time}};
-        std::printf(
-            "analytics %s\n",
-            line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     }
 }
 

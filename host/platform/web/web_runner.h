@@ -25,7 +25,7 @@ struct WebOptions {
 // Runs the engine in the page, as the desktop's window runner does in a window: one engine
 // frame per animation frame the browser asks for, input from the page, the scene and UI drawn
 // on the canvas. A hidden tab stops the game clock and its sound; it resumes without a jump.
-// Analytics events go to the console. The browser, not this loop, paces the frames (to the
+// The browser, not this loop, paces the frames (to the
 // display's rate) and presents them.
 class WebRunner {
 public:
@@ -49,7 +49,6 @@ private:
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Frame();
     void UpdateScreen();
-    void ShowAnalytics();
     void Stop(const std::string& message);
 
     // Declared in this order so the renderer, which uses the canvas's context, goes first.
@@ -64,7 +63,6 @@ private:
     double last = 0;  // ms, the page's clock
     std::vector<double> frameTimes;
     std::int64_t framesDrawn = 0;
-    std::size_t analyticsShown = 0;
     bool stopped = false;
 };
 
