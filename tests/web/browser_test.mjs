@@ -25,6 +25,8 @@ const buildDir = path.resolve(process.env.LAPIDARY_WEB_SITE || process.argv[2] |
 const workDir = path.resolve(process.env.LAPIDARY_WEB_TEST_DIR ||
   path.join(here, "..", "..", "build", "web-build", "browser-test"));
 const viewport = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// A notch at the top and a home bar at the bottom, as on a recent phone.
+const insets = { top: 44, bottom: 34 };
 const startTimeoutMs = 30000;
 
 function loadPuppeteer() {
@@ -163,6 +165,8 @@ before(async () => {
   page.on("pageerror", (error) => problems.push(`page: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request: ${request.url()}`));
   await page.setViewport(viewport);
+  const session = await page.createCDPSession();
+  await session.send("Emulation.setSafeAreaInsetsOverride", { insets });
 });
 
 after(async () => {
@@ -186,6 +190,13 @@ test("the page loads and draws the workshop with no console error", async (t) =>
   assert.equal(canvas.width, viewport.width * viewport.deviceScaleFactor);
   assert.equal(canvas.height, viewport.height * viewport.deviceScaleFactor);
   assert.equal(canvas.status, "none", "the loading line is gone");
+  // The game lays its screen out in CSS pixels, clear of the notch and the home bar.
+  assert.deepEqual(await page.evaluate(() => window.lapidary.screen()), {
+    size: [viewport.width, viewport.height],
+    safeMin: [0, insets.top],
+    safeMax: [viewport.width, viewport.height - insets.bottom],
+    pixelScale: viewport.deviceScaleFactor,
+  });
 
   const shot = path.join(workDir, "workshop.png");
   await page.screenshot({ path: shot });
@@ -225,6 +236,44 @@ test("a touch drag walks the player over the money and the balance counts it", a
   assert.ok(moved > 1, `the player moved ${moved.toFixed(3)} from ${JSON.stringify(start)}`);
   await waitForFrames(held + 150);  // the pile counts up onto the balance
   assert.ok(balance(await page.evaluate(() => window.lapidary.record("saveKey"))) > 0);
+  assert.deepEqual(problems, []);
+});
+
+// Browsers stop animation frames in a background tab. The game's first frame back is one
+// ordinary frame long: neither the second away nor the longest step a hitch may take.
+test("a hidden tab stops the game clock, which resumes without a jump", async () => {
+  await page.evaluate(() => {
+    const watch = window.lapidaryWatch = { last: window.lapidary.gameTime(), away: 0 };
+    const sample = () => {
+      const now = window.lapidary.gameTime();
+      if (watch.away && watch.firstStepBack === undefined && now > watch.last) {
+        watch.firstStepBack = now - watch.last;
+      }
+      watch.last = now;
+      requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "hidden") {
+        watch.hiddenClock = window.lapidary.gameTime();
+        watch.hiddenAt = performance.now();
+      } else {
+        watch.away = performance.now() - watch.hiddenAt;
+      }
+    });
+  });
+  const other = await browser.newPage();
+  await other.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  await page.bringToFront();
+  await other.close();
+  const back = await page.evaluate(() => window.lapidary.frames());
+  await waitForFrames(back + 10);
+  const watch = await page.evaluate(() => window.lapidaryWatch);
+  assert.ok(watch.away > 900, `the tab was away ${watch.away} ms`);
+  assert.ok(Math.abs(watch.firstStepBack - 1 / 60) < 1e-3,
+    `the first frame back stepped the clock ${watch.firstStepBack} s`);
   assert.deepEqual(problems, []);
 });
 

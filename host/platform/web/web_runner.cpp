@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kLongestFrame = 0.1f;  // a hitch never turns into a leap of the game clock
 constexpr std::size_t kKeptFrameTimes = 600;
+constexpr float kFrameBack = 1.0f / 60.0f;  // the first frame after the tab was hidden
 
 // The page shows the message on its error line (and the console keeps it).
 // clang-format off
@@ -120,8 +121,7 @@ EM_BOOL WebRunner::OnVisibility(int, const EmscriptenVisibilityChangeEvent* even
     }
     if (hidden) {
         runner->input.ReleaseAll();  // the finger lifts where this page cannot see it
-    } else {
-        runner->last = emscripten_get_now();  // the time away is not game time
+        runner->away = true;
     }
     return EM_FALSE;
 }
@@ -143,10 +143,16 @@ void WebRunner::Frame() {
         return;
     }
     const double now = emscripten_get_now();
-    const float realDt = static_cast<float>((now - last) / 1000.0);
+    float realDt = static_cast<float>((now - last) / 1000.0);
     last = now;
     if (canvas->Hidden()) {
         return;  // some browsers still ask for a frame or two as a tab goes
+    }
+    // The time away is not game time. The first frame back may come before the page hears it is
+    // visible again, so it is the frame, not the event, that takes the clock up again.
+    if (away) {
+        away = false;
+        realDt = kFrameBack;
     }
     input.Poll(engine->Input().State());
     UpdateScreen();

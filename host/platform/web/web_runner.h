@@ -64,6 +64,7 @@ private:
     std::vector<double> frameTimes;
     std::int64_t framesDrawn = 0;
     bool stopped = false;
+    bool away = false;  // the tab was hidden since the last frame
 };
 
 }  // namespace host

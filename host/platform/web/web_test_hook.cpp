@@ -24,6 +24,7 @@ struct Hooked {
     std::optional<std::string> record;
     float position[2] = {0, 0};
     double stats[3] = {0, 0, 0};
+    float screen[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
 Hooked& Current() {
@@ -45,6 +46,13 @@ EM_JS(void, lapidary_hook_install, (), {
         return text ? UTF8ToString(text) : null;
     };
     hook.frames = () => _lapidary_hook_frames();
+    hook.gameTime = () => _lapidary_hook_game_time();
+    hook.screen = () => {
+        const at = _lapidary_hook_screen() >> 2;
+        const read = (i) => HEAPF32[at + i];
+        return {size : [read(0), read(1)], safeMin : [read(2), read(3)],
+                safeMax : [read(4), read(5)], pixelScale : read(6)};
+    };
     hook.frameStats = () => {
         const at = _lapidary_hook_frame_stats() >> 3;
         return {count : HEAPF64[at], median : HEAPF64[at + 1], p99 : HEAPF64[at + 2]};
@@ -56,7 +64,7 @@ EM_JS(void, lapidary_hook_install, (), {
 EM_JS(void, lapidary_hook_remove, (), {
     const hook = window.lapidary;
     if (hook) {
-        for (const name of ["playerPosition", "record", "frames", "frameStats"]) {
+        for (const name of ["playerPosition", "record", "frames", "gameTime", "screen", "frameStats"]) {
             delete hook[name];
         }
     }
@@ -116,6 +124,23 @@ EMSCRIPTEN_KEEPALIVE const char* lapidary_hook_record() {
 EMSCRIPTEN_KEEPALIVE double lapidary_hook_frames() {
     const host::Hooked& hooked = host::Current();
     return hooked.runner ? static_cast<double>(hooked.runner->FramesDrawn()) : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE double lapidary_hook_game_time() {
+    const host::Hooked& hooked = host::Current();
+    return hooked.engine ? hooked.engine->Time().frameTime : 0.0;
+}
+
+EMSCRIPTEN_KEEPALIVE const float* lapidary_hook_screen() {
+    host::Hooked& hooked = host::Current();
+    if (hooked.engine == nullptr) {
+        return hooked.screen;
+    }
+    const host::ScreenInfo& screen = hooked.engine->Screen();
+    const float values[7] = {screen.size.x,    screen.size.y,    screen.safeMin.x, screen.safeMin.y,
+                             screen.safeMax.x, screen.safeMax.y, screen.pixelScale};
+    std::copy(values, values + 7, hooked.screen);
+    return hooked.screen;
 }
 
 EMSCRIPTEN_KEEPALIVE const double* lapidary_hook_frame_stats() {

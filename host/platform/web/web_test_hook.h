@@ -10,6 +10,8 @@ class WebRunner;
 //   playerPosition()  {x, z} of the node tagged as the player, or null
 //   record(key)       the store's text for the key, or null
 //   frames()          frames drawn so far
+//   gameTime()        the game clock, in seconds
+//   screen()          {size, safeMin, safeMax, pixelScale} as the game sees the screen
 //   frameStats()      {count, median, p99} of the recent frames' cost, in milliseconds
 // The page's own loading code adds firstFrameMs, the page's clock when the first frame was drawn.
 class WebTestHook {
