@@ -40,6 +40,23 @@ EM_JS(void, lapidary_safe_area, (const char* selector, float* out), {
 });
 // clang-format on
 
+// What draws, asked of a throwaway canvas: a context's attributes are fixed once it exists.
+// clang-format off
+EM_JS(int, lapidary_software_rendering, (), {
+    const probe = document.createElement("canvas").getContext("webgl2");
+    if (!probe) {
+        return 0;
+    }
+    const info = probe.getExtension("WEBGL_debug_renderer_info");
+    const name = String(probe.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : probe.RENDERER));
+    const lose = probe.getExtension("WEBGL_lose_context");
+    if (lose) {
+        lose.loseContext();
+    }
+    return /SwiftShader|llvmpipe|softpipe|Software/i.test(name) ? 1 : 0;
+});
+// clang-format on
+
 }  // namespace
 
 std::unique_ptr<WebCanvas> WebCanvas::Create(std::string* error) {
@@ -50,7 +67,9 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(std::string* error) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.stencil = EM_TRUE;
-    attributes.antialias = EM_TRUE;
+    // As on the desktop: where the processor draws every pixel (SwiftShader, llvmpipe),
+    // multisampling costs more than the frame budget has to give.
+    attributes.antialias = lapidary_software_rendering() ? EM_FALSE : EM_TRUE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
