@@ -6,6 +6,7 @@
 
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
+#include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/renderer.h"
 #include "host/platform/web/web_audio.h"
 #include "host/platform/web/web_canvas.h"
@@ -172,7 +173,9 @@ void WebRunner::Frame() {
     }
     renderer->Draw(frame, canvas->DrawableSize(), canvas->PixelScale());
     if (options.profile) {
-        renderer->Finish();
+        // WebGL's finish() returns at once; reading a pixel back waits for the GPU process.
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
     haptics.Update(engine->GetHaptics());
     if (frameTimes.size() >= kKeptFrameTimes) {
