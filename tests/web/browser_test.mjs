@@ -28,6 +28,10 @@ const viewport = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true
 // A notch at the top and a home bar at the bottom, as on a recent phone.
 const insets = { top: 44, bottom: 34 };
 const startTimeoutMs = 30000;
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+// Said as a skip, so a machine without the browser still runs the other web tests.
+const skip = fs.existsSync(chromium) ? false
+  : `${chromium} is not installed (scripts/install-deps.sh --tests installs it)`;
 
 function loadPuppeteer() {
   fs.mkdirSync(workDir, { recursive: true });
@@ -145,12 +149,15 @@ async function waitForFrames(count) {
 }
 
 before(async () => {
+  if (skip) {
+    return;
+  }
   assert.ok(fs.existsSync(path.join(buildDir, "index.html")), `no web build in ${buildDir}`);
   const puppeteer = loadPuppeteer();
   server = await serve(buildDir);
   origin = `http://127.0.0.1:${server.address().port}`;
   browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    executablePath: chromium,
     headless: true,
     userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "lapidary-chromium-")),
     args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -174,7 +181,7 @@ after(async () => {
   server?.close();
 });
 
-test("the page loads and draws the workshop with no console error", async (t) => {
+test("the page loads and draws the workshop with no console error", { skip }, async (t) => {
   await page.goto(origin + "/", { waitUntil: "load" });
   await waitForFrames(30);
   const firstFrameMs = await page.evaluate(() => window.lapidary.firstFrameMs);
@@ -218,7 +225,7 @@ function balance(record) {
 
 // From the start, the first pile of money lies down and to the left of the player: a thumb
 // pushed that way walks the player over it, and the money counts.
-test("a touch drag walks the player over the money and the balance counts it", async () => {
+test("a touch drag walks the player over the money and the balance counts it", { skip }, async () => {
   const start = await page.evaluate(() => window.lapidary.playerPosition());
   assert.ok(start, "the hook finds the player");
   assert.equal(balance(await page.evaluate(() => window.lapidary.record("saveKey"))), 0);
@@ -239,9 +246,35 @@ test("a touch drag walks the player over the money and the balance counts it", a
   assert.deepEqual(problems, []);
 });
 
+// The desktop's other ways to steer reach the page too; each moves the player on its own.
+test("a mouse drag and the arrow keys move the player as well", { skip }, async () => {
+  const steer = {
+    mouse: async () => {
+      await page.mouse.move(viewport.width / 2, viewport.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(viewport.width / 2 + 40, viewport.height / 2, { steps: 4 });
+      return () => page.mouse.up();
+    },
+    keys: async () => {
+      await page.keyboard.down("ArrowUp");
+      return () => page.keyboard.up("ArrowUp");
+    },
+  };
+  for (const [name, start] of Object.entries(steer)) {
+    const from = await page.evaluate(() => window.lapidary.playerPosition());
+    const stop = await start();
+    await waitForFrames((await page.evaluate(() => window.lapidary.frames())) + 30);
+    await stop();
+    const to = await page.evaluate(() => window.lapidary.playerPosition());
+    const moved = Math.hypot(to.x - from.x, to.z - from.z);
+    assert.ok(moved > 0.5, `${name}: the player moved ${moved.toFixed(3)}`);
+  }
+  assert.deepEqual(problems, []);
+});
+
 // Browsers stop animation frames in a background tab. The game's first frame back is one
 // ordinary frame long: neither the second away nor the longest step a hitch may take.
-test("a hidden tab stops the game clock, which resumes without a jump", async () => {
+test("a hidden tab stops the game clock, which resumes without a jump", { skip }, async () => {
   await page.evaluate(() => {
     const watch = window.lapidaryWatch = { last: window.lapidary.gameTime(), away: 0 };
     const sample = () => {
@@ -277,7 +310,7 @@ test("a hidden tab stops the game clock, which resumes without a jump", async ()
   assert.deepEqual(problems, []);
 });
 
-test("the saved record is still there after a reload", async () => {
+test("the saved record is still there after a reload", { skip }, async () => {
   const saved = await page.evaluate(() => window.lapidary.record("saveKey"));
   await page.reload({ waitUntil: "load" });
   await waitForFrames(5);
