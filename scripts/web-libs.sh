@@ -19,10 +19,11 @@ keyring=/usr/share/keyrings/debian-archive-keyring.gpg
 
 # package suite version: Box2D and ImGui as the desktop build has them, Recast/Detour 1.6.0,
 # which only sid has (the desktop stays on bookworm's 1.5.1; the game's calls are the same).
+# sid moves on: a "*" takes the newest Debian revision of that upstream version it offers.
 packages=(
     "box2d bookworm 2.4.1-3"
     "imgui bookworm 1.86+ds-1"
-    "recastnavigation sid 1.6.0+dfsg-3"
+    "recastnavigation sid 1.6.0+dfsg-*"
 )
 flags=(-O2 -fexceptions)
 
@@ -61,11 +62,19 @@ apt_options=(
     -o "Dir::State::status=/var/lib/dpkg/status"
     -o "APT::Sandbox::User=root"
 )
-if [ ! -f "$apt_state/updated" ]; then
-    say "reading Debian's source indexes (private apt state in $apt_state)"
-    apt-get "${apt_options[@]}" -qq update || die "apt-get update of the source indexes failed"
-    touch "$apt_state/updated"
-fi
+# Read again at every build that is not up to date (quick when nothing changed), so a version
+# that has left the mirror is found missing here rather than by a failed download.
+say "reading Debian's source indexes (private apt state in $apt_state)"
+apt-get "${apt_options[@]}" -qq update || die "apt-get update of the source indexes failed"
+
+# The version to build: as given, or the newest one the pattern matches.
+pick_version() {
+    apt-cache "${apt_options[@]}" showsrc "$1" | awk '/^Version:/ { print $2 }' |
+        while read -r candidate; do
+            # shellcheck disable=SC2254 # the pattern is meant to match
+            case "$candidate" in $2) echo "$candidate" ;; esac
+        done | sort -u | sort -V | tail -n1
+}
 
 # The stanza of one version from the signed indexes: "Directory" and "sha256 size name" lines.
 stanza() {
@@ -142,9 +151,13 @@ archive() {
     emar rcs "$prefix/lib/lib$lib.a" "$objects"/*.o
 }
 
+built=()
 for entry in "${packages[@]}"; do
-    read -r name _ version <<<"$entry"
+    read -r name _ pattern <<<"$entry"
+    version=$(pick_version "$name" "$pattern")
+    [ -n "$version" ] || die "no version of $name matching $pattern is in the source indexes"
     say "fetching $name $version"
+    built+=("$name $version")
     fetch "$name" "$version"
     unpack "$name" "$version"
 done
@@ -176,5 +189,6 @@ cp -r /usr/include/nlohmann /usr/include/glm "$include/"
 [ ! -d /usr/include/stb ] || cp -r /usr/include/stb "$include/"
 
 rm -rf "$prefix/obj"
+printf '%s\n' "${built[@]}" >"$prefix/versions"
 echo "$stamp_text" >"$prefix/stamp"
 say "built in $(($(date +%s) - start)) s into $prefix"

@@ -136,3 +136,21 @@ test('a page whose storage refuses writes plays on and says progress is not save
   assert.match(run.stderr, /progress is not being saved/);
   assert.deepEqual(JSON.parse(readFileSync(where.storage, 'utf8')), {});
 });
+
+// Load faults are thrown and caught as on the desktop (the web build needs -fexceptions for it).
+test('bad input fails with the desktop message and exit code', () => {
+  const script = join(scratch, 'bad-script.json');
+  writeFileSync(script, '[{"walkTo": 3}]');
+  const scene = join(scratch, 'bad-scene.json');
+  writeFileSync(scene, '{"nodes": [');
+  for (const [name, args] of [['script', ['--script', script]], ['scene', ['--scene', scene, '--frames', '1']]]) {
+    const runs = Object.fromEntries(['native', 'node'].map((build) => {
+      const where = storageOf(build, `bad-${name}`);
+      seed(build, where, {});
+      return [build, play(build, where, args)];
+    }));
+    assert.equal(runs.native.status, 2, `${name}: ${runs.native.stderr}`);
+    assert.equal(runs.node.status, runs.native.status, `${name}: ${runs.node.stderr}`);
+    assert.equal(runs.node.stderr, runs.native.stderr, name);
+  }
+});
