@@ -172,6 +172,14 @@ before(async () => {
   page.on("pageerror", (error) => problems.push(`page: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request: ${request.url()}`));
   await page.setViewport(viewport);
+  // The vibration motor, as a record of what the page asked of it.
+  await page.evaluateOnNewDocument(() => {
+    window.lapidaryVibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.lapidaryVibrations.push(pattern);
+      return true;
+    };
+  });
   const session = await page.createCDPSession();
   await session.send("Emulation.setSafeAreaInsetsOverride", { insets });
 });
@@ -224,10 +232,13 @@ function balance(record) {
 }
 
 // From the start, the first pile of money lies down and to the left of the player: a thumb
-// pushed that way walks the player over it, and the money counts.
+// pushed that way walks the player over it, and the money counts. The touch starts the sound,
+// and the pick-ups buzz the phone.
 test("a touch drag walks the player over the money and the balance counts it", { skip }, async () => {
   const start = await page.evaluate(() => window.lapidary.playerPosition());
   assert.ok(start, "the hook finds the player");
+  // Browsers allow sound only after a gesture: until the first touch there is no context.
+  assert.equal(await page.evaluate(() => Module.lapidaryAudio.context), null);
   assert.equal(balance(await page.evaluate(() => window.lapidary.record("saveKey"))), 0);
   const x = viewport.width / 2;
   const y = viewport.height * 0.7;
@@ -243,6 +254,10 @@ test("a touch drag walks the player over the money and the balance counts it", {
   assert.ok(moved > 1, `the player moved ${moved.toFixed(3)} from ${JSON.stringify(start)}`);
   await waitForFrames(held + 150);  // the pile counts up onto the balance
   assert.ok(balance(await page.evaluate(() => window.lapidary.record("saveKey"))) > 0);
+  await page.waitForFunction(() => Module.lapidaryAudio.context.state === "running",
+    { timeout: 5000 });
+  const buzzes = await page.evaluate(() => window.lapidaryVibrations);
+  assert.ok(buzzes.length > 0 && buzzes.every((ms) => ms > 0 && ms <= 30), `${buzzes}`);
   assert.deepEqual(problems, []);
 });
 
