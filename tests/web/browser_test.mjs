@@ -222,6 +222,15 @@ test("the page loads and draws the workshop with no console error", { skip }, as
     colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
   }
   assert.ok(colours.size > 200, `the screenshot shows only ${colours.size} colours`);
+
+  // A wide window shows a phone-shaped column as tall as the window, at the new size.
+  await page.setViewport({ ...viewport, width: 800, height: 480 });
+  await waitForFrames((await page.evaluate(() => window.lapidary.frames())) + 5);
+  const column = await page.evaluate(() => [document.getElementById("canvas").width,
+    document.getElementById("canvas").height, window.lapidary.screen().size]);
+  assert.deepEqual(column, [540, 960, [270, 480]]);
+  await page.setViewport(viewport);
+  await waitForFrames((await page.evaluate(() => window.lapidary.frames())) + 5);
   assert.deepEqual(problems, []);
 });
 

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "host/platform/web/web_canvas.h"
@@ -82,8 +83,36 @@ WebInput::~WebInput() {
 }
 
 void WebInput::Poll(InputState& input) {
+    ReadGamepad();
     input = pending;
     pending.BeginFrame();
+}
+
+// Browsers have no gamepad events worth following: the pads are sampled once a frame, and
+// the first one with a stick is the player's.
+void WebInput::ReadGamepad() {
+    InputState::Gamepad& pad = pending.gamepad;
+    pad.connected = false;
+    pad.leftStick = glm::vec2(0.0f);
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
+        return;
+    }
+    const int count = emscripten_get_num_gamepads();
+    for (int i = 0; i < count; ++i) {
+        EmscriptenGamepadEvent state;
+        if (emscripten_get_gamepad_status(i, &state) != EMSCRIPTEN_RESULT_SUCCESS ||
+            !state.connected || state.numAxes < 2) {
+            continue;
+        }
+        // The standard layout counts down as positive; the game counts away from the player as
+        // up.
+        const auto axis = [](double value) {
+            return std::clamp(static_cast<float>(value), -1.0f, 1.0f);
+        };
+        pad.connected = true;
+        pad.leftStick = {axis(state.axis[0]), -axis(state.axis[1])};
+        return;
+    }
 }
 
 void WebInput::ReleaseAll() {

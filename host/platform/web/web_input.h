@@ -5,8 +5,8 @@
 
 namespace host {
 
-// The page's touch, mouse and keyboard, gathered between frames as the browser delivers them.
-// The first finger down on the canvas is the pointer (the game floats its joystick under it)
+// The page's touch, mouse, keyboard and gamepad, gathered between frames as the browser delivers
+// them. The first finger down on the canvas is the pointer (the game floats its joystick under it)
 // until it lifts; a second finger is ignored. The events the game takes are kept from the page,
 // so a drag never scrolls or zooms it and the arrow keys never scroll.
 class WebInput {
@@ -34,6 +34,7 @@ private:
     void Touch(int type, const EmscriptenTouchEvent& event);
     void Mouse(int type, const EmscriptenMouseEvent& event);
     bool Key(int type, const EmscriptenKeyboardEvent& event);
+    void ReadGamepad();
 
     InputState pending;
     long fingerId = -1;
