@@ -151,9 +151,6 @@ EM_BOOL WebInput::OnResize(int, const EmscriptenUiEvent*, void* self) {
 }
 
 void WebInput::Touch(int type, const EmscriptenTouchEvent& event) {
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND) {
-        activated = true;  // where browsers grant the page sound
-    }
     InputState::Pointer& pointer = pending.pointer;
     for (int i = 0; i < event.numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event.touches[i];
@@ -194,7 +191,6 @@ void WebInput::Mouse(int type, const EmscriptenMouseEvent& event) {
     if (event.button != 0) {
         return;
     }
-    activated = true;
     pointer.position = OnCanvas(event);
     pointer.touch = false;
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
@@ -211,7 +207,6 @@ bool WebInput::Key(int type, const EmscriptenKeyboardEvent& event) {
     if (key == nullptr) {
         return false;  // the browser's own keys (reload, zoom, developer tools) stay its own
     }
-    activated = true;
     *key = type == EMSCRIPTEN_EVENT_KEYDOWN;
     return true;
 }

@@ -21,8 +21,6 @@ public:
     // Lets go of everything held: the page lost focus or went to the background, and the
     // matching releases will go elsewhere.
     void ReleaseAll();
-    // A first touch, click or key has reached the page (browsers start sound only after one).
-    bool Activated() const { return activated; }
 
 private:
     static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
@@ -39,7 +37,6 @@ private:
     InputState pending;
     long fingerId = -1;
     bool fingerActive = false;
-    bool activated = false;
 };
 
 }  // namespace host
