@@ -164,8 +164,10 @@ before(async () => {
       "--no-sandbox", "--no-first-run", "--autoplay-policy=user-gesture-required"],
   });
   page = await browser.newPage();
+  // WebGL reports a bad call as a console warning, not an error: both count.
   page.on("console", (message) => {
-    if (message.type() === "error") {
+    if (message.type() === "error" || message.type() === "warn" ||
+        message.type() === "warning") {
       problems.push(`console: ${message.text()}`);
     }
   });
@@ -189,7 +191,7 @@ after(async () => {
   server?.close();
 });
 
-test("the page loads and draws the workshop with no console error", { skip }, async (t) => {
+test("the page loads and draws the workshop with no console error or warning", { skip }, async (t) => {
   await page.goto(origin + "/", { waitUntil: "load" });
   await waitForFrames(30);
   const firstFrameMs = await page.evaluate(() => window.lapidary.firstFrameMs);

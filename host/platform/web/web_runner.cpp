@@ -177,6 +177,7 @@ void WebRunner::Frame() {
         unsigned char pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
+    renderer->EndFrame();
     haptics.Update(engine->GetHaptics());
     if (frameTimes.size() >= kKeptFrameTimes) {
         frameTimes.erase(frameTimes.begin());
