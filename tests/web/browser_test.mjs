@@ -242,6 +242,29 @@ function balance(record) {
   return money ? money.Amount : 0;
 }
 
+// What a phone does to a page short of memory: the GPU context goes, and comes back empty.
+test("the game draws again after the browser takes its GPU context back", { skip }, async () => {
+  await page.evaluate(() => {
+    // Asked for before the loss: a lost context hands out no extensions.
+    window.lapidaryLoser = document.getElementById("canvas").getContext("webgl2")
+      .getExtension("WEBGL_lose_context");
+    window.lapidaryLoser.loseContext();
+  });
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.evaluate(() => window.lapidaryLoser.restoreContext());
+  await waitForFrames((await page.evaluate(() => window.lapidary.frames())) + 10);
+  const { width, height, pixels } = decodePng(await page.screenshot());
+  const colours = new Set();
+  for (let i = 0; i < width * height * 3; i += 3 * 7) {
+    colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+  }
+  assert.ok(colours.size > 200, `after the loss the page shows only ${colours.size} colours`);
+  // The browser says the context was lost, as it should; nothing else may complain.
+  const others = problems.filter((problem) => !problem.includes("CONTEXT_LOST_WEBGL"));
+  problems.length = 0;
+  assert.deepEqual(others, []);
+});
+
 // From the start, the first pile of money lies down and to the left of the player: a thumb
 // pushed that way walks the player over it, and the money counts. The touch starts the sound,
 // and the pick-ups buzz the phone.

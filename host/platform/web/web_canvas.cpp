@@ -84,13 +84,36 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(std::string* error) {
     std::unique_ptr<WebCanvas> canvas(new WebCanvas());
     canvas->context = context;
     canvas->FitToPage();
+    emscripten_set_webglcontextlost_callback(kSelector, canvas.get(), EM_TRUE, &WebCanvas::OnLost);
+    emscripten_set_webglcontextrestored_callback(kSelector, canvas.get(), EM_TRUE,
+                                                 &WebCanvas::OnRestored);
     return canvas;
 }
 
 WebCanvas::~WebCanvas() {
+    emscripten_set_webglcontextlost_callback(kSelector, nullptr, EM_TRUE, nullptr);
+    emscripten_set_webglcontextrestored_callback(kSelector, nullptr, EM_TRUE, nullptr);
     if (context > 0) {
         emscripten_webgl_destroy_context(context);
     }
+}
+
+EM_BOOL WebCanvas::OnLost(int, const void*, void* self) {
+    static_cast<WebCanvas*>(self)->lost = true;
+    return EM_TRUE;  // kept from the browser's default, which would never give the context back
+}
+
+EM_BOOL WebCanvas::OnRestored(int, const void*, void* self) {
+    auto* canvas = static_cast<WebCanvas*>(self);
+    canvas->lost = false;
+    canvas->restored = true;
+    return EM_FALSE;
+}
+
+bool WebCanvas::TakeRestored() {
+    const bool was = restored;
+    restored = false;
+    return was;
 }
 
 bool WebCanvas::FitToPage() {

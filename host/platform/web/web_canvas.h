@@ -33,9 +33,20 @@ public:
     bool Hidden() const;
     std::string DeviceName() const;
 
+    // The browser took the GPU back (a phone short of memory, a driver reset): nothing can be
+    // drawn until it hands the canvas a fresh context, with nothing of the old one in it.
+    bool Lost() const { return lost; }
+    // True once after the context came back: whatever was made with the old one is gone.
+    bool TakeRestored();
+
 private:
     WebCanvas() = default;
+    static EM_BOOL OnLost(int type, const void* reserved, void* self);
+    static EM_BOOL OnRestored(int type, const void* reserved, void* self);
+
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    bool lost = false;
+    bool restored = false;
     glm::ivec2 drawable{0};
     glm::vec2 size{0.0f};
     float pixelScale = 1.0f;

@@ -69,21 +69,35 @@ std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile
     if (!runner->canvas) {
         return nullptr;
     }
-    runner->renderer = std::make_unique<Renderer>();
+    runner->fontFile = fontFile;
+    if (!runner->MakeRenderer(error)) {
+        return nullptr;
+    }
+    runner->audio = WebAudio::Open();  // none is no fault: the game plays on in silence
+    return runner;
+}
+
+bool WebRunner::MakeRenderer(std::string* error) {
+    if (renderer) {
+        // Its GL names belong to the lost context, and deleting them in the new one only earns
+        // warnings: the old renderer is let go without its destructor (a context is rarely
+        // lost more than once or twice in a page's life).
+        static_cast<void>(renderer.release());
+    }
+    renderer = std::make_unique<Renderer>();
     std::string why;
-    if (!runner->renderer->Init(&why, fontFile)) {
+    if (!renderer->Init(&why, fontFile)) {
         if (error) {
             *error = "cannot start the renderer: " + why;
         }
-        return nullptr;
+        return false;
     }
     std::vector<const MeshData*> icons;
     for (const std::string& key : MeshLibrary::Keys()) {
         icons.push_back(MeshLibrary::Find(key));
     }
-    runner->renderer->BuildIcons(icons);
-    runner->audio = WebAudio::Open();  // none is no fault: the game plays on in silence
-    return runner;
+    renderer->BuildIcons(icons);
+    return true;
 }
 
 WebRunner::~WebRunner() {
@@ -148,6 +162,15 @@ void WebRunner::Frame() {
     last = now;
     if (canvas->Hidden()) {
         return;  // some browsers still ask for a frame or two as a tab goes
+    }
+    if (canvas->Lost()) {
+        away = true;  // the game waits for its screen, as it does for a hidden tab
+        return;
+    }
+    std::string why;
+    if (canvas->TakeRestored() && !MakeRenderer(&why)) {
+        Stop(why);
+        return;
     }
     // The time away is not game time. The first frame back may come before the page hears it is
     // visible again, so it is the frame, not the event, that takes the clock up again.

@@ -49,6 +49,7 @@ private:
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Frame();
     void UpdateScreen();
+    bool MakeRenderer(std::string* error);
     void Stop(const std::string& message);
 
     // Declared in this order so the renderer, which uses the canvas's context, goes first.
@@ -59,6 +60,7 @@ private:
     WebHaptics haptics;
     Engine* engine = nullptr;
     WebOptions options;
+    std::filesystem::path fontFile;
     FrameBuilder::Options view;
     double last = 0;  // ms, the page's clock
     std::vector<double> frameTimes;
