@@ -364,12 +364,14 @@ struct AssetRegistration {
 #define LAPIDARY_CONCAT_INNER(a, b) a##b
 #define LAPIDARY_CONCAT(a, b) LAPIDARY_CONCAT_INNER(a, b)
 // Makes a component class known to scene data under a name.
+// __COUNTER__, not __LINE__: sources compiled together in one unit (the web build's unity
+// batches) may register on the same line.
 #define LAPIDARY_REGISTER_COMPONENT(Type, Name)                                      \
     namespace {                                                                      \
     const ::host::ComponentRegistration<Type> LAPIDARY_CONCAT(componentRegistration, \
-                                                              __LINE__){Name};       \
+                                                              __COUNTER__){Name};    \
     }
-#define LAPIDARY_REGISTER_ASSET(Type, Name)                                                   \
-    namespace {                                                                               \
-    const ::host::AssetRegistration<Type> LAPIDARY_CONCAT(assetRegistration, __LINE__){Name}; \
+#define LAPIDARY_REGISTER_ASSET(Type, Name)                                                      \
+    namespace {                                                                                  \
+    const ::host::AssetRegistration<Type> LAPIDARY_CONCAT(assetRegistration, __COUNTER__){Name}; \
     }
