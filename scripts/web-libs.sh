@@ -65,7 +65,7 @@ apt_options=(
 # Read again at every build that is not up to date (quick when nothing changed), so a version
 # that has left the mirror is found missing here rather than by a failed download.
 say "reading Debian's source indexes (private apt state in $apt_state)"
-apt-get "${apt_options[@]}" -qq update || die "apt-get update of the source indexes failed"
+apt-get "${apt_options[@]}" -qq --error-on=any update || die "apt-get update of the source indexes failed"
 
 # The version to build: as given, or the newest one the pattern matches.
 pick_version() {

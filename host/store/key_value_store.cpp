@@ -280,7 +280,8 @@ bool MoveRecord(const std::filesystem::path& from, const std::filesystem::path& 
 }
 
 std::string BrowserWritableProblem(const std::filesystem::path& dir) {
-    const std::string probe = (dir / "probe.json").string();
+    // Never a record's name: encoded keys have no '.', so "<key>.json" cannot be this.
+    const std::string probe = (dir / (std::string("probe") + kTempMarker + "page")).string();
     if (!BrowserStorage::Set(probe, "")) {
         return "the browser does not let this page store data";
     }
