@@ -9,124 +9,21 @@
 // screenshot of the workshop is left there as workshop.png. CHROMIUM names another browser.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { createRequire } from "node:module";
 import fs from "node:fs";
-import http from "node:http";
-import os from "node:os";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import zlib from "node:zlib";
+import {
+  countColours, launch, loadPuppeteer, missingBrowser, serve, siteDir, workDir,
+} from "./browser_support.mjs";
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const buildDir = path.resolve(process.env.LAPIDARY_WEB_SITE || process.argv[2] ||
-  path.join(here, "..", "..", "build", "web"));
-// Beside the site, never in it: build/web/ is what gets copied to a web host.
-const workDir = path.resolve(process.env.LAPIDARY_WEB_TEST_DIR ||
-  path.join(here, "..", "..", "build", "web-build", "browser-test"));
 const viewport = { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // A notch at the top and a home bar at the bottom, as on a recent phone.
 const insets = { top: 44, bottom: 34 };
 const startTimeoutMs = 30000;
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 // Said as a skip, so a machine without the browser still runs the other web tests.
-const skip = fs.existsSync(chromium) ? false
-  : `${chromium} is not installed (scripts/install-deps.sh --tests installs it)`;
-
-function loadPuppeteer() {
-  fs.mkdirSync(workDir, { recursive: true });
-  const installed = path.join(workDir, "node_modules", "puppeteer-core", "package.json");
-  const lock = fs.readFileSync(path.join(here, "package-lock.json"), "utf8");
-  const copiedLock = path.join(workDir, "package-lock.json");
-  if (!fs.existsSync(installed) || !fs.existsSync(copiedLock) ||
-      fs.readFileSync(copiedLock, "utf8") !== lock) {
-    fs.copyFileSync(path.join(here, "package.json"), path.join(workDir, "package.json"));
-    fs.writeFileSync(copiedLock, lock);
-    const npm = spawnSync("npm", ["ci", "--ignore-scripts", "--no-audit", "--no-fund"],
-      { cwd: workDir, stdio: ["ignore", "inherit", "inherit"] });
-    if (npm.status !== 0) {
-      throw new Error(`npm ci in ${workDir} failed`);
-    }
-  }
-  return createRequire(path.join(workDir, "package.json"))("puppeteer-core");
-}
-
-const types = {
-  ".html": "text/html; charset=utf-8",
-  ".js": "text/javascript",
-  ".wasm": "application/wasm",
-  ".data": "application/octet-stream",
-};
-
-// Only the build's own files, never a path that climbs out of it.
-function serve(root) {
-  const server = http.createServer((request, response) => {
-    const url = new URL(request.url, "http://127.0.0.1");
-    const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
-    const file = path.join(root, path.normalize(name));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, {
-      "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-store",
-    });
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve(server));
-  });
-}
-
-// Enough of PNG to count what a screenshot shows: 8-bit RGB or RGBA, not interlaced.
-function decodePng(buffer) {
-  let offset = 8;
-  let width = 0;
-  let height = 0;
-  let channels = 0;
-  const data = [];
-  while (offset < buffer.length) {
-    const length = buffer.readUInt32BE(offset);
-    const type = buffer.toString("ascii", offset + 4, offset + 8);
-    const body = buffer.subarray(offset + 8, offset + 8 + length);
-    if (type === "IHDR") {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      assert.equal(body[8], 8, "8-bit screenshot");
-      channels = { 2: 3, 6: 4 }[body[9]];
-      assert.ok(channels, "RGB or RGBA screenshot");
-    } else if (type === "IDAT") {
-      data.push(body);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(width * height * 3);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? line[x - channels] : 0;
-      const b = previous[x];
-      const c = x >= channels ? previous[x - channels] : 0;
-      const p = a + b - c;
-      const paeth = Math.abs(p - a) <= Math.abs(p - b) && Math.abs(p - a) <= Math.abs(p - c)
-        ? a : Math.abs(p - b) <= Math.abs(p - c) ? b : c;
-      line[x] = (line[x] + [0, a, b, (a + b) >> 1, paeth][filter]) & 255;
-    }
-    for (let x = 0; x < width; ++x) {
-      line.copy(pixels, (y * width + x) * 3, x * channels, x * channels + 3);
-    }
-    previous = line;
-  }
-  return { width, height, pixels };
-}
+const skip = missingBrowser;
 
 let browser;
+let closeBrowser;
 let server;
 let page;
 let origin;
@@ -152,17 +49,11 @@ before(async () => {
   if (skip) {
     return;
   }
-  assert.ok(fs.existsSync(path.join(buildDir, "index.html")), `no web build in ${buildDir}`);
+  assert.ok(fs.existsSync(path.join(siteDir, "index.html")), `no web build in ${siteDir}`);
   const puppeteer = loadPuppeteer();
-  server = await serve(buildDir);
+  server = await serve(siteDir);
   origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: fs.mkdtempSync(path.join(os.tmpdir(), "lapidary-chromium-")),
-    args: ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-      "--no-sandbox", "--no-first-run", "--autoplay-policy=user-gesture-required"],
-  });
+  ({ browser, close: closeBrowser } = await launch(puppeteer));
   page = await browser.newPage();
   // WebGL reports a bad call as a console warning, not an error: both count.
   page.on("console", (message) => {
@@ -187,7 +78,7 @@ before(async () => {
 });
 
 after(async () => {
-  await browser?.close();
+  await closeBrowser?.();
   server?.close();
 });
 
@@ -217,13 +108,8 @@ test("the page loads and draws the workshop with no console error or warning", {
 
   const shot = path.join(workDir, "workshop.png");
   await page.screenshot({ path: shot });
-  const { width, height, pixels } = decodePng(fs.readFileSync(shot));
-  // A blank or single-colour page has a handful of colours; the lit, shaded workshop has many.
-  const colours = new Set();
-  for (let i = 0; i < width * height * 3; i += 3 * 7) {
-    colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-  }
-  assert.ok(colours.size > 200, `the screenshot shows only ${colours.size} colours`);
+  const colours = countColours(fs.readFileSync(shot));
+  assert.ok(colours > 200, `the screenshot shows only ${colours} colours`);
 
   // A wide window shows a phone-shaped column as tall as the window, at the new size.
   await page.setViewport({ ...viewport, width: 800, height: 480 });
@@ -253,12 +139,8 @@ test("the game draws again after the browser takes its GPU context back", { skip
   await new Promise((resolve) => setTimeout(resolve, 300));
   await page.evaluate(() => window.lapidaryLoser.restoreContext());
   await waitForFrames((await page.evaluate(() => window.lapidary.frames())) + 10);
-  const { width, height, pixels } = decodePng(await page.screenshot());
-  const colours = new Set();
-  for (let i = 0; i < width * height * 3; i += 3 * 7) {
-    colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
-  }
-  assert.ok(colours.size > 200, `after the loss the page shows only ${colours.size} colours`);
+  const colours = countColours(await page.screenshot());
+  assert.ok(colours > 200, `after the loss the page shows only ${colours} colours`);
   // The browser says the context was lost, as it should; nothing else may complain.
   const others = problems.filter((problem) => !problem.includes("CONTEXT_LOST_WEBGL"));
   problems.length = 0;
