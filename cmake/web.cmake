@@ -43,20 +43,12 @@ target_include_directories(lapidary_engine SYSTEM PRIVATE "${LAPIDARY_WEB_LIBS}/
 lapidary_web_objects(lapidary_framework framework)
 lapidary_web_objects(lapidary_game game)
 
-# Unity batches: most of a source's compile time is spent instantiating the same templates (the
-# JSON field codecs) its neighbours instantiate too, so eight sources built as one take less
-# than half the time; CI builds the web on two cores. Sources whose file-local helpers share a
-# name with another's ("Finite") are built alone; add one here if a batch reports a
-# redefinition, or give its helper a name of its own.
+# Unity batches, as scripts/test.sh builds the desktop: most of a source's compile time is spent
+# instantiating the templates (the JSON field codecs) its neighbours instantiate too, so a batch
+# costs well under what its sources cost one by one; CI builds the web on two cores.
 option(LAPIDARY_WEB_UNITY "Build the engine, framework and game in unity batches" ON)
 set_target_properties(lapidary_engine lapidary_framework lapidary_game PROPERTIES
-  UNITY_BUILD ${LAPIDARY_WEB_UNITY} UNITY_BUILD_BATCH_SIZE 8)
-set_source_files_properties(
-  host/navigation/nav_crowd.cpp host/navigation/nav_mesh.cpp host/physics/physics_world.cpp
-  host/physics_scene/physics_module.cpp host/presentation/desktop_icon.cpp
-  host/render/meshes/item_meshes.cpp host/render/meshes/world_meshes.cpp
-  host/tween/tween_sequence.cpp
-  TARGET_DIRECTORY lapidary_engine PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  UNITY_BUILD ${LAPIDARY_WEB_UNITY} UNITY_BUILD_BATCH_SIZE 16)
 
 set(lapidary_web_libraries
   "${LAPIDARY_WEB_LIBS}/lib/libbox2d.a" "${LAPIDARY_WEB_LIBS}/lib/libDetourCrowd.a"

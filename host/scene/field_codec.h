@@ -364,8 +364,6 @@ struct AssetRegistration {
 #define LAPIDARY_CONCAT_INNER(a, b) a##b
 #define LAPIDARY_CONCAT(a, b) LAPIDARY_CONCAT_INNER(a, b)
 // Makes a component class known to scene data under a name.
-// __COUNTER__, not __LINE__: sources compiled together in one unit (the web build's unity
-// batches) may register on the same line.
 #define LAPIDARY_REGISTER_COMPONENT(Type, Name)                                      \
     namespace {                                                                      \
     const ::host::ComponentRegistration<Type> LAPIDARY_CONCAT(componentRegistration, \
