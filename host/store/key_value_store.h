@@ -15,7 +15,8 @@ namespace host {
 // One text per key, one file per key in the data directory. Saving never waits for the disk:
 // the new text is served from memory at once and a single background thread writes it, each
 // file replaced atomically so a crash leaves either the previous or the new text, never a mix.
-// The web build has no threads: there each save is written before SetString returns.
+// The web build has no threads: there each save is written before SetString returns, and in a
+// page each record is a localStorage item named by its file's path (see BrowserStorage).
 class KeyValueStore {
 public:
     explicit KeyValueStore(std::filesystem::path dataDir);
