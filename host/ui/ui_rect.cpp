@@ -22,22 +22,32 @@ const UiRect* ParentRect(const UiRect& rect) {
 }  // namespace
 
 glm::vec2 UiRect::ScreenScale() const {
-    const glm::vec2 own = stretch ? glm::vec2(1) : glm::vec2(GetNode().LocalScale());
     const UiRect* parentUi = ParentRect(*this);
-    return parentUi != nullptr ? parentUi->ScreenScale() * own : own;
+    return parentUi != nullptr ? ScaleIn(parentUi->ScreenScale(), true) : ScaleIn({}, false);
+}
+
+glm::vec2 UiRect::ScaleIn(glm::vec2 parentScale, bool hasParent) const {
+    const glm::vec2 own = stretch ? glm::vec2(1) : glm::vec2(GetNode().LocalScale());
+    return hasParent ? parentScale * own : own;
 }
 
 UiRect::Rect UiRect::ScreenRect(glm::vec2 screenSize) const {
-    Rect parentRect{{0, 0}, screenSize};
-    glm::vec2 parentScale(1);
+    if (const UiRect* parentUi = ParentRect(*this)) {
+        const Rect parentRect = parentUi->ScreenRect(screenSize);
+        return RectIn(&parentRect, parentUi->ScreenScale(), screenSize);
+    }
+    return RectIn(nullptr, glm::vec2(1), screenSize);
+}
+
+UiRect::Rect UiRect::RectIn(const Rect* parent, glm::vec2 parentScale, glm::vec2 screenSize) const {
+    const Rect parentRect = parent != nullptr ? *parent : Rect{{0, 0}, screenSize};
+    if (parent == nullptr) {
+        parentScale = glm::vec2(1);
+    }
     // Inside a screen tree a node's position is a pixel offset; a label that follows the
     // world sits on a world node, whose position means metres.
-    glm::vec2 moved(0);
-    if (const UiRect* parentUi = ParentRect(*this)) {
-        parentRect = parentUi->ScreenRect(screenSize);
-        parentScale = parentUi->ScreenScale();
-        moved = glm::vec2(GetNode().LocalPosition()) * parentScale;
-    }
+    const glm::vec2 moved =
+        parent != nullptr ? glm::vec2(GetNode().LocalPosition()) * parentScale : glm::vec2(0);
     if (stretch) {
         return {parentRect.min + position * parentScale + moved,
                 parentRect.max - size * parentScale + moved};

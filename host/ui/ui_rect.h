@@ -37,6 +37,10 @@ public:
     // How much larger than laid out the element is drawn: its own scale (unless it
     // stretches) times that of every element above it.
     glm::vec2 ScreenScale() const;
+    // The same two for a walk down the tree that knows the parent element's rectangle and
+    // scale already (`parent` null: the element is a top one, on a screen of `screenSize`).
+    Rect RectIn(const Rect* parent, glm::vec2 parentScale, glm::vec2 screenSize) const;
+    glm::vec2 ScaleIn(glm::vec2 parentScale, bool hasParent) const;
     // Places the element so that its pivot lands on a screen point (world-following UI).
     void SetScreenPosition(glm::vec2 point, glm::vec2 screenSize);
 };
