@@ -11,7 +11,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 
-namespace {
+namespace autoplay_minutes_bench {
 
 const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
 const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
@@ -75,4 +75,4 @@ void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayMostExpensiveMinute)->Unit(benchmark::kSecond)->Iterations(1);
 
-}  // namespace
+}  // namespace autoplay_minutes_bench

@@ -12,7 +12,7 @@
 #include "host/presentation/frame_builder.h"
 #include "host/view/camera.h"
 
-namespace {
+namespace presentation_bench {
 
 const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
 const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
@@ -105,4 +105,4 @@ void BM_WorldToScreenPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_WorldToScreenPoint);
 
-}  // namespace
+}  // namespace presentation_bench

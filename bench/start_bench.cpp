@@ -9,7 +9,7 @@
 #include "host/app/engine.h"
 #include "host/navigation_scene/navigation_module.h"
 
-namespace {
+namespace start_bench {
 
 const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
 const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
@@ -49,4 +49,4 @@ void BM_HeadlessStartToFirstUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartToFirstUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace start_bench

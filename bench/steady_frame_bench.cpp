@@ -9,7 +9,7 @@
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
 
-namespace {
+namespace steady_frame_bench {
 
 const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
 const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
@@ -61,4 +61,4 @@ void BM_FirstLoopSteadyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLoopSteadyFrame)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+}  // namespace steady_frame_bench
