@@ -66,6 +66,15 @@ public:
     // behind it).
     template <class Then>
     void Follow(host::Engine& engine, float speed, glm::vec3 adjust, Then then) {
+        Follow(
+            engine, speed, adjust,
+            [](const Entry&, host::Node&, glm::vec2 point, glm::vec2) { return point; }, then);
+    }
+
+    // The same, with `place(entry, node, point, screenSize)` choosing where on the screen the
+    // indicator goes for its target's point (offsets, keeping clear of the edges).
+    template <class Place, class Then>
+    void Follow(host::Engine& engine, float speed, glm::vec3 adjust, Place place, Then then) {
         if (entries.empty()) {
             return;
         }
@@ -83,8 +92,8 @@ public:
             const glm::vec3 world = entry->Target->Position();
             const std::optional<glm::vec2> point = IndicatorFollow::Project(camera, world + adjust);
             if (point) {
-                IndicatorFollow::MoveTowards(node, *point, entry->Placed ? share : 1.0f,
-                                             screenSize);
+                IndicatorFollow::MoveTowards(node, place(entry, node, *point, screenSize),
+                                             entry->Placed ? share : 1.0f, screenSize);
                 entry->Placed = true;
             }
             then(entry, node, world, point);

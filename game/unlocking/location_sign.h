@@ -1,0 +1,33 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+#include "host/scene/node_ref.h"
+#include "host/ui/ui_label.h"
+#include "host/ui/ui_rect.h"
+#include "indicators/indicator_follow.h"
+
+class UnlockLocationComponent;
+
+// The sign on a closed location (a padlock and what is left to pay), so the covered hall
+// reads as a room to buy. A UI element on a world node, placed over its node after the camera
+// has moved for the frame; it goes with the cover when the location opens.
+class LocationSign : public host::Component {
+public:
+    host::ComponentRef<UnlockLocationComponent> location;
+    host::ComponentRef<host::UiLabel> price;
+    glm::vec4 screenMargin{8, 8, 8, 8};  // pixels: left, top, right, bottom
+
+    static void Describe(host::Fields<LocationSign>& fields) {
+        fields.Add("location", &LocationSign::location);
+        fields.Add("price", &LocationSign::price);
+        fields.Add("screenMargin", &LocationSign::screenMargin);
+    }
+
+    void LateUpdate() override;
+
+private:
+    int shown = -1;  // the text is rewritten only when the price moves
+    IndicatorFollow follow;
+};
