@@ -176,13 +176,14 @@ void BubbleUISystem::ShowNear(host::Node& node, glm::vec3 world, bool onScreen) 
 }
 
 glm::vec2 BubbleUISystem::Placement(glm::vec2 point, glm::vec2 offset, glm::vec2 extent,
-                                    glm::vec2 pivot, glm::vec4 margin, glm::vec2 screenSize) {
+                                    glm::vec2 pivot, glm::vec4 margin, glm::vec2 screenSize,
+                                    glm::vec2 reach) {
     const glm::vec2 placed = point + offset;
-    const bool onScreen =
-        point.x >= 0 && point.y >= 0 && point.x <= screenSize.x && point.y <= screenSize.y;
-    // A target off the screen takes its bubble with it; pinned to the edge, the bubble would
-    // point at nothing the player can see.
-    if (!onScreen) {
+    const bool near = point.x >= -reach.x && point.y >= -reach.y &&
+                      point.x <= screenSize.x + reach.x && point.y <= screenSize.y + reach.y;
+    // A target well off the screen takes its bubble with it; pinned to the edge, the bubble
+    // would point at nothing the player can see.
+    if (!near) {
         return placed;
     }
     const glm::vec2 low = glm::vec2(margin.x, margin.y) + pivot * extent;
@@ -201,8 +202,9 @@ glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, host::Node& node, gl
         return point;
     }
     const glm::vec2 offset = component != nullptr ? component->screenOffset : glm::vec2(0);
-    return Placement(point, offset, rect->size * rect->ScreenScale(), rect->pivot, screenMargin,
-                     screenSize);
+    const glm::vec2 extent = rect->size * rect->ScreenScale();
+    // Kept whole while any of it would show: a target just past the edge still has its bubble.
+    return Placement(point, offset, extent, rect->pivot, screenMargin, screenSize, extent);
 }
 
 void BubbleUISystem::SetUnlockIcon(host::Node& target) {

@@ -15,15 +15,18 @@ void LocationSign::LateUpdate() {
     const auto point =
         IndicatorFollow::Project(follow.MainCamera(GetScene()), GetNode().Position());
     const glm::vec2 screenSize = GetEngine().Screen().size;
-    // Behind the camera the sign has nowhere to be: parked off the screen. Otherwise it stays
-    // whole on the screen, at the edge nearest its place while that is out of view, so the
-    // closed hall keeps saying what it costs.
-    rect->SetScreenPosition(
-        point ? BubbleUISystem::Placement(glm::clamp(*point, glm::vec2(0), screenSize),
-                                          glm::vec2(0), rect->size * rect->ScreenScale(),
-                                          rect->pivot, screenMargin, screenSize)
-              : IndicatorFollow::parkingPoint,
-        screenSize);
+    const glm::vec2 extent = rect->size * rect->ScreenScale();
+    // Behind the camera, or far off the screen, the sign is parked out of view; nearer, it
+    // stays whole at the edge, so the closed hall says what it costs while the player is by it.
+    glm::vec2 placed = IndicatorFollow::parkingPoint;
+    if (point) {
+        const glm::vec2 inView = BubbleUISystem::Placement(
+            *point, glm::vec2(0), extent, rect->pivot, screenMargin, screenSize, glm::vec2(reach));
+        const bool kept =
+            inView.x >= 0 && inView.y >= 0 && inView.x <= screenSize.x && inView.y <= screenSize.y;
+        placed = kept ? inView : IndicatorFollow::parkingPoint;
+    }
+    rect->SetScreenPosition(placed, screenSize);
     const UnlockLocationComponent* owner = location.Get();
     host::UiLabel* label = price.Get();
     if (owner == nullptr || label == nullptr || owner->GetPrice() == shown) {

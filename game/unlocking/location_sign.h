@@ -18,11 +18,13 @@ public:
     host::ComponentRef<UnlockLocationComponent> location;
     host::ComponentRef<host::UiLabel> price;
     glm::vec4 screenMargin{8, 8, 8, 8};  // pixels: left, top, right, bottom
+    float reach = 240;  // pixels off the screen within which the sign is pinned to the edge
 
     static void Describe(host::Fields<LocationSign>& fields) {
         fields.Add("location", &LocationSign::location);
         fields.Add("price", &LocationSign::price);
         fields.Add("screenMargin", &LocationSign::screenMargin);
+        fields.Add("reach", &LocationSign::reach);
     }
 
     void LateUpdate() override;

@@ -310,8 +310,8 @@ TEST_F(BubbleUISystemTest, TooFewTemplatesStopTheStartNamingTheField) {
 }
 
 // Where a bubble goes for its target's screen point, on a 540x960 screen with the HUD's top
-// margin: a bubble whose target is on the screen stays whole inside the margins; one whose
-// target is off it goes with it.
+// margin: a bubble whose target is on the screen, or just past its edge, stays whole inside the
+// margins; one whose target is well off it goes with it.
 TEST(BubblePlacementTest, KeepsBubblesOfVisibleTargetsWhollyOnTheScreen) {
     const glm::vec2 screen(540, 960);
     const glm::vec4 margin(8, 100, 8, 8);
@@ -329,16 +329,17 @@ TEST(BubblePlacementTest, KeepsBubblesOfVisibleTargetsWhollyOnTheScreen) {
         {"right edge", {530, 480}, {0, 30}, {540 - 8 - 75, 510}},
         {"under the HUD", {270, 40}, {0, 30}, {270, 100}},
         {"bottom edge", {270, 950}, {0, 30}, {270, 960 - 8 - 52}},
-        {"target off the screen", {-40, 480}, {0, 30}, {-40, 510}},
+        {"target just past the edge", {-40, 480}, {0, 30}, {8 + 75, 510}},
+        {"target well off the screen", {-400, 480}, {0, 30}, {-400, 510}},
     };
     for (const Case& c : cases) {
         const glm::vec2 placed =
-            BubbleUISystem::Placement(c.point, c.offset, extent, topCentre, margin, screen);
+            BubbleUISystem::Placement(c.point, c.offset, extent, topCentre, margin, screen, extent);
         EXPECT_NEAR(placed.x, c.expected.x, 1e-3f) << c.name;
         EXPECT_NEAR(placed.y, c.expected.y, 1e-3f) << c.name;
     }
-    const glm::vec2 tiny =
-        BubbleUISystem::Placement({10, 10}, {0, 0}, extent, topCentre, margin, glm::vec2(100, 100));
+    const glm::vec2 tiny = BubbleUISystem::Placement({10, 10}, {0, 0}, extent, topCentre, margin,
+                                                     glm::vec2(100, 100), extent);
     EXPECT_EQ(tiny, glm::vec2(50, 50)) << "a screen smaller than the bubble centres it";
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 using LocationSignTest = testing_support::WorkshopTest;
 
-// The closed hall's sign says what is left to pay, stays whole on the screen wherever the
-// player stands in hall 1, and goes with the cover once the hall is bought.
+// The closed hall's sign says what is left to pay, stays whole on the screen while the player is
+// by hall 2, leaves the view in the far corner, and goes with the cover once the hall is bought.
 TEST_F(LocationSignTest, ShowsWhatIsLeftToPayUntilTheHallOpens) {
     Launch();
     host::Node& sign = Node("Hall2/locationClose/sign");
@@ -28,15 +28,17 @@ TEST_F(LocationSignTest, ShowsWhatIsLeftToPayUntilTheHallOpens) {
     EXPECT_EQ(price.text, "17");
 
     const glm::vec2 screen = engine->Screen().size;
-    for (const glm::vec3 spot : {glm::vec3(-7, 0, -4), glm::vec3(7, 0, 11)}) {
+    const auto areaAt = [&](glm::vec3 spot) {
         PlayerNode().SetPosition(spot);
         RunFor(3);
-        const host::UiRect::Rect area = sign.GetComponent<host::UiRect>()->ScreenRect(screen);
-        EXPECT_GE(area.min.x, 0) << spot.x;
-        EXPECT_GE(area.min.y, 0) << spot.x;
-        EXPECT_LE(area.max.x, screen.x) << spot.x;
-        EXPECT_LE(area.max.y, screen.y) << spot.x;
-    }
+        return sign.GetComponent<host::UiRect>()->ScreenRect(screen);
+    };
+    const host::UiRect::Rect byTheDoor = areaAt({-7, 0, -4});
+    EXPECT_GE(byTheDoor.min.x, 0);
+    EXPECT_GE(byTheDoor.min.y, 0);
+    EXPECT_LE(byTheDoor.max.x, screen.x);
+    EXPECT_LE(byTheDoor.max.y, screen.y);
+    EXPECT_GT(areaAt({7, 0, 11}).min.x, screen.x) << "far from hall 2 the sign is out of view";
 
     Store(R"({"buildings":[{"Name":"Hall2","Price":0}],"openObjectNumber":12})");
     Launch();
