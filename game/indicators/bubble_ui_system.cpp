@@ -155,8 +155,9 @@ void BubbleUISystem::BubbleDestroy(const std::shared_ptr<BubbleUIData>& bubble) 
 void BubbleUISystem::OnUpdate() {
     bubbles.Follow(
         GetEngine(), speedPosition, adjustPosition,
-        [this](const std::shared_ptr<BubbleUIData>& bubble, host::Node& node, glm::vec2 point,
-               glm::vec2 screenSize) { return Place(*bubble, node, point, screenSize); },
+        [this](const std::shared_ptr<BubbleUIData>& bubble, const host::UiRect& rect,
+               glm::vec2 extent, glm::vec2 point,
+               glm::vec2 screenSize) { return Place(*bubble, rect, extent, point, screenSize); },
         [this](const std::shared_ptr<BubbleUIData>& /*bubble*/, host::Node& node, glm::vec3 world,
                const std::optional<glm::vec2>& point) {
             ShowNear(node, world, point.has_value());
@@ -194,17 +195,12 @@ glm::vec2 BubbleUISystem::Placement(glm::vec2 point, glm::vec2 offset, glm::vec2
                      low.y <= high.y ? std::clamp(placed.y, low.y, high.y) : screenSize.y / 2);
 }
 
-glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, host::Node& node, glm::vec2 point,
-                                glm::vec2 screenSize) const {
+glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& rect,
+                                glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) const {
     const BubbleUIComponent* component = bubble.Component.Get();
-    const auto* rect = node.GetComponent<host::UiRect>();
-    if (rect == nullptr) {
-        return point;
-    }
     const glm::vec2 offset = component != nullptr ? component->screenOffset : glm::vec2(0);
-    const glm::vec2 extent = rect->size * rect->ScreenScale();
     // Kept whole while any of it would show: a target just past the edge still has its bubble.
-    return Placement(point, offset, extent, rect->pivot, screenMargin, screenSize, extent);
+    return Placement(point, offset, extent, rect.pivot, screenMargin, screenSize, extent);
 }
 
 void BubbleUISystem::SetUnlockIcon(host::Node& target) {
@@ -245,6 +241,7 @@ void BubbleUISystem::RankWishes() {
             }
             if (host::Node* node = wish->Transform.Get()) {
                 node->SetLocalScale(glm::vec3(front ? 1.0f : queueScale));
+                wish->Rest.settled = false;
             }
             front = false;
         }
@@ -264,6 +261,7 @@ void BubbleUISystem::SetText(const std::string& text) {
     if (host::UiLabel* label = component->Texts().front().Get()) {
         label->text = newValue;
         FitToText::Refit(*label);
+        bubbleData->Rest.settled = false;  // a new width may move it off the screen's edge
     }
 }
 

@@ -75,8 +75,8 @@ private:
     std::shared_ptr<BubbleUIData> Find(const host::Node& target, BubbleUIType type) const;
     const host::TemplateRef& PrefabOf(BubbleUIType type) const;
     bool CheckPrefabs();
-    glm::vec2 Place(const BubbleUIData& bubble, host::Node& node, glm::vec2 point,
-                    glm::vec2 screenSize) const;
+    glm::vec2 Place(const BubbleUIData& bubble, const host::UiRect& rect, glm::vec2 extent,
+                    glm::vec2 point, glm::vec2 screenSize) const;
     void SetUnlockIcon(host::Node& target);
     // The front customer of every queue gets the full-size wish, the others queueScale. Run
     // when wishes come and go and when a queue moves up, not every frame.

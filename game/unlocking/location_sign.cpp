@@ -12,21 +12,34 @@ void LocationSign::LateUpdate() {
     if (rect == nullptr) {
         return;
     }
-    const auto point =
-        IndicatorFollow::Project(follow.MainCamera(GetScene()), GetNode().Position());
+    const host::Camera* camera = follow.MainCamera(GetScene());
     const glm::vec2 screenSize = GetEngine().Screen().size;
-    const glm::vec2 extent = rect->size * rect->ScreenScale();
+    const glm::vec3 world = GetNode().Position();
+    const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);
+    if (!rest.Holds(view, world)) {
+        Place(*rect, IndicatorFollow::Project(camera, world), screenSize);
+        rest = {true, view, world, glm::vec2(0)};
+    }
+    ShowPrice();
+}
+
+void LocationSign::Place(host::UiRect& rect, const std::optional<glm::vec2>& point,
+                         glm::vec2 screenSize) const {
+    const glm::vec2 extent = rect.size * rect.ScreenScale();
     // Behind the camera, or far off the screen, the sign is parked out of view; nearer, it
     // stays whole at the edge, so the closed hall says what it costs while the player is by it.
     glm::vec2 placed = IndicatorFollow::parkingPoint;
     if (point) {
         const glm::vec2 inView = BubbleUISystem::Placement(
-            *point, glm::vec2(0), extent, rect->pivot, screenMargin, screenSize, glm::vec2(reach));
+            *point, glm::vec2(0), extent, rect.pivot, screenMargin, screenSize, glm::vec2(reach));
         const bool kept =
             inView.x >= 0 && inView.y >= 0 && inView.x <= screenSize.x && inView.y <= screenSize.y;
         placed = kept ? inView : IndicatorFollow::parkingPoint;
     }
-    rect->SetScreenPosition(placed, screenSize);
+    rect.SetScreenPosition(placed, screenSize);
+}
+
+void LocationSign::ShowPrice() {
     const UnlockLocationComponent* owner = location.Get();
     host::UiLabel* label = price.Get();
     if (owner == nullptr || label == nullptr || owner->GetPrice() == shown) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
@@ -30,6 +31,11 @@ public:
     void LateUpdate() override;
 
 private:
+    void Place(host::UiRect& rect, const std::optional<glm::vec2>& point,
+               glm::vec2 screenSize) const;
+    void ShowPrice();
+
     int shown = -1;  // the text is rewritten only when the price moves
     IndicatorFollow follow;
+    IndicatorFollow::Rest rest;  // placed again only when the view or the sign moves
 };

@@ -5,6 +5,7 @@
 #include "host/scene/node.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
+#include "host/ui/ui_rect.h"
 #include "indicators/bubble_icon_component.h"
 #include "indicators/bubble_ui_update_signal.h"
 #include "indicators/indicator_fixture.h"
@@ -198,6 +199,30 @@ TEST_F(BubbleUISystemTest, FollowsAMovingTargetAtItsSpeed) {
 
     Frames(60);
     EXPECT_LT(glm::distance(ScreenPointOf(node), goal), 0.01f);
+}
+
+// A bubble at rest over a still target is left alone, but the view moving past it, or its own
+// size changing, puts it to work again.
+TEST_F(BubbleUISystemTest, ABubbleAtRestFollowsAgainWhenTheViewMovesOrItsSizeChanges) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {0, 0, 3});
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 5);
+    Frames(2);
+    host::Node& node = *Of(zone, BubbleUIType::Unlock).front()->Transform.Get();
+    ASSERT_TRUE(Of(zone, BubbleUIType::Unlock).front()->Rest.settled);
+
+    Find("MainCamera")->SetPosition({1.5f, 24, -16});
+    Frames(90);
+    EXPECT_LT(glm::distance(ScreenPointOf(node), PlacedFor(zone, BubbleUIType::Unlock)), 0.05f);
+
+    // Pushed against the right edge, a wider price keeps the whole bubble on the screen.
+    zone.SetPosition({5.2f, 0, 3});
+    Frames(90);
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 123456);
+    Frames(90);
+    const host::UiRect::Rect area =
+        node.GetComponent<host::UiRect>()->ScreenRect(engine->Screen().size);
+    EXPECT_LE(area.max.x, engine->Screen().size.x - Bubbles().screenMargin.z + 0.05f);
 }
 
 TEST_F(BubbleUISystemTest, HidesBeyondPlayerDistanceKeepsFollowingAndReturnsInPlace) {
