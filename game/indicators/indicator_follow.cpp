@@ -79,9 +79,7 @@ IndicatorFollow::ViewKey IndicatorFollow::KeyOf(const host::Camera* camera, glm:
     key.camera = camera;
     key.screenSize = screenSize;
     if (camera != nullptr) {
-        const host::Node& node = camera->GetNode();
-        key.position = node.Position();
-        key.rotation = node.Rotation();
+        key.pose = camera->GetNode().TransformVersion();
         key.fieldOfView = camera->fieldOfView;
     }
     return key;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 
@@ -24,25 +25,28 @@ public:
     // position. Equal keys give the same place.
     struct ViewKey {
         const host::Camera* camera = nullptr;
-        glm::vec3 position{0};
-        glm::quat rotation{1, 0, 0, 0};
+        std::uint64_t pose = 0;  // the camera node's transform version
         float fieldOfView = 0;
         glm::vec2 screenSize{0};
         bool operator==(const ViewKey& other) const {
-            return camera == other.camera && position == other.position &&
-                   rotation == other.rotation && fieldOfView == other.fieldOfView &&
-                   screenSize == other.screenSize;
+            return camera == other.camera && pose == other.pose &&
+                   fieldOfView == other.fieldOfView && screenSize == other.screenSize;
         }
     };
-    // An indicator at rest on its point, with what put it there; `settled` is cleared by
-    // anything else that moves it (a new size, a new scale).
+    // An indicator at rest on its point, with what put it there: the view, and the target's
+    // world position (or, for a node placing itself, its own transform version). `settled` is
+    // cleared by anything else that moves it (a new size, a new scale).
     struct Rest {
         bool settled = false;
         ViewKey view;
         glm::vec3 world{0};
         glm::vec2 point{0};
+        std::uint64_t pose = 0;
         bool Holds(const ViewKey& key, glm::vec3 at) const {
             return settled && at == world && key == view;
+        }
+        bool Holds(const ViewKey& key, std::uint64_t version) const {
+            return settled && version == pose && key == view;
         }
     };
     static ViewKey KeyOf(const host::Camera* camera, glm::vec2 screenSize);

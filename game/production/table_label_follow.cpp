@@ -21,16 +21,16 @@ void TableLabelFollow::LateUpdate() {
     const bool open = owner == nullptr || owner->GetStatus();
     const host::Camera* camera = follow.MainCamera(GetScene());
     const glm::vec2 screenSize = GetEngine().Screen().size;
-    const glm::vec3 world = GetNode().Position();
+    const std::uint64_t pose = GetNode().TransformVersion();
     const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);
     // A still view over a still table leaves the label where it is.
-    if (open && text->Enabled() && rest.Holds(view, world)) {
+    if (open && text->Enabled() && rest.Holds(view, pose)) {
         return;
     }
-    const auto point = open ? IndicatorFollow::Project(camera, world) : std::nullopt;
+    const auto point = open ? IndicatorFollow::Project(camera, GetNode().Position()) : std::nullopt;
     rest.settled = point.has_value();
     rest.view = view;
-    rest.world = world;
+    rest.pose = pose;
     if (text->Enabled() != point.has_value()) {
         text->SetEnabled(point.has_value());
     }

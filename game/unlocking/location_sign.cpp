@@ -14,11 +14,13 @@ void LocationSign::LateUpdate() {
     }
     const host::Camera* camera = follow.MainCamera(GetScene());
     const glm::vec2 screenSize = GetEngine().Screen().size;
-    const glm::vec3 world = GetNode().Position();
+    const std::uint64_t pose = GetNode().TransformVersion();
     const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);
-    if (!rest.Holds(view, world)) {
-        Place(*rect, IndicatorFollow::Project(camera, world), screenSize);
-        rest = {true, view, world, glm::vec2(0)};
+    if (!rest.Holds(view, pose)) {
+        Place(*rect, IndicatorFollow::Project(camera, GetNode().Position()), screenSize);
+        rest.settled = true;
+        rest.view = view;
+        rest.pose = pose;
     }
     ShowPrice();
 }
