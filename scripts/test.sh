@@ -3,7 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -n "${LAPIDARY_DEPS_INSTALLED:-}" ] || bash scripts/install-deps.sh --tests
-cmake --preset release >/dev/null
+# Unity batches: the sources share their headers' template instantiations (the JSON and scene
+# headers dominate each file's compile), which makes a clean build about three times cheaper,
+# and that is what a fresh clone pays. It also means file-local names must differ between the
+# .cpp files of a target; the build says so the day two collide.
+cmake --preset release -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 # The benchmarks are built and run on their own (see bench/); the tests need the game and
 # the test binary only.
 cmake --build --preset release -j "$(nproc)" --target lapidary lapidary_tests

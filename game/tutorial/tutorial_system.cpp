@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kFarthest = 99999;
+constexpr float kNoPointerDistance = 99999;
 // The bobbing arrow lands squashed, wide and low, as if it bounced off the target.
 const glm::vec3 kSquash{1.3f, 0.7f, 1.0f};
 
@@ -146,7 +146,7 @@ void TutorialSystem::StepStartPack() {
     SetHeights(1.0f, 3.0f);
     host::Node* character = game->player.Get();
     host::Node* nearest = nullptr;
-    float best = kFarthest;
+    float best = kNoPointerDistance;
     for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
         host::Node& node = pack->GetNode();
         const float distance =

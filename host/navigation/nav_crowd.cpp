@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 
+#include "host/core/float_math.h"
 #include "host/navigation/nav_mesh.h"
 #include "host/navigation/nav_mesh_data.h"
 
@@ -29,10 +30,6 @@ constexpr int kMaxAgentsLimit = 4096;
 struct CrowdDeleter {
     void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
 };
-
-bool Finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 float FiniteOr(float value, float fallback, float minimum) {
     return std::isfinite(value) ? std::max(value, minimum) : fallback;

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
 
+#include "host/core/float_math.h"
 #include "host/navigation/nav_mesh_data.h"
 
 namespace host {
@@ -37,10 +38,6 @@ struct PolyMeshDeleter {
 struct DetailDeleter {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
-
-bool Finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 bool Fail(std::string* error, const std::string& message) {
     if (error != nullptr) {

@@ -5,13 +5,13 @@
 
 #include <box2d/box2d.h>
 
+#include "host/core/float_math.h"
 #include "host/physics/slot_table.h"
 
 namespace host {
 
 namespace {
 
-constexpr float pi = 3.14159265358979323846f;
 constexpr int velocityIterations = 8;
 constexpr int positionIterations = 3;
 // Beyond this the broad-phase arithmetic loses meaning; no level comes near it.
@@ -19,20 +19,12 @@ constexpr float worldLimit = 1.0e6f;
 // Box2D cannot weigh a shape without area.
 constexpr float minimumSize = 0.005f;
 
-bool Finite(glm::vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 float Clean(float value) {
     return std::isfinite(value) ? std::clamp(value, -worldLimit, worldLimit) : 0.0f;
 }
 
 float CleanSize(float value) {
     return std::max(std::fabs(Clean(value)), minimumSize);
-}
-
-float WrapAngle(float angle) {
-    return std::isfinite(angle) ? std::remainder(angle, 2.0f * pi) : 0.0f;
 }
 
 // The floor plane: world (x, z) is Box2D (x, y). Seen from above, Box2D angles turn

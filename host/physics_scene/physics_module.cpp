@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/app/engine.h"
+#include "host/core/float_math.h"
 #include "host/physics_scene/collider.h"
 #include "host/physics_scene/rigidbody.h"
 
@@ -20,10 +21,6 @@ BodyType ToBodyType(RigidbodyType type) {
             break;
     }
     return BodyType::Dynamic;
-}
-
-float WrapAngle(float angle) {
-    return std::remainder(angle, 2.0f * 3.14159265358979f);
 }
 
 }  // namespace

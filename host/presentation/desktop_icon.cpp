@@ -8,7 +8,7 @@ namespace host {
 namespace {
 
 // Signed distance from a rounded square centred on the origin (negative inside).
-float RoundedSquare(glm::vec2 p, float half, float radius) {
+float RoundedSquareDistance(glm::vec2 p, float half, float radius) {
     const glm::vec2 q = glm::abs(p) - glm::vec2(half - radius);
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
@@ -33,7 +33,7 @@ std::vector<std::uint8_t> DesktopIcon::Compose(int size, const std::vector<std::
         for (int x = 0; x < size; ++x) {
             const glm::vec2 p(x + 0.5f - half, y + 0.5f - half);
             const float coverage =
-                std::clamp(0.5f - RoundedSquare(p, half - inset, size * 0.2f), 0.0f, 1.0f);
+                std::clamp(0.5f - RoundedSquareDistance(p, half - inset, size * 0.2f), 0.0f, 1.0f);
             glm::vec3 colour = glm::mix(top, bottom, (y + 0.5f) / size);
             float alpha = coverage;
             const int px = x - offset;

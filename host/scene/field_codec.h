@@ -367,9 +367,9 @@ struct AssetRegistration {
 #define LAPIDARY_REGISTER_COMPONENT(Type, Name)                                      \
     namespace {                                                                      \
     const ::host::ComponentRegistration<Type> LAPIDARY_CONCAT(componentRegistration, \
-                                                              __LINE__){Name};       \
+                                                              __COUNTER__){Name};    \
     }
-#define LAPIDARY_REGISTER_ASSET(Type, Name)                                                   \
-    namespace {                                                                               \
-    const ::host::AssetRegistration<Type> LAPIDARY_CONCAT(assetRegistration, __LINE__){Name}; \
+#define LAPIDARY_REGISTER_ASSET(Type, Name)                                                      \
+    namespace {                                                                                  \
+    const ::host::AssetRegistration<Type> LAPIDARY_CONCAT(assetRegistration, __COUNTER__){Name}; \
     }

@@ -5,16 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#include "host/core/float_math.h"
 #include "host/scene/node.h"
 
 namespace host {
-namespace {
-
-float NonNegative(float seconds) {
-    return seconds > 0 ? seconds : 0.0f;
-}
-
-}  // namespace
 
 Tween::Tween(NodeRef target, float cycleDuration, Ease ease)
     : target(std::move(target)), cycleDuration(NonNegative(cycleDuration)), ease(ease) {}

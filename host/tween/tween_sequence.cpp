@@ -2,17 +2,10 @@
 
 #include <algorithm>
 
+#include "host/core/float_math.h"
 #include "host/scene/node.h"
 
 namespace host {
-namespace {
-
-float NonNegative(float seconds) {
-    return seconds > 0 ? seconds : 0.0f;
-}
-
-}  // namespace
-
 TweenSequence::TweenSequence(Node& owner) : Tween(NodeRef(owner), 0, Ease::Linear) {}
 
 TweenSequence& TweenSequence::Append(const TweenHandle& tween) {

@@ -7,18 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/read_text.h"
 #include "support/test_engine.h"
 
 namespace {
 
 #ifdef LAPIDARY_BINARY
-std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A folder given where a file belongs used to abort on an uncaught exception (exit 134).
 TEST(CommandLineInputTest, AFolderAsSceneOrScriptExitsTwoWithOneLine) {
     const auto dir = testing_support::FreshDataDir("directory-argument");
@@ -31,7 +25,7 @@ TEST(CommandLineInputTest, AFolderAsSceneOrScriptExitsTwoWithOneLine) {
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2);
-        const std::string error = Slurp(errors);
+        const std::string error = testing_support::ReadText(errors);
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
         EXPECT_NE(error.find("lapidary: " + dir.string() + ": the "), std::string::npos) << error;
         EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
@@ -48,7 +42,7 @@ TEST(CommandLineInputTest, AFlagWithControlCharactersIsQuotedEscaped) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    const std::string error = Slurp(errors);
+    const std::string error = testing_support::ReadText(errors);
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
     EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
     EXPECT_NE(error.find("--bad\\nflag\\x1b[2J"), std::string::npos) << error;

@@ -15,9 +15,6 @@ using testing_support::ChildProcess;
 using testing_support::ReadText;
 namespace fs = std::filesystem;
 
-const fs::path kFirstLoop = fs::path(LAPIDARY_ASSETS_DIR).parent_path() / "tests" / "unlocking" /
-                            "data" / "first_loop.json";
-
 testing_support::Finished RunTool(std::vector<std::string> args, const fs::path& workingDir = {}) {
     ChildProcess::Setup setup;
     setup.args = std::move(args);
@@ -30,7 +27,8 @@ testing_support::Finished RunTool(std::vector<std::string> args, const fs::path&
 // Plays the first loop headless from an empty working folder and returns the save record.
 std::string FirstLoopRecord(const fs::path& program, const fs::path& dir) {
     fs::create_directories(dir / "cwd");
-    fs::copy_file(kFirstLoop, dir / "first_loop.json", fs::copy_options::overwrite_existing);
+    fs::copy_file(testing_support::FirstLoopScript(), dir / "first_loop.json",
+                  fs::copy_options::overwrite_existing);
     const auto run =
         RunTool({program.string(), "--headless", "--script", (dir / "first_loop.json").string(),
                  "--data-dir", (dir / "data").string()},

@@ -19,9 +19,6 @@ using testing_support::ChildProcess;
 using testing_support::ReadText;
 namespace fs = std::filesystem;
 
-const fs::path kFirstLoop = fs::path(LAPIDARY_ASSETS_DIR).parent_path() / "tests" / "unlocking" /
-                            "data" / "first_loop.json";
-
 ChildProcess::Setup Game(std::vector<std::string> args) {
     ChildProcess::Setup setup;
     setup.args = {LAPIDARY_BINARY};
@@ -81,7 +78,8 @@ TEST(ProgramStartTest, ASecondCopyIsTurnedAwayAndAKilledCopyLeavesNoLock) {
     const std::string events = ReadText(data / "analytics.jsonl");
 
     const auto second = testing_support::RunToEnd(
-        Game({"--headless", "--script", kFirstLoop.string(), "--data-dir", data.string()}),
+        Game({"--headless", "--script", testing_support::FirstLoopScript().string(), "--data-dir",
+              data.string()}),
         10000ms);
     ASSERT_TRUE(second.code);
     EXPECT_NE(*second.code, 0);

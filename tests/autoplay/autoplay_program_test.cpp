@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "support/read_text.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -31,13 +32,6 @@ struct GameRun {
     std::string errors;
 };
 
-std::string Slurp(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string Arguments(const std::filesystem::path& dir) {
     return " --headless --autoplay --check-invariants --seed 1 --seconds " + std::string(kBound) +
            " --data-dir " + (dir / "data").string();
@@ -52,9 +46,10 @@ GameRun Play(const std::filesystem::path& dir) {
     const int status = std::system(command.c_str());
     GameRun run;
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.report = nlohmann::json::parse(Slurp(dir / "report.json"), nullptr, false);
-    run.chart = Slurp(dir / "timeline.svg");
-    run.errors = Slurp(dir / "errors.txt");
+    run.report =
+        nlohmann::json::parse(testing_support::ReadText(dir / "report.json"), nullptr, false);
+    run.chart = testing_support::ReadText(dir / "timeline.svg");
+    run.errors = testing_support::ReadText(dir / "errors.txt");
     return run;
 }
 
@@ -134,7 +129,7 @@ TEST(AutoplayProgramTest, TheFlagsExitCodes) {
     EXPECT_EQ(code("--headless --frames 2 --timeline" + data), 2);
     EXPECT_EQ(
         code("--headless --autoplay --seconds 5 --timeline " + (dir / "t.svg").string() + data), 1);
-    EXPECT_NE(Slurp(dir / "t.svg").find("tutorial step 1"), std::string::npos);
+    EXPECT_NE(testing_support::ReadText(dir / "t.svg").find("tutorial step 1"), std::string::npos);
     EXPECT_EQ(code("--headless --frames 2 --timeline " + (dir / "none" / "t.svg").string() + data),
               1);
 }

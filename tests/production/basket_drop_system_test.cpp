@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 #include "world/character_component.h"
 
 namespace production_test {
 namespace {
 
-constexpr double kStep = 0.02;
-constexpr double kFrame = 1.0 / 60;
+using testing_support::kFrame;
+using testing_support::kStep;
 
 class BasketDropTest : public testing_support::WorkshopTest {
 protected:

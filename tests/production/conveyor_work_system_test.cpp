@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "support/case_name.h"
+#include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testing_support::kFrame;
 
 class ConveyorTest : public testing_support::WorkshopTest {
 protected:

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "host/ui/ui_label.h"
+#include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr double kStep = 0.02;
+using testing_support::kFrame;
+using testing_support::kStep;
 
 class ItemSelectionTest : public testing_support::WorkshopTest {
 protected:

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "production/jewelry_production_system.h"
+#include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 
 namespace production_test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using testing_support::kFrame;
 
 class JewelrySelectionTest : public testing_support::WorkshopTest {
 protected:

@@ -8,6 +8,16 @@
 
 namespace testing_support {
 
+// The engine's own fixed frame and physics step, as the headless runs use them.
+constexpr double kFrame = 1.0 / 60;
+constexpr double kStep = 0.02;
+
+// The scripted first loop many tests replay: start pack to the first sale.
+inline std::filesystem::path FirstLoopScript() {
+    return std::filesystem::path(LAPIDARY_ASSETS_DIR).parent_path() / "tests" / "unlocking" /
+           "data" / "first_loop.json";
+}
+
 // A fresh, empty data folder per call, under the build tree.
 inline std::filesystem::path FreshDataDir(const std::string& name) {
 #ifdef LAPIDARY_DATA_TMP

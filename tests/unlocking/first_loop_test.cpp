@@ -11,15 +11,14 @@
 #include "production/table_component.h"
 #include "sales/cashbox_component.h"
 #include "sales/start_pack_component.h"
+#include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 #include "unlocking/unlock_zone_component.h"
 
 namespace unlock_test {
 namespace {
 
-// The script lives beside this test; the assets folder is its sibling in the source tree.
-const std::filesystem::path kScript = std::filesystem::path(LAPIDARY_ASSETS_DIR).parent_path() /
-                                      "tests" / "unlocking" / "data" / "first_loop.json";
+const std::filesystem::path kScript = testing_support::FirstLoopScript();
 
 const std::vector<std::string> kBought = {"CashDesk1", "RingTable", "StoneSource", "GoldSource"};
 

@@ -13,6 +13,7 @@
 #include "host/store/key_value_store.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_label.h"
+#include "support/read_text.h"
 #include "support/workshop_fixture.h"
 #include "world/game_settings.h"
 #include "world/sound_signal.h"
@@ -22,13 +23,6 @@ namespace world_test {
 namespace {
 
 const std::string kPanel = "Canvas/SettingsScreen/Content/Panel";
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SettingsTest : public testing_support::WorkshopTest {
 protected:
@@ -40,7 +34,7 @@ protected:
     }
     std::string RecordFile() {
         engine->Store().Flush();
-        return ReadFile(engine->Store().FileFor("saveKey"));
+        return testing_support::ReadText(engine->Store().FileFor("saveKey"));
     }
     std::vector<std::filesystem::path> SetAside() const {
         std::vector<std::filesystem::path> found;
@@ -102,7 +96,7 @@ TEST_F(SettingsTest, StartOverAsksThenKeepsTheOldRecordAsAFileAndBeginsAnew) {
 
     const std::vector<std::filesystem::path> kept = SetAside();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_NE(ReadFile(kept.front()).find(R"("startPack":12)"), std::string::npos);
+    EXPECT_NE(testing_support::ReadText(kept.front()).find(R"("startPack":12)"), std::string::npos);
     EXPECT_EQ(Player().startPack, 0);
     EXPECT_EQ(StoredRecord().find(R"("startPack":12)"), std::string::npos) << StoredRecord();
     EXPECT_FALSE(System<SettingsSystem>().Settings().music);

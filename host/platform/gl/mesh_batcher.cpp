@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/render_shaders.h"
 
 namespace host {
@@ -11,10 +12,6 @@ namespace {
 
 constexpr GLuint kModelAttribute = 3;  // four columns: 3..6
 constexpr GLuint kTintAttribute = 7;
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
 
 }  // namespace
 
@@ -115,11 +112,14 @@ void MeshBatcher::Upload(const MeshData& mesh, GpuMesh& gpu) {
                  mesh.vertices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          BufferOffset(offsetof(MeshVertex, color)));
     for (GLuint column = 0; column < 5; ++column) {
         glEnableVertexAttribArray(kModelAttribute + column);
         glVertexAttribDivisor(kModelAttribute + column, 1);
@@ -142,10 +142,10 @@ void MeshBatcher::DrawGroup(const GpuMesh& gpu, std::size_t first, std::size_t c
     const GLsizei stride = sizeof(InstanceData);
     for (GLuint column = 0; column < 4; ++column) {
         glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + column * sizeof(glm::vec4)));
+                              BufferOffset(base + column * sizeof(glm::vec4)));
     }
     glVertexAttribPointer(kTintAttribute, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, tint)));
+                          BufferOffset(base + offsetof(InstanceData, tint)));
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     stats.drawCalls += 1;

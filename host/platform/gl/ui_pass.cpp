@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/render_shaders.h"
 
 namespace host {
@@ -15,10 +16,6 @@ enum Kind : int { kFlat = 0, kIcon = 1, kText = 2, kTextRim = 3 };
 // is still covered by geometry.
 constexpr float kBleed = 1.0f;
 constexpr float kLargestText = 2048.0f;
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
 
 bool Finite(glm::vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -66,7 +63,7 @@ bool UiPass::Init(std::string* error) {
     for (GLuint index = 0; index < std::size(attributes); ++index) {
         glEnableVertexAttribArray(index);
         glVertexAttribPointer(index, attributes[index].size, GL_FLOAT, GL_FALSE, stride,
-                              Offset(attributes[index].offset));
+                              BufferOffset(attributes[index].offset));
     }
     glBindVertexArray(0);
     program.Use();

@@ -13,7 +13,7 @@ namespace {
 using P = MeshPlacement;
 namespace Pal = palette;
 
-constexpr float quarterTurn = glm::half_pi<float>();
+constexpr float kIconQuarterTurn = glm::half_pi<float>();
 
 const glm::vec4 burlap = Pal::Rgb(0xD7A45C);
 const glm::vec4 burlapDark = Pal::Rgb(0xA8733A);
@@ -30,8 +30,9 @@ MeshData IconMeshes::Bag() {
     builder.Torus(12, 5, 0.14f, 0.04f, P::At(0.0f, 0.9f, 0.0f), Pal::rope);
     builder.Frustum(8, 0.12f, 0.26f, 0.16f, P::At(0.0f, 0.92f, 0.0f), burlap);
     // The coin on its face says what the bag holds.
-    builder.Prism(12, 0.2f, 0.05f, P::At(0.0f, 0.4f, -0.45f) * P::RotateX(-quarterTurn), Pal::gold);
-    builder.Prism(12, 0.13f, 0.02f, P::At(0.0f, 0.4f, -0.5f) * P::RotateX(-quarterTurn),
+    builder.Prism(12, 0.2f, 0.05f, P::At(0.0f, 0.4f, -0.45f) * P::RotateX(-kIconQuarterTurn),
+                  Pal::gold);
+    builder.Prism(12, 0.13f, 0.02f, P::At(0.0f, 0.4f, -0.5f) * P::RotateX(-kIconQuarterTurn),
                   Pal::goldDark);
     return builder.Build();
 }

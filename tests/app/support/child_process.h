@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/read_text.h"
+
 namespace testing_support {
 
 // The game (or a tool) run as its own process, the way a player or a script starts it: its own
@@ -47,7 +49,6 @@ struct Finished {
 // Starts, waits up to `limit`, kills it if it is still going, and returns what it printed.
 Finished RunToEnd(ChildProcess::Setup setup, std::chrono::milliseconds limit);
 
-std::string ReadText(const std::filesystem::path& file);
 std::vector<std::string> Lines(const std::string& text);
 
 }  // namespace testing_support

@@ -7,18 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "support/read_text.h"
 #include "support/test_engine.h"
 
 namespace framework_test {
 namespace {
 
 #ifdef LAPIDARY_BINARY
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 #endif
 
 TEST(BootstrapProcessTest, TwoSystemsOfOneClassStopTheProgramWithExitCodeTwo) {
@@ -35,8 +30,9 @@ TEST(BootstrapProcessTest, TwoSystemsOfOneClassStopTheProgramWithExitCodeTwo) {
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(ReadFile(errors).find("two systems of class 'GameSystem'"), std::string::npos)
-        << ReadFile(errors);
+    EXPECT_NE(testing_support::ReadText(errors).find("two systems of class 'GameSystem'"),
+              std::string::npos)
+        << testing_support::ReadText(errors);
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/support/framework_fixture.h"
 #include "host/store/key_value_store.h"
+#include "support/read_text.h"
 
 namespace framework_test {
 namespace {
@@ -15,13 +16,6 @@ namespace {
 constexpr const char* defaults =
     R"({"gameLaunch":false,"tutorial":0,"resources":[],"buildings":[],"assistants":[],)"
     R"("playerUpgrades":[],"startPack":0,"openObjectNumber":0})";
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class PlayerDataInstallerTest : public FrameworkTest {
 protected:
@@ -40,7 +34,7 @@ protected:
     }
     std::string Saved() {
         engine->Store().Flush();
-        return ReadFile(dataDir / "saveKey.json");
+        return testing_support::ReadText(dataDir / "saveKey.json");
     }
     std::vector<std::filesystem::path> KeptAside() const {
         std::vector<std::filesystem::path> kept;
@@ -93,14 +87,14 @@ TEST_F(PlayerDataInstallerTest, AnUnreadableRecordIsKeptAsideWithOneWarningAndPl
         EXPECT_TRUE(Data().resources.empty());
         const auto kept = KeptAside();
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(ReadFile(kept[0]), text);
+        EXPECT_EQ(testing_support::ReadText(kept[0]), text);
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
         EXPECT_NE(warnings.find(kept[0].string()), std::string::npos) << warnings;
         EXPECT_FALSE(engine->Store().HasKey("saveKey"));
 
         Ravlo::Bootstrap::SaveGame();
         EXPECT_EQ(Saved(), defaults);
-        EXPECT_EQ(ReadFile(kept[0]), text);
+        EXPECT_EQ(testing_support::ReadText(kept[0]), text);
         EXPECT_FALSE(engine->Failure());
     }
 }
@@ -142,7 +136,7 @@ TEST_F(PlayerDataInstallerTest, ARecordOutOfRangeIsKeptAsideAndClampedIntoRange)
         const std::string warnings = testing::internal::GetCapturedStderr();
         const auto kept = KeptAside();
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_EQ(ReadFile(kept[0]), c.stored);
+        EXPECT_EQ(testing_support::ReadText(kept[0]), c.stored);
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
         EXPECT_NE(warnings.find(" has " + std::string(c.fields) + " out of range"),
                   std::string::npos)

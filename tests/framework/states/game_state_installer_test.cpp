@@ -10,10 +10,6 @@ namespace {
 
 using GameStateInstallerTest = FrameworkTest;
 
-Json Ordered(Json order) {
-    return {{"useArray", true}, {"getFromScene", true}, {"gameStatesOrder", std::move(order)}};
-}
-
 TEST_F(GameStateInstallerTest, StartOrderEntersEachStateUnderTheTransitionListOfTheOneLeft) {
     struct Case {
         const char* name;

@@ -12,10 +12,6 @@ namespace {
 
 using GameStateTest = FrameworkTest;
 
-Json Ordered(Json order) {
-    return {{"useArray", true}, {"getFromScene", true}, {"gameStatesOrder", std::move(order)}};
-}
-
 std::vector<Json> SharedScreens() {
     return {Screen("GameplayScreen", "GameplayUIScreen", 2),
             Screen("BubbleScreen", "BubbleUIScreen", 101),

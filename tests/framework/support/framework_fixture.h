@@ -24,6 +24,11 @@ Json Screen(const std::string& name, const std::string& className, int type,
             Json fields = Json::object());
 // Bootstrap (with a GameConfig), the four installers, a UIManager with a background image
 // under "Canvas/Background", the given screens under "Canvas", and the given other nodes.
+// The state installer's fields for states entered in this order.
+inline Json Ordered(Json order) {
+    return {{"useArray", true}, {"getFromScene", true}, {"gameStatesOrder", std::move(order)}};
+}
+
 Json StartScene(Json stateInstallerFields, std::vector<Json> nodes, std::vector<Json> screens = {});
 
 // Runs the real engine headless on scenes written to files (build indexes 0, 1, ...), with

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshDir(const std::string& name) {
+fs::path LockTestDir(const std::string& name) {
     const fs::path dir = fs::path(LAPIDARY_DATA_TMP) / "data_dir_lock" / name;
     fs::remove_all(dir);
     return dir;
@@ -18,7 +18,7 @@ fs::path FreshDir(const std::string& name) {
 // Each Acquire opens the lock file anew, so even within one process a second holder is refused,
 // which is what lets one test stand in for two copies of the game.
 TEST(DataDirLockTest, OneHolderAtATimeAndFreeOnceItGoes) {
-    const fs::path dir = FreshDir("one_holder") / "data";
+    const fs::path dir = LockTestDir("one_holder") / "data";
     std::optional<DataDirLock> first = DataDirLock::Acquire(dir);
     ASSERT_EQ(first->Result(), DataDirLock::Outcome::Held);
     EXPECT_TRUE(fs::is_directory(dir));
@@ -35,7 +35,7 @@ TEST(DataDirLockTest, OneHolderAtATimeAndFreeOnceItGoes) {
 }
 
 TEST(DataDirLockTest, AFolderThatCannotBeMadeIsUnavailableNotInUse) {
-    const fs::path dir = FreshDir("unavailable");
+    const fs::path dir = LockTestDir("unavailable");
     fs::create_directories(dir);
     std::ofstream(dir / "a-file") << "in the way";
     std::string reason;

@@ -1,4 +1,5 @@
 #include "host/store/key_value_store.h"
+#include "support/read_text.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,17 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FreshDir(const std::string& name) {
+fs::path StoreTestDir(const std::string& name) {
     const fs::path dir = fs::path(LAPIDARY_DATA_TMP) / "key_value_store" / name;
     fs::remove_all(dir);
     return dir;
-}
-
-std::string ReadDisk(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void WriteDisk(const fs::path& file, const std::string& text) {
@@ -51,7 +45,7 @@ fs::path TempPathFor(const fs::path& file) {
 }
 
 TEST(KeyValueStoreTest, RoundTripsThroughMemoryAndDisk) {
-    const fs::path dir = FreshDir("round_trip");
+    const fs::path dir = StoreTestDir("round_trip");
     {
         KeyValueStore store(dir);
         EXPECT_TRUE(fs::is_directory(dir));
@@ -66,7 +60,7 @@ TEST(KeyValueStoreTest, RoundTripsThroughMemoryAndDisk) {
         EXPECT_EQ(store.GetString("empty"), "");
         // No Flush: destruction drains the queue.
     }
-    EXPECT_EQ(ReadDisk(dir / "saveKey.json"), R"({"money":10})");
+    EXPECT_EQ(testing_support::ReadText(dir / "saveKey.json"), R"({"money":10})");
 
     KeyValueStore reopened(dir);
     EXPECT_EQ(reopened.GetString("saveKey"), R"({"money":10})");
@@ -81,7 +75,7 @@ TEST(KeyValueStoreTest, RoundTripsThroughMemoryAndDisk) {
 }
 
 TEST(KeyValueStoreTest, EncodesKeysIntoFileNamesInsideTheDataDir) {
-    const fs::path dir = FreshDir("encoding");
+    const fs::path dir = StoreTestDir("encoding");
     KeyValueStore store(dir);
     const struct {
         std::string key;
@@ -120,7 +114,7 @@ TEST(KeyValueStoreTest, EncodesKeysIntoFileNamesInsideTheDataDir) {
 }
 
 TEST(KeyValueStoreTest, CoalescesPendingWritesOfOneKey) {
-    const fs::path dir = FreshDir("coalesce");
+    const fs::path dir = StoreTestDir("coalesce");
     KeyValueStore store(dir);
     // Keeps the writer busy long enough for the burst below to queue up behind it.
     store.SetString("big", std::string(32 << 20, 'b'));
@@ -128,14 +122,14 @@ TEST(KeyValueStoreTest, CoalescesPendingWritesOfOneKey) {
         store.SetString("saveKey", "version " + std::to_string(i));
     }
     store.Flush();
-    EXPECT_EQ(ReadDisk(dir / "saveKey.json"), "version 199");
+    EXPECT_EQ(testing_support::ReadText(dir / "saveKey.json"), "version 199");
     // "big" once, and "saveKey" at most twice (once if the burst beat the writer to the queue).
     EXPECT_LE(store.WriteCount(), 3u);
     EXPECT_GE(store.WriteCount(), 2u);
 }
 
 TEST(KeyValueStoreTest, SetAsideMovesTheFileToAStampedNameAndForgetsTheKey) {
-    const fs::path dir = FreshDir("set_aside");
+    const fs::path dir = StoreTestDir("set_aside");
     KeyValueStore store(dir);
     EXPECT_EQ(store.SetAside("saveKey"), std::nullopt);
 
@@ -159,7 +153,7 @@ TEST(KeyValueStoreTest, SetAsideMovesTheFileToAStampedNameAndForgetsTheKey) {
         std::smatch match;
         ASSERT_TRUE(std::regex_match(name, match, shape)) << name;
         EXPECT_EQ(asides[i].parent_path(), dir);
-        EXPECT_EQ(ReadDisk(asides[i]), "broken " + std::to_string(i));
+        EXPECT_EQ(testing_support::ReadText(asides[i]), "broken " + std::to_string(i));
         // Within the same second the later ones take -2, -3.
         if (i > 0 && match[1] == first[1]) {
             EXPECT_EQ(match[3], std::to_string(i + 1));
@@ -171,7 +165,7 @@ TEST(KeyValueStoreTest, SetAsideMovesTheFileToAStampedNameAndForgetsTheKey) {
 }
 
 TEST(KeyValueStoreTest, SetAsideDropsAQueuedWriteOfTheKey) {
-    const fs::path dir = FreshDir("set_aside_pending");
+    const fs::path dir = StoreTestDir("set_aside_pending");
     KeyValueStore store(dir);
     store.SetString("saveKey", "old");
     store.Flush();
@@ -179,14 +173,14 @@ TEST(KeyValueStoreTest, SetAsideDropsAQueuedWriteOfTheKey) {
     const auto aside = store.SetAside("saveKey");
     store.Flush();
     ASSERT_TRUE(aside.has_value());
-    const std::string moved = ReadDisk(*aside);
+    const std::string moved = testing_support::ReadText(*aside);
     EXPECT_TRUE(moved == "old" || moved == "new") << moved;
     EXPECT_FALSE(fs::exists(dir / "saveKey.json"));
     EXPECT_FALSE(store.HasKey("saveKey"));
 }
 
 TEST(KeyValueStoreTest, FailedWriteReportsTheFileAndKeepsThePreviousOne) {
-    const fs::path dir = FreshDir("failed_write");
+    const fs::path dir = StoreTestDir("failed_write");
     KeyValueStore store(dir);
     store.SetString("saveKey", "old");
     store.Flush();
@@ -208,19 +202,19 @@ TEST(KeyValueStoreTest, FailedWriteReportsTheFileAndKeepsThePreviousOne) {
     EXPECT_NE(error.find(file.string()), std::string::npos) << error;
     EXPECT_NE(error.find("File exists"), std::string::npos) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-    EXPECT_EQ(ReadDisk(file), "old");
+    EXPECT_EQ(testing_support::ReadText(file), "old");
     EXPECT_EQ(store.GetString("saveKey"), "newer");
 
     // Once the cause is gone the next save goes through.
     fs::remove_all(TempPathFor(file));
     store.SetString("saveKey", "newest");
     store.Flush();
-    EXPECT_EQ(ReadDisk(file), "newest");
+    EXPECT_EQ(testing_support::ReadText(file), "newest");
     EXPECT_TRUE(store.Saving());
 }
 
 TEST(KeyValueStoreTest, UnusableDataDirReportsButKeepsServingFromMemory) {
-    const fs::path dir = FreshDir("unusable");
+    const fs::path dir = StoreTestDir("unusable");
     fs::create_directories(dir);
     WriteDisk(dir / "regular_file", "not a directory");
     const fs::path dataDir = dir / "regular_file" / "lapidary";
@@ -244,7 +238,7 @@ TEST(KeyValueStoreTest, UnusableDataDirReportsButKeepsServingFromMemory) {
 }
 
 TEST(KeyValueStoreTest, UnreadableFileCountsAsPresentAndCanBeSetAside) {
-    const fs::path dir = FreshDir("unreadable");
+    const fs::path dir = StoreTestDir("unreadable");
     fs::create_directories(dir / "saveKey.json");
     KeyValueStore store(dir);
 
@@ -309,7 +303,7 @@ long CheckRecord(const std::string& text) {
 }
 
 TEST(KeyValueStoreTest, KilledWriterLeavesAWholeRecord) {
-    const fs::path dir = FreshDir("crash");
+    const fs::path dir = StoreTestDir("crash");
     {
         KeyValueStore store(dir);
         store.SetString("saveKey", Record(0));
@@ -338,7 +332,7 @@ TEST(KeyValueStoreTest, KilledWriterLeavesAWholeRecord) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself, status " << status;
 
-        const long seq = CheckRecord(ReadDisk(dir / "saveKey.json"));
+        const long seq = CheckRecord(testing_support::ReadText(dir / "saveKey.json"));
         // Never older than what the child had confirmed on disk before the kill.
         EXPECT_GE(seq, firstSeq);
         EXPECT_GT(seq, lastSeq);
@@ -352,7 +346,7 @@ TEST(KeyValueStoreTest, KilledWriterLeavesAWholeRecord) {
 }
 
 TEST(KeyValueStoreTest, LeavesTempFilesOfLiveProcessesAndForeignFilesAlone) {
-    const fs::path dir = FreshDir("temp_files");
+    const fs::path dir = StoreTestDir("temp_files");
     fs::create_directories(dir);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);

@@ -10,18 +10,12 @@
 
 #include "host/store/analytics.h"
 #include "host/store/key_value_store.h"
+#include "support/read_text.h"
 #include "support/test_engine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadDisk(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Entries planted in the data folder where the game reads or writes: the target of a link is
 // never read nor written, and nothing blocks.
@@ -42,8 +36,8 @@ TEST_F(PlantedEntriesTest, ALinkAtTheTempNameOfTheNextSaveIsNotWrittenThrough) {
     fs::create_symlink(outside, file.string() + ".tmp-" + std::to_string(::getpid()));
     store.SetString("saveKey", "record");
     store.Flush();
-    EXPECT_EQ(ReadDisk(outside), "precious");
-    EXPECT_EQ(ReadDisk(file), "record");
+    EXPECT_EQ(testing_support::ReadText(outside), "precious");
+    EXPECT_EQ(testing_support::ReadText(file), "record");
     EXPECT_FALSE(fs::is_symlink(file));
 }
 
@@ -54,7 +48,7 @@ TEST_F(PlantedEntriesTest, ALinkAtTheAnalyticsLogIsRefusedWithOneWarning) {
     analytics.OpenFile(dataDir / "analytics.jsonl");
     analytics.DesignEvent("kept_in_memory");
     const std::string error = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(ReadDisk(outside), "precious");
+    EXPECT_EQ(testing_support::ReadText(outside), "precious");
     EXPECT_EQ(error, "lapidary: warning: could not open " + (dataDir / "analytics.jsonl").string() +
                          ": it is a symbolic link\n");
     EXPECT_EQ(analytics.Events().size(), 1u);
@@ -93,8 +87,8 @@ TEST_F(PlantedEntriesTest, ARecordThatIsNotARegularFileIsSetAsideAndTheGameStart
                                     "' 2>'" + errors.string() + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0) << ReadDisk(errors);
-        const std::string error = ReadDisk(errors);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << testing_support::ReadText(errors);
+        const std::string error = testing_support::ReadText(errors);
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
         EXPECT_NE(error.find(record.string() + " could not be read (" + c.reason + ")"),
                   std::string::npos)
@@ -105,9 +99,9 @@ TEST_F(PlantedEntriesTest, ARecordThatIsNotARegularFileIsSetAsideAndTheGameStart
         }
         EXPECT_EQ(kept, 1);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
-        EXPECT_EQ(ReadDisk(record).find("999"), std::string::npos);
+        EXPECT_EQ(testing_support::ReadText(record).find("999"), std::string::npos);
     }
-    EXPECT_EQ(ReadDisk(outside), R"({"resources":[{"Type":0,"Amount":999}]})");
+    EXPECT_EQ(testing_support::ReadText(outside), R"({"resources":[{"Type":0,"Amount":999}]})");
 }
 #endif
 

@@ -16,7 +16,7 @@
 namespace host {
 namespace {
 
-using testing::ExpectWellFormed;
+using mesh_checks::ExpectWellFormed;
 
 const std::vector<CharacterLook> looks = {CharacterLook::Player, CharacterLook::Customer1,
                                           CharacterLook::Customer2, CharacterLook::Customer3,

@@ -15,8 +15,8 @@
 namespace host {
 namespace {
 
-using testing::ExpectWellFormed;
-using testing::SignedVolume;
+using mesh_checks::ExpectWellFormed;
+using mesh_checks::SignedVolume;
 
 const glm::vec4 red(1.0f, 0.0f, 0.0f, 1.0f);
 const glm::mat4 identity(1.0f);

@@ -7,7 +7,7 @@
 
 #include "host/render/meshes/mesh_data.h"
 
-namespace host::testing {
+namespace host::mesh_checks {
 
 // What the renderer relies on for any mesh: whole triangles, indices in range, bounds that are
 // the vertices' bounds and have volume, unit normals that agree with each triangle's winding
@@ -62,4 +62,4 @@ inline double SignedVolume(const MeshData& mesh, const glm::vec3& origin = glm::
     return volume;
 }
 
-}  // namespace host::testing
+}  // namespace host::mesh_checks

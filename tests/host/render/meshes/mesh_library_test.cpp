@@ -13,7 +13,7 @@
 namespace host {
 namespace {
 
-using testing::ExpectWellFormed;
+using mesh_checks::ExpectWellFormed;
 
 const std::vector<std::string> itemKeys = {"Stone",         "Gold",
                                            "Silver",        "Diamond",
@@ -52,7 +52,7 @@ TEST(MeshLibraryTest, EveryKeyBuildsAWellFormedMesh) {
         ASSERT_NE(mesh, nullptr) << key;
         ExpectWellFormed(*mesh, key);
         // Built from closed solids, so an inside-out piece would take volume away.
-        EXPECT_GT(testing::SignedVolume(*mesh), 0.0) << key;
+        EXPECT_GT(mesh_checks::SignedVolume(*mesh), 0.0) << key;
     }
 }
 
