@@ -180,8 +180,8 @@ glm::vec2 BubbleUISystem::Placement(glm::vec2 point, glm::vec2 offset, glm::vec2
                                     glm::vec2 pivot, glm::vec4 margin, glm::vec2 screenSize,
                                     glm::vec2 reach) {
     const glm::vec2 placed = point + offset;
-    const bool near = point.x >= -reach.x && point.y >= -reach.y &&
-                      point.x <= screenSize.x + reach.x && point.y <= screenSize.y + reach.y;
+    const bool near = placed.x >= -reach.x && placed.y >= -reach.y &&
+                      placed.x <= screenSize.x + reach.x && placed.y <= screenSize.y + reach.y;
     // A target well off the screen takes its bubble with it; pinned to the edge, the bubble
     // would point at nothing the player can see.
     if (!near) {

@@ -48,8 +48,8 @@ public:
     }
 
     // Where a bubble's pivot goes for its target's screen point: moved by the bubble's own
-    // offset, then, while the target is on the screen or no more than `reach` off it, kept
-    // whole inside the screen's margins.
+    // offset, then, while that is on the screen or no more than `reach` off it, kept whole
+    // inside the screen's margins.
     static glm::vec2 Placement(glm::vec2 point, glm::vec2 offset, glm::vec2 extent, glm::vec2 pivot,
                                glm::vec4 margin, glm::vec2 screenSize, glm::vec2 reach);
 
