@@ -1,5 +1,7 @@
 #include "world/juice_system.h"
 
+#include "world/occluder_cut_system.h"
+
 #include <gtest/gtest.h>
 
 #include "host/input/input_module.h"
@@ -72,6 +74,22 @@ TEST_F(JuiceSystemTest, CoinsBurstPerIntervalAndDustRisesOnlyWhileRunning) {
     engine->Input().SetOverride(glm::vec2(0, 1));
     RunFor(1);
     EXPECT_GE(Bursts(*engine), still + 3);
+}
+
+// The entrance's awning drops while the character is under it, so it never hides it, and
+// stands again once the character has walked on.
+TEST_F(JuiceSystemTest, TheEntranceAwningDropsWhileTheCharacterIsUnderIt) {
+    Launch();
+    const auto& cutter = System<OccluderCutSystem>();
+    host::Node& entrance = Node("Hall1/Entrance");
+    ASSERT_EQ(entrance.LocalScale(), glm::vec3(1));
+    PlayerNode().SetPosition(entrance.Position() + glm::vec3(0, 0, 1));
+    RunFor(cutter.cutTime + 0.1);
+    EXPECT_NEAR(entrance.LocalScale().y, cutter.lowScale, 1e-4f);
+    EXPECT_EQ(entrance.LocalScale().x, 1.0f);
+    PlayerNode().SetPosition(glm::vec3(0));
+    RunFor(cutter.cutTime + 0.1);
+    EXPECT_NEAR(entrance.LocalScale().y, 1.0f, 1e-4f);
 }
 
 }  // namespace
