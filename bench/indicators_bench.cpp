@@ -131,8 +131,10 @@ void Nudge(const std::vector<host::Node*>& targets, int frame) {
     }
 }
 
-void BM_BubbleUISystemUpdate20Bubbles(benchmark::State& state) {
-    auto engine = StartBenchScene("bubbles");
+// 20 bubbles of every kind over the targets; `moving` nudges every target each frame, else
+// they all hang still under a still camera, the common case while the player works a station.
+void RunBubbles(benchmark::State& state, bool moving) {
+    auto engine = StartBenchScene(moving ? "bubbles" : "still_bubbles");
     const std::vector<host::Node*> targets = AddTargets(*engine, 20);
     auto& signal = engine->Signals().Get<BubbleUIUpdateSignal>();
     const BubbleUIType kinds[] = {BubbleUIType::People, BubbleUIType::Unlock, BubbleUIType::Upgrade,
@@ -151,14 +153,25 @@ void BM_BubbleUISystemUpdate20Bubbles(benchmark::State& state) {
     }
     int frame = 0;
     for (auto _ : state) {
-        Nudge(targets, ++frame);
+        if (moving) {
+            Nudge(targets, ++frame);
+        }
         system->OnUpdate();
     }
     state.counters["bubbles"] = static_cast<double>(system->Bubbles().size());
     engine.reset();
     Ravlo::Bootstrap::ResetForTests();
 }
+
+void BM_BubbleUISystemUpdate20Bubbles(benchmark::State& state) {
+    RunBubbles(state, true);
+}
 BENCHMARK(BM_BubbleUISystemUpdate20Bubbles)->Unit(benchmark::kMicrosecond);
+
+void BM_BubbleUISystemUpdate20StillBubbles(benchmark::State& state) {
+    RunBubbles(state, false);
+}
+BENCHMARK(BM_BubbleUISystemUpdate20StillBubbles)->Unit(benchmark::kMicrosecond);
 
 void BM_ProgressUISystemUpdate5Rings(benchmark::State& state) {
     auto engine = StartBenchScene("rings");

@@ -25,12 +25,25 @@ std::unique_ptr<host::Engine> LevelEngine() {
 // Building the walkable mesh of both halls from the level's floors and station bodies.
 void BM_WalkableMeshOfBothHalls(benchmark::State& state) {
     auto engine = LevelEngine();
+    engine->Navigation().SetUseCache(false);
     for (auto _ : state) {
         engine->Navigation().ForgetBuiltInputs();
         benchmark::DoNotOptimize(engine->Navigation().Rebuild());
     }
 }
 BENCHMARK(BM_WalkableMeshOfBothHalls)->Unit(benchmark::kMillisecond);
+
+// A start whose data folder keeps the mesh an earlier start built from the same level.
+void BM_WalkableMeshFromTheCache(benchmark::State& state) {
+    auto engine = LevelEngine();
+    engine->Navigation().Rebuild();  // builds and keeps it
+    for (auto _ : state) {
+        engine->Navigation().ForgetBuiltInputs();
+        benchmark::DoNotOptimize(engine->Navigation().Rebuild());
+    }
+    state.counters["builds"] = engine->Navigation().BuildCount();
+}
+BENCHMARK(BM_WalkableMeshFromTheCache)->Unit(benchmark::kMillisecond);
 
 // Asking for the mesh again with nothing changed, as every unlock and the start do.
 void BM_WalkableMeshUnchanged(benchmark::State& state) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <vector>
 
 #include "host/scene/component.h"
@@ -17,9 +18,13 @@ public:
         fields.Add("visibility", &BubbleUIComponent::visibility);
         fields.Add("texts", &BubbleUIComponent::texts);
         fields.Add("images", &BubbleUIComponent::images);
+        fields.Add("screenOffset", &BubbleUIComponent::screenOffset);
     }
 
     InspectorType visibility = InspectorType::User;
     std::vector<host::ComponentRef<host::UiLabel>> texts;
     std::vector<host::ComponentRef<host::UiImage>> images;
+    // Pixels from the target's screen point to the bubble's pivot: a price bubble hangs below
+    // its zone, clear of the player who stands in it.
+    glm::vec2 screenOffset{0};
 };

@@ -2,6 +2,7 @@
 #include "host/scene/node_ref.h"
 #include "indicators/bubble_ui_component.h"
 #include "indicators/bubble_ui_type.h"
+#include "indicators/indicator_follow.h"
 
 // One live bubble. Held by shared pointer, so that the per-frame walk over a snapshot of the
 // list and the list itself see the same record.
@@ -13,4 +14,7 @@ struct BubbleUIData {
     // A new bubble waits off screen; its first frame puts it straight on its target instead
     // of letting it sweep in from the parking place.
     bool Placed = false;
+    // Where the indicator came to rest, and for what: while neither its target nor the view
+    // moves, the frame leaves it there without projecting again.
+    IndicatorFollow::Rest Rest;
 };

@@ -1,11 +1,16 @@
 #include "indicators/bubble_ui_system.h"
 
+#include <algorithm>
 #include <string>
 
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
+#include "host/ui/ui_rect.h"
+#include "indicators/bubble_icon_component.h"
 #include "indicators/bubble_ui_update_signal.h"
+#include "sales/cashbox_component.h"
+#include "world/fit_to_text.h"
 
 namespace {
 
@@ -18,6 +23,7 @@ void BubbleUISystem::OnInit() {
         return;
     }
     subscription.Subscribe(GetEngine().Signals(), *this, &BubbleUISystem::BubbleUpdateInformation);
+    queueSubscription.Subscribe(GetEngine().Signals(), *this, &BubbleUISystem::QueueMoved);
 }
 
 bool BubbleUISystem::CheckPrefabs() {
@@ -83,10 +89,12 @@ void BubbleUISystem::PeopleBubble(const BubbleUITransferData& data, host::Node& 
     if (bubbleData != nullptr) {
         // A second request for the same customer removes the bubble, whatever its kind.
         BubbleDestroy(bubbleData);
+        RankWishes();
         return;
     }
     if (BubbleCreate(PrefabOf(BubbleUIType::People), BubbleUIType::People, target)) {
         SetIcon(data.ItemType);
+        RankWishes();
     }
 }
 
@@ -96,6 +104,7 @@ void BubbleUISystem::UnlockBubble(const BubbleUITransferData& data, host::Node& 
             return;
         }
         if (BubbleCreate(PrefabOf(BubbleUIType::Unlock), BubbleUIType::Unlock, target)) {
+            SetUnlockIcon(target);
             SetText(std::to_string(data.Amount));
         }
         return;
@@ -144,11 +153,15 @@ void BubbleUISystem::BubbleDestroy(const std::shared_ptr<BubbleUIData>& bubble) 
 }
 
 void BubbleUISystem::OnUpdate() {
-    bubbles.Follow(GetEngine(), speedPosition, adjustPosition,
-                   [this](const std::shared_ptr<BubbleUIData>& /*bubble*/, host::Node& node,
-                          glm::vec3 world, const std::optional<glm::vec2>& point) {
-                       ShowNear(node, world, point.has_value());
-                   });
+    bubbles.Follow(
+        GetEngine(), speedPosition, adjustPosition,
+        [this](const std::shared_ptr<BubbleUIData>& bubble, const host::UiRect& rect,
+               glm::vec2 extent, glm::vec2 point,
+               glm::vec2 screenSize) { return Place(*bubble, rect, extent, point, screenSize); },
+        [this](const std::shared_ptr<BubbleUIData>& /*bubble*/, host::Node& node, glm::vec3 world,
+               const std::optional<glm::vec2>& point) {
+            ShowNear(node, world, point.has_value());
+        });
 }
 
 void BubbleUISystem::ShowNear(host::Node& node, glm::vec3 world, bool onScreen) const {
@@ -160,6 +173,78 @@ void BubbleUISystem::ShowNear(host::Node& node, glm::vec3 world, bool onScreen) 
     const bool shown = near && onScreen;
     if (node.ActiveSelf() != shown) {
         node.SetActive(shown);
+    }
+}
+
+glm::vec2 BubbleUISystem::Placement(glm::vec2 point, glm::vec2 offset, glm::vec2 extent,
+                                    glm::vec2 pivot, glm::vec4 margin, glm::vec2 screenSize,
+                                    glm::vec2 reach) {
+    const glm::vec2 placed = point + offset;
+    const bool near = placed.x >= -reach.x && placed.y >= -reach.y &&
+                      placed.x <= screenSize.x + reach.x && placed.y <= screenSize.y + reach.y;
+    // A target well off the screen takes its bubble with it; pinned to the edge, the bubble
+    // would point at nothing the player can see.
+    if (!near) {
+        return placed;
+    }
+    const glm::vec2 low = glm::vec2(margin.x, margin.y) + pivot * extent;
+    const glm::vec2 high =
+        screenSize - glm::vec2(margin.z, margin.w) - (glm::vec2(1) - pivot) * extent;
+    // A screen too small for the bubble centres it rather than flipping the bounds.
+    return glm::vec2(low.x <= high.x ? std::clamp(placed.x, low.x, high.x) : screenSize.x / 2,
+                     low.y <= high.y ? std::clamp(placed.y, low.y, high.y) : screenSize.y / 2);
+}
+
+glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& rect,
+                                glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) const {
+    const BubbleUIComponent* component = bubble.Component.Get();
+    const glm::vec2 offset = component != nullptr ? component->screenOffset : glm::vec2(0);
+    // Kept whole while any of it would show: a target just past the edge still has its bubble.
+    return Placement(point, offset, extent, rect.pivot, screenMargin, screenSize, extent);
+}
+
+void BubbleUISystem::SetUnlockIcon(host::Node& target) {
+    BubbleUIComponent* component = bubbleData != nullptr ? bubbleData->Component.Get() : nullptr;
+    if (component == nullptr || component->Images().empty()) {
+        return;
+    }
+    host::UiImage* image = component->Images().front().Get();
+    if (image == nullptr) {
+        return;
+    }
+    const auto* icon = target.GetComponentInParent<BubbleIconComponent>();
+    if (icon == nullptr || icon->sprite.empty()) {
+        image->SetEnabled(false);
+        return;
+    }
+    image->sprite = icon->sprite;
+    image->SetEnabled(true);
+}
+
+void BubbleUISystem::QueueMoved(bool) {
+    RankWishes();
+}
+
+void BubbleUISystem::RankWishes() {
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        bool front = true;
+        for (const auto& person : desk->PeopleList()) {
+            const CharacterComponent* character = person->Component.Get();
+            if (character == nullptr) {
+                continue;
+            }
+            const host::Node* anchor = character->AnchorPoint();
+            const host::Node* wishAt = anchor != nullptr ? anchor : &character->GetNode();
+            const auto wish = Find(*wishAt, BubbleUIType::People);
+            if (wish == nullptr) {
+                continue;
+            }
+            if (host::Node* node = wish->Transform.Get()) {
+                node->SetLocalScale(glm::vec3(front ? 1.0f : queueScale));
+                wish->Rest.settled = false;
+            }
+            front = false;
+        }
     }
 }
 
@@ -175,6 +260,8 @@ void BubbleUISystem::SetText(const std::string& text) {
     }
     if (host::UiLabel* label = component->Texts().front().Get()) {
         label->text = newValue;
+        FitToText::Refit(*label);
+        bubbleData->Rest.settled = false;  // a new width may move it off the screen's edge
     }
 }
 

@@ -13,11 +13,13 @@
 #include "indicators/bubble_ui_data.h"
 #include "indicators/bubble_ui_transfer_data.h"
 #include "indicators/indicator_list.h"
+#include "sales/people_queue_check_signal.h"
 #include "world/editor_visibility.h"
 
 // Keeps at most one bubble per target and kind: creates, rewrites and removes them on
 // requests by fixed per-kind rules, and moves them every frame to their target's screen point.
-// Bubbles are shown only while their target is near the player.
+// Bubbles are shown only while their target is near the player, are kept inside the screen
+// while their target is on it, and a queue's wishes shrink behind its front customer.
 class BubbleUISystem : public Ravlo::GameSystemWithScreen<Ravlo::BubbleUIScreen>,
                        public Ravlo::IIniting,
                        public Ravlo::IUpdating {
@@ -41,13 +43,23 @@ public:
         fields.Add("speedPosition", &BubbleUISystem::speedPosition);
         fields.Add("adjustPosition", &BubbleUISystem::adjustPosition);
         fields.Add("bubblePrefab", &BubbleUISystem::bubblePrefab);
+        fields.Add("screenMargin", &BubbleUISystem::screenMargin);
+        fields.Add("queueScale", &BubbleUISystem::queueScale);
     }
+
+    // Where a bubble's pivot goes for its target's screen point: moved by the bubble's own
+    // offset, then, while that is on the screen or no more than `reach` off it, kept whole
+    // inside the screen's margins.
+    static glm::vec2 Placement(glm::vec2 point, glm::vec2 offset, glm::vec2 extent, glm::vec2 pivot,
+                               glm::vec4 margin, glm::vec2 screenSize, glm::vec2 reach);
 
     InspectorType visibility = InspectorType::User;
     float playerDistance = 10;  // world units
     float speedPosition = 18;   // share of the way per second
     glm::vec3 adjustPosition{0};
     std::vector<host::TemplateRef> bubblePrefab;  // indexed by BubbleUIType
+    glm::vec4 screenMargin{8, 8, 8, 8};           // pixels: left, top, right, bottom
+    float queueScale = 1;                         // wishes behind the front customer
 
 private:
     void PlayerBubble(host::Node& target);
@@ -63,9 +75,17 @@ private:
     std::shared_ptr<BubbleUIData> Find(const host::Node& target, BubbleUIType type) const;
     const host::TemplateRef& PrefabOf(BubbleUIType type) const;
     bool CheckPrefabs();
+    glm::vec2 Place(const BubbleUIData& bubble, const host::UiRect& rect, glm::vec2 extent,
+                    glm::vec2 point, glm::vec2 screenSize) const;
+    void SetUnlockIcon(host::Node& target);
+    // The front customer of every queue gets the full-size wish, the others queueScale. Run
+    // when wishes come and go and when a queue moves up, not every frame.
+    void RankWishes();
+    void QueueMoved(bool);
 
     IndicatorList<BubbleUIData> bubbles;
     std::string newValue;
     std::shared_ptr<BubbleUIData> bubbleData;
     host::SignalSubscription<BubbleUIUpdateSignal> subscription;
+    host::SignalSubscription<PeopleQueueCheckSignal> queueSubscription;
 };

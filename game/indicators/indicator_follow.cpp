@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "host/app/engine.h"
+#include "host/render/projection.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
@@ -16,6 +17,72 @@ const host::Camera* IndicatorFollow::MainCamera(const host::Scene& scene) {
         camera = host::Camera::Main(scene);
     }
     return camera.Get();
+}
+
+IndicatorFollow::Projector::Projector(const host::Camera* camera, glm::vec2 screenSize)
+    : screenSize(screenSize) {
+    if (camera == nullptr || screenSize.x <= 0 || screenSize.y <= 0) {
+        return;
+    }
+    const host::CameraView view = camera->View();
+    viewProjection =
+        host::ProjectionMatrix(view, screenSize.x / screenSize.y) * host::ViewMatrix(view);
+    usable = true;
+}
+
+std::optional<glm::vec2> IndicatorFollow::Projector::operator()(glm::vec3 world) const {
+    if (!usable) {
+        return std::nullopt;
+    }
+    const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
+    if (!(clip.w > 1e-6f)) {
+        return std::nullopt;
+    }
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return glm::vec2((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y);
+}
+
+glm::vec2 IndicatorFollow::ParentFrame::PivotOf(const host::UiRect& rect, glm::vec2 screenSize) {
+    // A stretched element has no single anchor point; it takes the general way.
+    if (rect.stretch) {
+        return ScreenPoint(rect.GetNode(), screenSize);
+    }
+    const host::Node* own = rect.GetNode().Parent();
+    if (!known || own != parent) {
+        known = true;
+        parent = own;
+        const auto* parentRect = own != nullptr ? own->GetComponent<host::UiRect>() : nullptr;
+        inElement = parentRect != nullptr;
+        if (inElement) {
+            const host::UiRect::Rect area = parentRect->ScreenRect(screenSize);
+            origin = area.min;
+            extent = area.max - area.min;
+            scale = parentRect->ScreenScale();
+        } else {
+            origin = glm::vec2(0);
+            extent = screenSize;
+            scale = glm::vec2(1);
+        }
+    }
+    // The pivot lands on the anchor point moved by the offsets, whatever the element's size.
+    const glm::vec2 moved =
+        inElement ? glm::vec2(rect.GetNode().LocalPosition()) * scale : glm::vec2(0);
+    return origin + extent * rect.anchor + rect.position * scale + moved;
+}
+
+glm::vec2 IndicatorFollow::ParentFrame::ScaleOf(const host::UiRect& rect) const {
+    return scale * glm::vec2(rect.GetNode().LocalScale());
+}
+
+IndicatorFollow::ViewKey IndicatorFollow::KeyOf(const host::Camera* camera, glm::vec2 screenSize) {
+    ViewKey key;
+    key.camera = camera;
+    key.screenSize = screenSize;
+    if (camera != nullptr) {
+        key.pose = camera->GetNode().TransformVersion();
+        key.fieldOfView = camera->fieldOfView;
+    }
+    return key;
 }
 
 std::optional<glm::vec2> IndicatorFollow::Project(const host::Camera* camera, glm::vec3 world) {
@@ -39,16 +106,6 @@ glm::vec2 IndicatorFollow::ScreenPoint(const host::Node& node, glm::vec2 screenS
     // The pivot does not move when a punch scales the rectangle about it.
     const host::UiRect::Rect area = rect->ScreenRect(screenSize);
     return area.min + (area.max - area.min) * rect->pivot;
-}
-
-void IndicatorFollow::MoveTowards(host::Node& node, glm::vec2 point, float share,
-                                  glm::vec2 screenSize) {
-    auto* rect = node.GetComponent<host::UiRect>();
-    if (rect == nullptr) {
-        return;
-    }
-    // The pivot moves with the offset from the anchor, so one walk up the parents suffices.
-    rect->position += (point - ScreenPoint(node, screenSize)) * share;
 }
 
 void IndicatorFollow::Park(host::Node& node, glm::vec2 screenSize) {

@@ -9,6 +9,7 @@
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/scene.h"
+#include "host/ui/ui_rect.h"
 #include "indicators/indicator_follow.h"
 
 // The live indicators of one system (bubbles, progress rings), each a record with the
@@ -66,12 +67,28 @@ public:
     // behind it).
     template <class Then>
     void Follow(host::Engine& engine, float speed, glm::vec3 adjust, Then then) {
+        Follow(
+            engine, speed, adjust,
+            [](const Entry&, const host::UiRect&, glm::vec2, glm::vec2 point, glm::vec2) {
+                return point;
+            },
+            then);
+    }
+
+    // The same, with `place(entry, rect, extent, point, screenSize)` choosing where on the
+    // screen the indicator's pivot goes for its target's point (offsets, keeping clear of the
+    // edges), `extent` being the indicator's drawn size.
+    template <class Place, class Then>
+    void Follow(host::Engine& engine, float speed, glm::vec3 adjust, Place place, Then then) {
         if (entries.empty()) {
             return;
         }
         const host::Camera* camera = follow.MainCamera(engine.GetScene());
         const float share = IndicatorFollow::Share(speed, engine.Time().deltaTime);
         const glm::vec2 screenSize = engine.Screen().size;
+        const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);
+        const IndicatorFollow::Projector project(camera, screenSize);
+        IndicatorFollow::ParentFrame frame;
         const std::vector<Entry> snapshot = entries;
         for (const Entry& entry : snapshot) {
             if (IndicatorFollow::IsGone(entry->Target) ||
@@ -81,11 +98,31 @@ public:
             }
             host::Node& node = *entry->Transform.Get();
             const glm::vec3 world = entry->Target->Position();
-            const std::optional<glm::vec2> point = IndicatorFollow::Project(camera, world + adjust);
-            if (point) {
-                IndicatorFollow::MoveTowards(node, *point, entry->Placed ? share : 1.0f,
-                                             screenSize);
+            IndicatorFollow::Rest& rest = entry->Rest;
+            // Most indicators hang still over still targets: the work is kept for those that
+            // move, or that the view moves past.
+            if (rest.Holds(view, world)) {
+                then(entry, node, world, std::optional<glm::vec2>(rest.point));
+                continue;
+            }
+            const std::optional<glm::vec2> point = project(world + adjust);
+            rest.settled = false;
+            auto* rect = node.GetComponent<host::UiRect>();
+            if (point && rect != nullptr) {
+                const glm::vec2 goal =
+                    place(entry, *rect, rect->size * frame.ScaleOf(*rect), *point, screenSize);
+                // The pivot moves with the offset from the anchor.
+                glm::vec2 gap = goal - frame.PivotOf(*rect, screenSize);
+                const float step = entry->Placed ? share : 1.0f;
+                rect->position += gap * step;
+                gap *= 1.0f - step;
                 entry->Placed = true;
+                // The last hair of an ease is not worth frames of work: it lands, and rests.
+                if (glm::dot(gap, gap) <
+                    IndicatorFollow::restDistance * IndicatorFollow::restDistance) {
+                    rect->position += gap;
+                    rest = {true, view, world, *point};
+                }
             }
             then(entry, node, world, point);
         }

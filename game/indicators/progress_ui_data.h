@@ -1,5 +1,6 @@
 #pragma once
 #include "host/scene/node_ref.h"
+#include "indicators/indicator_follow.h"
 #include "indicators/progress_ui_component.h"
 
 // One live indicator; endTime is the countdown's length, not a point in time. Held by shared
@@ -12,4 +13,7 @@ struct ProgressUIData {
     float endTime = 0;
     // As for bubbles: the first frame puts a new indicator straight on its target.
     bool Placed = false;
+    // Where the indicator came to rest, and for what: while neither its target nor the view
+    // moves, the frame leaves it there without projecting again.
+    IndicatorFollow::Rest Rest;
 };

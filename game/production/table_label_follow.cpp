@@ -19,14 +19,23 @@ void TableLabelFollow::LateUpdate() {
     }
     const TableComponent* owner = table.Get();
     const bool open = owner == nullptr || owner->GetStatus();
-    const auto point =
-        open ? IndicatorFollow::Project(follow.MainCamera(GetScene()), GetNode().Position())
-             : std::nullopt;
+    const host::Camera* camera = follow.MainCamera(GetScene());
+    const glm::vec2 screenSize = GetEngine().Screen().size;
+    const std::uint64_t pose = GetNode().TransformVersion();
+    const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);
+    // A still view over a still table leaves the label where it is.
+    if (open && text->Enabled() && rest.Holds(view, pose)) {
+        return;
+    }
+    const auto point = open ? IndicatorFollow::Project(camera, GetNode().Position()) : std::nullopt;
+    rest.settled = point.has_value();
+    rest.view = view;
+    rest.pose = pose;
     if (text->Enabled() != point.has_value()) {
         text->SetEnabled(point.has_value());
     }
     if (point) {
-        area->SetScreenPosition(*point, GetEngine().Screen().size);
+        area->SetScreenPosition(*point, screenSize);
     }
 }
 

@@ -24,4 +24,5 @@ private:
     host::ComponentRef<host::UiRect> rect;
     host::ComponentRef<TableComponent> table;
     IndicatorFollow follow;
+    IndicatorFollow::Rest rest;
 };

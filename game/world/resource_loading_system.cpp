@@ -1,5 +1,7 @@
 #include "world/resource_loading_system.h"
 
+#include "world/fit_to_text.h"
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -82,6 +84,7 @@ void ResourceLoadingSystem::ResourceAmountUpdate(ResourceType type, int amount, 
             return;
         }
         label->text = std::to_string(amount);
+        FitToText::Refit(*label);
         if (isTweening) {
             host::TweenEngine& tweens = GetEngine().Tweens();
             host::Node& node = label->GetNode();

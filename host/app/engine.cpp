@@ -10,6 +10,7 @@
 #include "host/store/haptics.h"
 #include "host/store/key_value_store.h"
 #include "host/tween/tween_engine.h"
+#include "host/view/view_module.h"
 
 namespace host {
 
@@ -34,6 +35,7 @@ Engine::Engine(EngineOptions options)
     physics = &AddModule<PhysicsModule>(*this);
     navigation = &AddModule<NavigationModule>(*this);
     tweens = &AddModule<TweenEngine>(this->options.seed);
+    views = &AddModule<ViewModule>();
     // Routines end with their owner's activity: a deactivated or destroyed node stops them.
     scene.SetDisableListener([this](Component& component) {
         if (!component.GetNode().ActiveInHierarchy() || component.GetNode().IsDestroyed()) {

@@ -30,6 +30,7 @@ class PhysicsModule;
 class NavigationModule;
 class InputModule;
 class TweenEngine;
+class ViewModule;
 
 // Owns the scene and every host service, and runs one frame at a time in a fixed order:
 // starts, physics steps (fixed updates, step, contact callbacks), input, updates, routines,
@@ -60,6 +61,7 @@ public:
     NavigationModule& Navigation() { return *navigation; }
     InputModule& Input() { return *input; }
     TweenEngine& Tweens() { return *tweens; }
+    ViewModule& Views() { return *views; }
 
     // Parts of the run report (--report) that the game adds: the carried stack, the balance...
     using ReportSection = std::function<nlohmann::ordered_json()>;
@@ -129,6 +131,7 @@ private:
     PhysicsModule* physics = nullptr;
     NavigationModule* navigation = nullptr;
     TweenEngine* tweens = nullptr;
+    ViewModule* views = nullptr;
     ScreenInfo screen;
     Event<> screenResized;
     std::vector<std::pair<std::string, ReportSection>> reportSections;

@@ -34,6 +34,7 @@ public:
     // The live joysticks of the scene, kept here so that no frame has to search for them.
     void Register(Joystick& joystick);
     void Unregister(Joystick& joystick);
+    const std::vector<Joystick*>& Joysticks() const { return joysticks; }
 
     // The topmost interactable button under a window point.
     UiButton* ButtonAt(glm::vec2 point) const;

@@ -3,7 +3,10 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <DetourAlloc.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -328,6 +331,39 @@ bool NavMesh::Build(const std::vector<NavGeometry>& surfaces,
         return Fail(error, "navigation mesh: out of memory for the mesh");
     }
     data = std::move(built);
+    return true;
+}
+
+std::optional<NavMeshCache::Entry> NavMesh::Saved() const {
+    if (!data || data->Mesh() == nullptr) {
+        return std::nullopt;
+    }
+    const dtMeshTile* tile = data->Mesh()->getTile(0);
+    if (tile == nullptr || tile->data == nullptr || tile->dataSize <= 0) {
+        return std::nullopt;
+    }
+    NavMeshCache::Entry entry;
+    entry.tile.assign(tile->data, tile->data + tile->dataSize);
+    entry.boundsMin = data->BoundsMin();
+    entry.boundsMax = data->BoundsMax();
+    return entry;
+}
+
+bool NavMesh::Load(const NavMeshCache::Entry& entry) {
+    if (entry.tile.empty() || entry.tile.size() > static_cast<std::size_t>(INT32_MAX)) {
+        return false;
+    }
+    auto* tileData = static_cast<unsigned char*>(dtAlloc(entry.tile.size(), DT_ALLOC_PERM));
+    if (tileData == nullptr) {
+        return false;
+    }
+    std::memcpy(tileData, entry.tile.data(), entry.tile.size());
+    auto loaded = std::make_shared<NavMeshData>();
+    if (!loaded->Init(tileData, static_cast<int>(entry.tile.size()), entry.boundsMin,
+                      entry.boundsMax)) {
+        return false;
+    }
+    data = std::move(loaded);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/navigation/nav_build_settings.h"
 #include "host/navigation/nav_geometry.h"
+#include "host/navigation/nav_mesh_cache.h"
 #include "host/navigation/nav_obstacle.h"
 
 namespace host {
@@ -21,6 +22,10 @@ public:
     bool Build(const std::vector<NavGeometry>& surfaces, const std::vector<NavObstacle>& obstacles,
                const NavBuildSettings& settings, std::string* error);
     bool IsBuilt() const { return data != nullptr; }
+    // The built mesh as the cache keeps it, and a mesh taken back from there (false when the
+    // navigation library refuses it; the previous mesh then stays).
+    std::optional<NavMeshCache::Entry> Saved() const;
+    bool Load(const NavMeshCache::Entry& entry);
 
     // Corners of the straight path, both ends included (each snapped onto the mesh). False when
     // an end is off the mesh or `to` cannot be reached; corners then lead as near to it as the

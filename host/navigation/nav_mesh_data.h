@@ -33,6 +33,8 @@ public:
                  std::vector<glm::vec3>* corners) const;
 
     static float Length(const std::vector<glm::vec3>& corners);
+    glm::vec3 BoundsMin() const { return boundsMin; }
+    glm::vec3 BoundsMax() const { return boundsMax; }
 
 private:
     struct MeshDeleter {

@@ -119,8 +119,14 @@ bool NavigationModule::Rebuild() {
     // The game asks again on every unlock and at start; most of those change nothing carved.
     const std::uint64_t inputs = HashOf(surfaces, obstacles, settings);
     const bool reuse = mesh->IsBuilt() && builtInputs == inputs;
-    buildCount += reuse ? 0 : 1;
-    const bool built = reuse || mesh->Build(surfaces, obstacles, settings, &error);
+    bool built = reuse || LoadCached(inputs);
+    if (!built) {
+        buildCount += 1;
+        built = mesh->Build(surfaces, obstacles, settings, &error);
+        if (built) {
+            SaveCached(inputs);
+        }
+    }
     builtInputs = built ? inputs : 0;
     lastBuildMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -134,6 +140,27 @@ bool NavigationModule::Rebuild() {
     }
     crowd->Attach(*mesh);  // as after a fresh build, so walkers behave the same either way
     return true;
+}
+
+NavMeshCache NavigationModule::Cache() const {
+    return NavMeshCache(engine.Options().dataDir / "cache");
+}
+
+bool NavigationModule::LoadCached(std::uint64_t inputs) {
+    if (!useCache) {
+        return false;
+    }
+    const std::optional<NavMeshCache::Entry> entry = Cache().Load(inputs);
+    return entry && mesh->Load(*entry);
+}
+
+void NavigationModule::SaveCached(std::uint64_t inputs) const {
+    if (!useCache) {
+        return;
+    }
+    if (const std::optional<NavMeshCache::Entry> entry = mesh->Saved()) {
+        Cache().Save(inputs, *entry);  // a start that cannot keep it only builds again
+    }
 }
 
 void NavigationModule::EnsureBuilt() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/app/engine_module.h"
+#include "host/navigation/nav_mesh_cache.h"
 #include "host/scene/node_ref.h"
 
 namespace host {
@@ -29,6 +30,9 @@ public:
     bool Rebuild();
     // Makes the next Rebuild build the mesh even if nothing it is built from has changed.
     void ForgetBuiltInputs() { builtInputs = 0; }
+    // A built mesh is kept in the data folder's "cache" and loaded by the next start whose
+    // level builds from the same inputs; off, every start builds its own.
+    void SetUseCache(bool value) { useCache = value; }
     bool IsBuilt() const;
     // Corners of a straight path over the walkable mesh; false when there is none.
     bool FindPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>* corners) const;
@@ -51,11 +55,15 @@ public:
 
 private:
     void EnsureBuilt();
+    NavMeshCache Cache() const;
+    bool LoadCached(std::uint64_t inputs);
+    void SaveCached(std::uint64_t inputs) const;
 
     Engine& engine;
     std::unique_ptr<NavMesh> mesh;
     std::unique_ptr<NavCrowd> crowd;
     bool dirty = true;
+    bool useCache = true;
     std::uint64_t builtInputs = 0;  // hash of what the current mesh was built from
     std::string limitSetting = "the default maxAgents";
     bool warnedFull = false;

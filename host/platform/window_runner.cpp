@@ -105,6 +105,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
                                                  const std::filesystem::path& fontFile,
                                                  std::string* error) {
     std::unique_ptr<WindowRunner> runner(new WindowRunner());
+    runner->openedAt = Clock::now();
     runner->window =
         SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error);
     if (!runner->window) {
@@ -129,11 +130,14 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
         }
         return nullptr;
     }
+    // Icons are drawn into the atlas the first time the UI shows them (drawing every mesh's
+    // up front held the first frame back by tens of milliseconds); their cells keep the
+    // library's order whichever shows first.
     std::vector<const MeshData*> icons;
     for (const std::string& key : MeshLibrary::Keys()) {
         icons.push_back(MeshLibrary::Find(key));
     }
-    runner->renderer->BuildIcons(icons);
+    runner->renderer->PlaceIcons(icons);
     return runner;
 }
 
@@ -200,6 +204,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     const bool endsWithScript = script && !options.frames && !options.seconds;
     const auto lookup = [&](const MeshData* mesh) { return renderer->IconFor(mesh); };
     std::vector<double> frameTimes;
+    double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
     auto last = Clock::now();
     auto nextFrame = last;
     int code = 0;
@@ -272,8 +277,12 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             renderer->Finish();
         }
         renderer->EndFrame();
-        const double ms =
-            std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+        const auto frameEnd = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+        if (frameTimes.empty()) {
+            firstFrameAfter =
+                std::chrono::duration<double, std::milli>(frameEnd - openedAt).count();
+        }
         frameTimes.push_back(ms);
         overlay.PushFrameTime(static_cast<float>(ms));
         if (lastFrame) {
@@ -296,10 +305,12 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         const double floor = Median(empty);
         std::printf(
             "frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms; "
-            "ratio %.2f; draw calls %d, triangles %lld on %s\n",
+            "ratio %.2f; draw calls %d, triangles %lld, instances %d (%d outside the view) "
+            "on %s; first frame %.1f ms after the window opened\n",
             frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,
             floor > 0 ? scene / floor : 0.0, stats.drawCalls,
-            static_cast<long long>(stats.triangles), renderer->DeviceName().c_str());
+            static_cast<long long>(stats.triangles), stats.instances, stats.culledInstances,
+            renderer->DeviceName().c_str(), firstFrameAfter);
     }
     window->SetEventHook(nullptr);  // the overlay it calls is about to go
     return code;

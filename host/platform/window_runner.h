@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,7 @@ private:
     // Declared in this order so the renderer, which uses the window's context, goes first.
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Renderer> renderer;
+    std::chrono::steady_clock::time_point openedAt;  // the start of the --profile's first frame
 };
 
 }  // namespace host

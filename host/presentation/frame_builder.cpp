@@ -6,6 +6,7 @@
 
 #include "host/animation/animator.h"
 #include "host/app/engine.h"
+#include "host/input/input_module.h"
 #include "host/input/joystick.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
@@ -21,6 +22,7 @@
 #include "host/view/camera.h"
 #include "host/view/character_visual.h"
 #include "host/view/sparkle_burst.h"
+#include "host/view/view_module.h"
 #include "host/view/visual.h"
 
 namespace host {
@@ -176,62 +178,63 @@ RenderFrame FrameBuilder::Build(Engine& engine, const Options& options, const Ic
 
 void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
     const double now = engine.Time().frameTime;
-    engine.GetScene().ForEachNode(
-        [&](Node& node) {
-            for (const auto& component : node.Components()) {
-                if (!component->IsActiveAndEnabled()) {
-                    continue;
-                }
-                if (const auto* visual = dynamic_cast<const Visual*>(component.get())) {
-                    const MeshData* mesh = MeshLibrary::Find(visual->mesh);
-                    if (mesh == nullptr) {
-                        continue;
-                    }
-                    glm::mat4 model = node.LocalToWorld();
-                    if (visual->scroll != 0) {
-                        const float period = MeshLibrary::BeltRibPeriod();
-                        float offset = std::fmod(static_cast<float>(now) * visual->scroll, period);
-                        if (offset < 0) {
-                            offset += period;
-                        }
-                        model = glm::translate(model, glm::vec3(0, 0, offset));
-                    }
-                    if (visual->overlay) {
-                        frame.overlayMeshes.push_back({mesh, model, visual->tint, false});
-                        continue;
-                    }
-                    // The renderer sizes a shadow from the mesh's footprint.
-                    frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
-                } else if (auto* character = dynamic_cast<CharacterVisual*>(component.get())) {
-                    const PoseInput pose = PoseOf(node.GetComponent<Animator>(), *character, now);
-                    const glm::mat4 base = node.LocalToWorld();
-                    for (const CharacterPart& part :
-                         CharacterModel::Parts(LookOf(character->look))) {
-                        const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
-                                                CharacterModel::PartTransform(part.part, pose);
-                        const glm::vec4 tint =
-                            part.part == BodyPart::Hat ? character->capTint : glm::vec4(1);
-                        frame.meshes.push_back({&part.mesh, model, tint, false});
-                    }
-                    frame.shadows.push_back({node.Position(), 0.45f});
-                } else if (const auto* burst = dynamic_cast<const SparkleBurst*>(component.get())) {
-                    AddSparkles(*burst, now, frame);
-                }
+    ViewModule& views = engine.Views();
+    for (const Visual* visual : views.Visuals().Items()) {
+        const MeshData* mesh = visual->Mesh();
+        if (mesh == nullptr) {
+            continue;
+        }
+        glm::mat4 model = visual->GetNode().LocalToWorld();
+        if (visual->scroll != 0) {
+            const float period = MeshLibrary::BeltRibPeriod();
+            float offset = std::fmod(static_cast<float>(now) * visual->scroll, period);
+            if (offset < 0) {
+                offset += period;
             }
-        },
-        false);
+            model = glm::translate(model, glm::vec3(0, 0, offset));
+        }
+        if (visual->overlay) {
+            frame.overlayMeshes.push_back({mesh, model, visual->tint, false});
+            continue;
+        }
+        // The renderer sizes a shadow from the mesh's footprint.
+        frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
+    }
+    for (CharacterVisual* character : views.Characters().Items()) {
+        const Node& node = character->GetNode();
+        const PoseInput pose = PoseOf(character->PoseSource(), *character, now);
+        const glm::mat4& base = node.LocalToWorld();
+        for (const CharacterPart& part : CharacterModel::Parts(LookOf(character->look))) {
+            const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
+                                    CharacterModel::PartTransform(part.part, pose);
+            const glm::vec4 tint = part.part == BodyPart::Hat ? character->capTint : glm::vec4(1);
+            frame.meshes.push_back({&part.mesh, model, tint, false});
+        }
+        frame.shadows.push_back({node.Position(), 0.45f});
+    }
+    for (const SparkleBurst* burst : views.Sparkles().Items()) {
+        AddSparkles(*burst, now, frame);
+    }
 }
 
 void FrameBuilder::AddUi(Engine& engine, RenderFrame& frame, const IconLookup& icons) {
-    std::vector<UiCanvas*> canvases = engine.GetScene().FindComponents<UiCanvas>();
-    std::stable_sort(canvases.begin(), canvases.end(), [](const UiCanvas* a, const UiCanvas* b) {
-        return a->sortOrder < b->sortOrder;
-    });
-    for (UiCanvas* canvas : canvases) {
-        AddUiNode(engine, canvas->GetNode(), frame, icons);
+    std::vector<UiCanvas*> canvasOrder = engine.Views().Canvases().Items();
+    std::stable_sort(
+        canvasOrder.begin(), canvasOrder.end(),
+        [](const UiCanvas* a, const UiCanvas* b) { return a->sortOrder < b->sortOrder; });
+    for (UiCanvas* canvas : canvasOrder) {
+        Node& node = canvas->GetNode();
+        const Node* parent = node.Parent();
+        const UiRect* parentRect = parent != nullptr ? parent->GetComponent<UiRect>() : nullptr;
+        if (parentRect != nullptr) {
+            const UiRect::Rect area = parentRect->ScreenRect(engine.Screen().size);
+            AddUiNode(engine, node, &area, parentRect->ScreenScale(), frame, icons);
+        } else {
+            AddUiNode(engine, node, nullptr, glm::vec2(1), frame, icons);
+        }
     }
-    for (const Joystick* joystick : engine.GetScene().FindComponents<Joystick>()) {
-        if (!joystick->held) {
+    for (const Joystick* joystick : engine.Input().Joysticks()) {
+        if (!joystick->held || !joystick->IsActiveAndEnabled()) {
             continue;
         }
         const float range = joystick->handleRange;
@@ -243,13 +246,18 @@ void FrameBuilder::AddUi(Engine& engine, RenderFrame& frame, const IconLookup& i
     }
 }
 
-void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame,
-                             const IconLookup& icons) {
+void FrameBuilder::AddUiNode(Engine& engine, const Node& node, const UiRect::Rect* parentArea,
+                             glm::vec2 parentScale, RenderFrame& frame, const IconLookup& icons) {
     if (!node.ActiveInHierarchy()) {
         return;
     }
-    if (const auto* rect = node.GetComponent<UiRect>()) {
-        UiRect::Rect area = rect->ScreenRect(engine.Screen().size);
+    const auto* rect = node.GetComponent<UiRect>();
+    UiRect::Rect laidOut;
+    glm::vec2 scale(1);
+    if (rect != nullptr) {
+        laidOut = rect->RectIn(parentArea, parentScale, engine.Screen().size);
+        scale = rect->ScaleIn(parentScale, parentArea != nullptr);
+        UiRect::Rect area = laidOut;
         const auto* button = node.GetComponent<UiButton>();
         const bool pressed = button != nullptr && button->pressed;
         if (pressed) {
@@ -273,7 +281,7 @@ void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame,
             const std::string& sprite = image->sprite;
             const float smaller = std::min(area.max.x - area.min.x, area.max.y - area.min.y);
             if (sprite.rfind("icon:", 0) == 0) {
-                quad.icon = icons ? icons(MeshLibrary::Find(sprite.substr(5))) : -1;
+                quad.icon = icons ? icons(engine.Views().IconMesh(sprite)) : -1;
                 quad.cornerRadius = 0;
             } else if (sprite == "circle" || sprite == "coin" || sprite == "joystick") {
                 quad.cornerRadius = smaller * 0.5f;
@@ -290,7 +298,7 @@ void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame,
             text != nullptr && text->Enabled() && !text->text.empty()) {
             UiText label;
             label.text = text->text;
-            label.pixelSize = text->fontSize * rect->ScreenScale().y;
+            label.pixelSize = text->fontSize * scale.y;
             label.color = text->color;
             label.pivot = text->alignment;
             label.anchor = area.min + (area.max - area.min) * text->alignment;
@@ -298,9 +306,9 @@ void FrameBuilder::AddUiNode(Engine& engine, Node& node, RenderFrame& frame,
             frame.ui.push_back({label});
         }
     }
-    const auto children = node.Children();
-    for (const auto& child : children) {
-        AddUiNode(engine, *child, frame, icons);
+    // Children see this element's rectangle as their parent's, unless it has none.
+    for (const auto& child : node.Children()) {
+        AddUiNode(engine, *child, rect != nullptr ? &laidOut : nullptr, scale, frame, icons);
     }
 }
 

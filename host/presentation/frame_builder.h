@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/render/render_frame.h"
+#include "host/ui/ui_rect.h"
 
 namespace host {
 
@@ -30,7 +31,10 @@ public:
 private:
     static void AddWorld(Engine& engine, RenderFrame& frame);
     static void AddUi(Engine& engine, RenderFrame& frame, const IconLookup& icons);
-    static void AddUiNode(Engine& engine, Node& node, RenderFrame& frame, const IconLookup& icons);
+    // `parentArea`: the parent element's rectangle and `parentScale` its scale; null for an
+    // element at the top of its tree.
+    static void AddUiNode(Engine& engine, const Node& node, const UiRect::Rect* parentArea,
+                          glm::vec2 parentScale, RenderFrame& frame, const IconLookup& icons);
     static void AddDebugShapes(Engine& engine, RenderFrame& frame);
 };
 

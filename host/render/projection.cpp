@@ -63,8 +63,19 @@ std::optional<glm::vec2> WorldToScreen(const CameraView& camera, glm::vec2 scree
     if (screenSize.x <= 0 || screenSize.y <= 0) {
         return std::nullopt;
     }
-    const glm::mat4 viewProjection =
-        ProjectionMatrix(camera, screenSize.x / screenSize.y) * ViewMatrix(camera);
+    return WorldToScreen(ViewProjectionMatrix(camera, screenSize), screenSize, world);
+}
+
+glm::mat4 ViewProjectionMatrix(const CameraView& camera, glm::vec2 screenSize) {
+    const float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+    return ProjectionMatrix(camera, aspect) * ViewMatrix(camera);
+}
+
+std::optional<glm::vec2> WorldToScreen(const glm::mat4& viewProjection, glm::vec2 screenSize,
+                                       glm::vec3 world) {
+    if (screenSize.x <= 0 || screenSize.y <= 0) {
+        return std::nullopt;
+    }
     const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
     if (!(clip.w > 1e-6f)) {
         return std::nullopt;

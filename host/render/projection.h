@@ -22,5 +22,9 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = glm::vec3(0.0f, 1.0f, 0
 // (off the screen), so callers can clamp indicators to the border.
 std::optional<glm::vec2> WorldToScreen(const CameraView& camera, glm::vec2 screenSize,
                                        glm::vec3 world);
+// The same through a matrix made once by ViewProjectionMatrix for a screen of that size.
+glm::mat4 ViewProjectionMatrix(const CameraView& camera, glm::vec2 screenSize);
+std::optional<glm::vec2> WorldToScreen(const glm::mat4& viewProjection, glm::vec2 screenSize,
+                                       glm::vec3 world);
 
 }  // namespace host

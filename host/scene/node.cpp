@@ -237,7 +237,12 @@ glm::vec3 Node::TransformPoint(glm::vec3 local) const {
 }
 
 glm::vec3 Node::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+    const glm::mat4& toWorld = LocalToWorld();
+    if (inverseVersion != transformVersion) {
+        worldToLocal = glm::inverse(toWorld);
+        inverseVersion = transformVersion;
+    }
+    return glm::vec3(worldToLocal * glm::vec4(world, 1));
 }
 
 glm::vec3 Node::Forward() const {

@@ -123,6 +123,10 @@ private:
     mutable glm::quat worldRotation{1, 0, 0, 0};
     mutable bool transformDirty = true;
     std::uint64_t transformVersion = 0;
+    // The inverse of localToWorld as of inverseVersion: children placed in world space (stacks,
+    // followers) ask for it every frame of a parent that mostly stands still.
+    mutable glm::mat4 worldToLocal{1};
+    mutable std::uint64_t inverseVersion = ~std::uint64_t{0};
     std::uint64_t instanceId;
 };
 

@@ -11,6 +11,8 @@ public:
     static void Describe(Fields<UiCanvas>& fields) {
         fields.Add("sortOrder", &UiCanvas::sortOrder);
     }
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace host

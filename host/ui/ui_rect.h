@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <glm/glm.hpp>
 
 #include "host/scene/component.h"
@@ -37,8 +38,26 @@ public:
     // How much larger than laid out the element is drawn: its own scale (unless it
     // stretches) times that of every element above it.
     glm::vec2 ScreenScale() const;
+    // The same two for a walk down the tree that knows the parent element's rectangle and
+    // scale already (`parent` null: the element is a top one, on a screen of `screenSize`).
+    Rect RectIn(const Rect* parent, glm::vec2 parentScale, glm::vec2 screenSize) const;
+    glm::vec2 ScaleIn(glm::vec2 parentScale, bool hasParent) const;
     // Places the element so that its pivot lands on a screen point (world-following UI).
     void SetScreenPosition(glm::vec2 point, glm::vec2 screenSize);
+
+private:
+    // The element of the parent node, if it has one.
+    const UiRect* ParentElement() const;
+    // The rectangle and scale together, one step per element above.
+    void Layout(glm::vec2 screenSize, Rect& rect, glm::vec2& scale) const;
+
+    struct ParentCache {
+        NodeRef node;
+        ComponentRef<UiRect> rect;
+        std::size_t components = 0;
+        bool hadRect = false;
+    };
+    mutable ParentCache parentCache;
 };
 
 }  // namespace host

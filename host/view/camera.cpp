@@ -2,15 +2,32 @@
 
 #include "host/app/engine.h"
 #include "host/render/projection.h"
+#include "host/view/view_module.h"
 
 namespace host {
+namespace {
+
+bool SameView(const CameraView& a, const CameraView& b) {
+    return a.position == b.position && a.rotation == b.rotation && a.fovYDegrees == b.fovYDegrees &&
+           a.nearPlane == b.nearPlane && a.farPlane == b.farPlane;
+}
+
+bool SameOverride(const std::optional<CameraView>& a, const std::optional<CameraView>& b) {
+    return a.has_value() == b.has_value() && (!a || SameView(*a, *b));
+}
+
+}  // namespace
+
 Camera* Camera::Main(const Scene& scene) {
-    for (Camera* camera : scene.FindComponents<Camera>()) {
-        if (camera->isMain) {
-            return camera;
-        }
-    }
-    return nullptr;
+    return scene.GetEngine().Views().MainCamera();
+}
+
+void Camera::OnEnable() {
+    GetEngine().Views().Cameras().Add(*this);
+}
+
+void Camera::OnDisable() {
+    GetEngine().Views().Cameras().Remove(*this);
 }
 
 CameraView Camera::View() const {
@@ -31,8 +48,32 @@ float Camera::Aspect() const {
     return size.y > 0 ? size.x / size.y : 1.0f;
 }
 
+const glm::mat4& Camera::ViewProjection(glm::vec2 screenSize) const {
+    const std::uint64_t version = GetNode().TransformVersion();
+    if (projection.made && projection.transformVersion == version &&
+        projection.screenSize == screenSize && projection.fieldOfView == fieldOfView &&
+        projection.nearClipPlane == nearClipPlane && projection.farClipPlane == farClipPlane &&
+        SameOverride(projection.viewOverride, viewOverride)) {
+        return projection.viewProjection;
+    }
+    const CameraView view = View();
+    projection.transformVersion = version;
+    projection.screenSize = screenSize;
+    projection.fieldOfView = fieldOfView;
+    projection.nearClipPlane = nearClipPlane;
+    projection.farClipPlane = farClipPlane;
+    projection.viewOverride = viewOverride;
+    projection.viewProjection = ViewProjectionMatrix(view, screenSize);
+    projection.made = true;
+    return projection.viewProjection;
+}
+
 std::optional<glm::vec2> Camera::WorldToScreenPoint(glm::vec3 world) const {
-    return WorldToScreen(View(), GetEngine().Screen().size, world);
+    const glm::vec2 screenSize = GetEngine().Screen().size;
+    if (screenSize.x <= 0 || screenSize.y <= 0) {
+        return std::nullopt;
+    }
+    return WorldToScreen(ViewProjection(screenSize), screenSize, world);
 }
 
 }  // namespace host

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 
@@ -31,9 +32,26 @@ public:
     float Aspect() const;
     // What the renderer needs of this camera.
     CameraView View() const;
+    void OnEnable() override;
+    void OnDisable() override;
+
     // A fixed view that replaces the node's (a developer's overview): drawing and the UI's
     // projection of world points both use it, so world-anchored UI stays on its targets.
     std::optional<CameraView> viewOverride;
+
+private:
+    // The last view-projection and what it was made from: bubbles and labels project many
+    // points a frame through a camera that moves at most once.
+    struct Projection {
+        std::uint64_t transformVersion = 0;
+        glm::vec2 screenSize{0.0f};
+        float fieldOfView = 0, nearClipPlane = 0, farClipPlane = 0;
+        std::optional<CameraView> viewOverride;
+        bool made = false;
+        glm::mat4 viewProjection{1.0f};
+    };
+    const glm::mat4& ViewProjection(glm::vec2 screenSize) const;
+    mutable Projection projection;
 };
 
 }  // namespace host

@@ -7,6 +7,8 @@
 
 namespace host {
 
+class Animator;
+
 enum class CharacterLookKind {
     Player = 0,
     Customer1 = 1,
@@ -31,9 +33,18 @@ public:
         fields.Add("capTint", &CharacterVisual::capTint);
     }
 
+    void OnEnable() override;
+    void OnDisable() override;
+    // The Animator on the node that poses it (nullptr: none), found once and again only when
+    // it is gone.
+    const Animator* PoseSource() const;
+
     // The stride's own clock, advanced once per game frame by whoever draws the character.
     PoseClock poseClock;
     double poseTime = -1;
+
+private:
+    mutable ComponentRef<Animator> animator;
 };
 
 }  // namespace host

@@ -24,6 +24,7 @@ public:
         fields.Add("color", &SparkleBurst::color);
     }
     void OnEnable() override;
+    void OnDisable() override;
     double startTime = 0;
 };
 

@@ -1,13 +1,54 @@
+#include "host/animation/animator.h"
 #include "host/app/engine.h"
+#include "host/render/meshes/mesh_library.h"
 #include "host/view/camera.h"
 #include "host/view/character_visual.h"
 #include "host/view/sparkle_burst.h"
+#include "host/view/view_module.h"
 #include "host/view/visual.h"
 
 namespace host {
 
 void SparkleBurst::OnEnable() {
     startTime = GetEngine().Time().frameTime;
+    GetEngine().Views().Sparkles().Add(*this);
+}
+
+void SparkleBurst::OnDisable() {
+    GetEngine().Views().Sparkles().Remove(*this);
+}
+
+void Visual::OnEnable() {
+    GetEngine().Views().Visuals().Add(*this);
+}
+
+void Visual::OnDisable() {
+    GetEngine().Views().Visuals().Remove(*this);
+}
+
+const MeshData* Visual::Mesh() const {
+    if (!resolvedOnce || resolvedKey != mesh) {
+        resolvedKey = mesh;
+        resolved = MeshLibrary::Find(mesh);
+        resolvedOnce = true;
+    }
+    return resolved;
+}
+
+void CharacterVisual::OnEnable() {
+    GetEngine().Views().Characters().Add(*this);
+}
+
+void CharacterVisual::OnDisable() {
+    GetEngine().Views().Characters().Remove(*this);
+}
+
+const Animator* CharacterVisual::PoseSource() const {
+    if (const Animator* found = animator.Get()) {
+        return found;
+    }
+    animator = ComponentRef<Animator>(GetNode().GetComponent<Animator>());
+    return animator.Get();
 }
 
 }  // namespace host

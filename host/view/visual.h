@@ -7,6 +7,8 @@
 
 namespace host {
 
+struct MeshData;
+
 // What the renderer draws at a node: a mesh of the mesh library by key ("WorkTable",
 // "Gold", ...), tinted, with a soft round contact shadow of the given radius (0: none).
 // `scroll` moves the mesh along its forward in a loop (conveyor belts). An `overlay` mesh is
@@ -26,6 +28,17 @@ public:
         fields.Add("scroll", &Visual::scroll);
         fields.Add("overlay", &Visual::overlay);
     }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The library's mesh for `mesh` (nullptr for none), looked up again only when the key
+    // changes.
+    const MeshData* Mesh() const;
+
+private:
+    mutable std::string resolvedKey;
+    mutable const MeshData* resolved = nullptr;
+    mutable bool resolvedOnce = false;
 };
 
 }  // namespace host

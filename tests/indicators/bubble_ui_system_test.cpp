@@ -5,9 +5,13 @@
 #include "host/scene/node.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
+#include "host/ui/ui_rect.h"
+#include "indicators/bubble_icon_component.h"
 #include "indicators/bubble_ui_update_signal.h"
 #include "indicators/indicator_fixture.h"
 #include "indicators/indicator_follow.h"
+#include "sales/cashbox_component.h"
+#include "world/character_component.h"
 
 namespace indicators_test {
 namespace {
@@ -32,6 +36,12 @@ protected:
         return *bubble.Component->Images().front().Get();
     }
     void Carry(int count) const { Game().itemList.resize(static_cast<std::size_t>(count)); }
+    // Where a bubble of this kind sits for the target: its projection moved by the bubble's own
+    // offset (targets in these tests stay clear of the screen's edges).
+    glm::vec2 PlacedFor(const host::Node& target, BubbleUIType type) const {
+        const auto bubble = Of(target, type).front();
+        return Projected(target, Bubbles().adjustPosition) + bubble->Component->screenOffset;
+    }
 };
 
 TEST_F(BubbleUISystemTest, MaxShowsWhenTheStackReachesCapacityAndGoesWhenItDrops) {
@@ -165,7 +175,7 @@ TEST_F(BubbleUISystemTest, ANewBubbleWaitsOffScreenThenStartsOnItsTarget) {
     host::Node& node = *Of(zone, BubbleUIType::Unlock).front()->Transform.Get();
     EXPECT_EQ(ScreenPointOf(node), IndicatorFollow::parkingPoint);
     Frames(1);
-    const glm::vec2 expected = Projected(zone, Bubbles().adjustPosition);
+    const glm::vec2 expected = PlacedFor(zone, BubbleUIType::Unlock);
     EXPECT_NEAR(ScreenPointOf(node).x, expected.x, 1e-3f);
     EXPECT_NEAR(ScreenPointOf(node).y, expected.y, 1e-3f);
 }
@@ -179,7 +189,7 @@ TEST_F(BubbleUISystemTest, FollowsAMovingTargetAtItsSpeed) {
 
     zone.SetPosition({3, 0, 5});
     const glm::vec2 before = ScreenPointOf(node);
-    const glm::vec2 goal = Projected(zone, Bubbles().adjustPosition);
+    const glm::vec2 goal = PlacedFor(zone, BubbleUIType::Upgrade);
     Frames(1);
     const float share = Bubbles().speedPosition / 60.0f;
     const glm::vec2 expected = before + (goal - before) * share;
@@ -189,6 +199,30 @@ TEST_F(BubbleUISystemTest, FollowsAMovingTargetAtItsSpeed) {
 
     Frames(60);
     EXPECT_LT(glm::distance(ScreenPointOf(node), goal), 0.01f);
+}
+
+// A bubble at rest over a still target is left alone, but the view moving past it, or its own
+// size changing, puts it to work again.
+TEST_F(BubbleUISystemTest, ABubbleAtRestFollowsAgainWhenTheViewMovesOrItsSizeChanges) {
+    Start();
+    host::Node& zone = AddTarget("Zone", {0, 0, 3});
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 5);
+    Frames(2);
+    host::Node& node = *Of(zone, BubbleUIType::Unlock).front()->Transform.Get();
+    ASSERT_TRUE(Of(zone, BubbleUIType::Unlock).front()->Rest.settled);
+
+    Find("MainCamera")->SetPosition({1.5f, 24, -16});
+    Frames(90);
+    EXPECT_LT(glm::distance(ScreenPointOf(node), PlacedFor(zone, BubbleUIType::Unlock)), 0.05f);
+
+    // Pushed against the right edge, a wider price keeps the whole bubble on the screen.
+    zone.SetPosition({5.2f, 0, 3});
+    Frames(90);
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 123456);
+    Frames(90);
+    const host::UiRect::Rect area =
+        node.GetComponent<host::UiRect>()->ScreenRect(engine->Screen().size);
+    EXPECT_LE(area.max.x, engine->Screen().size.x - Bubbles().screenMargin.z + 0.05f);
 }
 
 TEST_F(BubbleUISystemTest, HidesBeyondPlayerDistanceKeepsFollowingAndReturnsInPlace) {
@@ -203,7 +237,7 @@ TEST_F(BubbleUISystemTest, HidesBeyondPlayerDistanceKeepsFollowingAndReturnsInPl
     zone.SetPosition({reach + 1.0f, 0, 0});
     Frames(60);
     EXPECT_FALSE(node.ActiveSelf());
-    const glm::vec2 goal = Projected(zone, Bubbles().adjustPosition);
+    const glm::vec2 goal = PlacedFor(zone, BubbleUIType::Unlock);
     EXPECT_LT(glm::distance(ScreenPointOf(node), goal), 0.01f) << "hidden bubbles keep following";
 
     Player().SetPosition({2, 0, 0});  // the player comes near
@@ -298,6 +332,85 @@ TEST_F(BubbleUISystemTest, TooFewTemplatesStopTheStartNamingTheField) {
     ASSERT_TRUE(engine->Failure().has_value());
     EXPECT_THAT(*engine->Failure(), ::testing::HasSubstr("bubblePrefab"));
     EXPECT_THAT(*engine->Failure(), ::testing::HasSubstr("BubbleUISystem"));
+}
+
+// Where a bubble goes for its target's screen point, on a 540x960 screen with the HUD's top
+// margin: a bubble whose target is on the screen, or just past its edge, stays whole inside the
+// margins; one whose target is well off it goes with it.
+TEST(BubblePlacementTest, KeepsBubblesOfVisibleTargetsWhollyOnTheScreen) {
+    const glm::vec2 screen(540, 960);
+    const glm::vec4 margin(8, 100, 8, 8);
+    const glm::vec2 extent(150, 52);
+    const glm::vec2 topCentre(0.5f, 0);
+    struct Case {
+        const char* name;
+        glm::vec2 point;
+        glm::vec2 offset;
+        glm::vec2 expected;
+    };
+    const Case cases[] = {
+        {"inside, moved by its offset", {270, 480}, {0, 30}, {270, 510}},
+        {"left edge", {20, 480}, {0, 30}, {8 + 75, 510}},
+        {"right edge", {530, 480}, {0, 30}, {540 - 8 - 75, 510}},
+        {"under the HUD", {270, 40}, {0, 30}, {270, 100}},
+        {"bottom edge", {270, 950}, {0, 30}, {270, 960 - 8 - 52}},
+        {"target just past the edge", {-40, 480}, {0, 30}, {8 + 75, 510}},
+        {"target well off the screen", {-400, 480}, {0, 30}, {-400, 510}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec2 placed =
+            BubbleUISystem::Placement(c.point, c.offset, extent, topCentre, margin, screen, extent);
+        EXPECT_NEAR(placed.x, c.expected.x, 1e-3f) << c.name;
+        EXPECT_NEAR(placed.y, c.expected.y, 1e-3f) << c.name;
+    }
+    const glm::vec2 tiny = BubbleUISystem::Placement({10, 10}, {0, 0}, extent, topCentre, margin,
+                                                     glm::vec2(100, 100), extent);
+    EXPECT_EQ(tiny, glm::vec2(50, 50)) << "a screen smaller than the bubble centres it";
+}
+
+// A price bubble shows the picture of what it buys; an object without one shows no picture
+// rather than the template's.
+TEST_F(BubbleUISystemTest, APriceBubbleShowsTheIconOfWhatItBuys) {
+    Start();
+    host::Node& desk = AddTarget("Desk", {1, 0, 2});
+    desk.AddComponent<BubbleIconComponent>()->sprite = "icon:CashDesk";
+    host::Node& zone = AddTarget("zone", {1, 0, 1});
+    zone.SetParent(&desk, true);
+    host::Node& bare = AddTarget("Bare", {-1, 0, 2});
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 40);
+    RequestBubble(BubbleUIType::Unlock, bare, ItemType::None, 40);
+    const host::UiImage& icon = ImageOf(*Of(zone, BubbleUIType::Unlock).front());
+    EXPECT_EQ(icon.sprite, "icon:CashDesk");
+    EXPECT_TRUE(icon.Enabled());
+    EXPECT_FALSE(ImageOf(*Of(bare, BubbleUIType::Unlock).front()).Enabled());
+}
+
+// In a queue the front customer's wish is full size and the rest smaller, so a full queue
+// stays visible; when the front one is served the next one's wish grows.
+TEST_F(BubbleUISystemTest, OnlyTheFrontCustomersWishIsFullSize) {
+    Start();
+    ASSERT_LT(Bubbles().queueScale, 1.0f);
+    host::Node& deskNode = AddTarget("Desk", {0, 0, 3});
+    auto* desk = deskNode.AddComponent<CashboxComponent>();
+    std::vector<host::Node*> customers;
+    for (int i = 0; i < 3; ++i) {
+        host::Node& customer = AddTarget("Customer" + std::to_string(i), {0, 0, 2.0f - i});
+        auto person = std::make_shared<PeopleData>();
+        person->Component = customer.AddComponent<CharacterComponent>();
+        desk->PeopleList().push_back(person);
+        customers.push_back(&customer);
+        RequestBubble(BubbleUIType::People, customer, ItemType::RingJewelry);
+    }
+    const auto scaleOf = [&](const host::Node& customer) {
+        return Of(customer, BubbleUIType::People).front()->Transform->LocalScale().x;
+    };
+    EXPECT_FLOAT_EQ(scaleOf(*customers[0]), 1.0f);
+    EXPECT_FLOAT_EQ(scaleOf(*customers[1]), Bubbles().queueScale);
+    EXPECT_FLOAT_EQ(scaleOf(*customers[2]), Bubbles().queueScale);
+
+    RequestBubble(BubbleUIType::People, *customers[0]);  // served: its wish goes
+    EXPECT_FLOAT_EQ(scaleOf(*customers[1]), 1.0f);
+    EXPECT_FLOAT_EQ(scaleOf(*customers[2]), Bubbles().queueScale);
 }
 
 }  // namespace

@@ -627,7 +627,7 @@ TEST_F(WorkshopLayoutTest, MainCameraLooksDownAtThePlayerStart) {
     const glm::vec3 forward = cameraNode->Forward();
     const float pitch = glm::degrees(std::asin(-forward.y));
     EXPECT_GE(pitch, 50);
-    EXPECT_LE(pitch, 60);
+    EXPECT_LE(pitch, 62);
     // The camera follows at its own world position as the offset, which matches the view only
     // when the player starts at the origin of the floor.
     const glm::vec3 start = Find("Workshop/Player")->Position();
@@ -635,7 +635,10 @@ TEST_F(WorkshopLayoutTest, MainCameraLooksDownAtThePlayerStart) {
     EXPECT_NEAR(start.z, 0, 1e-4);
     const glm::vec3 eye = cameraNode->Position();
     const glm::vec3 onFloor = eye + forward * (eye.y / -forward.y);
-    EXPECT_LT(glm::distance(Flat(onFloor), Flat(start)), 1.0f);
+    // The view's centre lies a little in front of the player, who so stands above the middle
+    // of the screen, clear of the buying panels that rise from its bottom.
+    EXPECT_LT(glm::distance(Flat(onFloor), Flat(start)), 2.0f);
+    EXPECT_LT(onFloor.z, start.z);
 }
 
 TEST_F(WorkshopLayoutTest, VisualsNameMeshesOfTheLibrary) {

@@ -211,7 +211,8 @@ TEST_F(TutorialSystemTest, TheLocationStepEndsAtTheFirstPaymentWhileTheCounterIs
 // target is on the screen the bobbing arrow takes its place.
 TEST_F(TutorialSystemTest, AnOffScreenTargetTurnsTheFloorArrowTowardItUntilItComesIntoView) {
     Launch();
-    Node("Player").SetPosition({0, 0, 11});
+    // The far corner of the hall: the camera keeps to the floor, so the pack drops out of view.
+    Node("Player").SetPosition({7, 0, 11});
     RunFor(4);
     const host::Node* floor = Tutorial().Pointer();
     ASSERT_NE(floor, nullptr);

@@ -68,17 +68,28 @@ int IconAtlas::IconFor(const MeshData* mesh, const RenderLook& look) {
     if (!mesh || mesh->indices.empty() || !texture) {
         return -1;
     }
-    const auto found = iconOf.find(mesh);
-    if (found != iconOf.end()) {
-        return found->second;
+    auto found = iconOf.find(mesh);
+    if (found == iconOf.end()) {
+        Reserve(mesh);
+        found = iconOf.find(mesh);
+        if (found == iconOf.end()) {
+            return -1;
+        }
     }
-    if (count >= kCapacity) {
-        return -1;
+    const int icon = found->second;
+    if (!drawn[static_cast<std::size_t>(icon)]) {
+        drawn[static_cast<std::size_t>(icon)] = true;
+        Render(*mesh, icon, look);
     }
-    const int icon = count++;
-    iconOf.emplace(mesh, icon);
-    Render(*mesh, icon, look);
     return icon;
+}
+
+void IconAtlas::Reserve(const MeshData* mesh) {
+    if (!mesh || mesh->indices.empty() || count >= kCapacity || iconOf.count(mesh) != 0) {
+        return;
+    }
+    iconOf.emplace(mesh, count++);
+    drawn.push_back(false);
 }
 
 bool IconAtlas::CellOf(int icon, Cell& cell) const {

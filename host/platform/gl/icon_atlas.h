@@ -37,6 +37,9 @@ public:
     // Renders the mesh the first time it is asked for. -1 for a null or empty mesh, or once
     // every cell is taken.
     int IconFor(const MeshData* mesh, const RenderLook& look);
+    // Gives the mesh the next free cell without drawing it yet, so that the cells (and with
+    // them the filtered texels an icon shows) do not depend on which icon is shown first.
+    void Reserve(const MeshData* mesh);
     bool CellOf(int icon, Cell& cell) const;
     // The same view of one mesh at any size, on its own: straight (not premultiplied) RGBA,
     // top row first. Empty for an empty mesh or a size the driver refuses.
@@ -60,6 +63,7 @@ private:
     GLuint workDepth = 0;
     int count = 0;
     std::unordered_map<const MeshData*, int> iconOf;
+    std::vector<bool> drawn;  // by icon
 };
 
 }  // namespace host

@@ -39,6 +39,7 @@ bool MeshBatcher::Init(std::string* error) {
 void MeshBatcher::Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look,
                        bool fog) {
     program.Use();
+    frustum.emplace(viewProjection);
     const float length = glm::length(look.lightDirection);
     const glm::vec3 toLight =
         length > 1e-6f ? -look.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
@@ -92,6 +93,13 @@ const MeshBatcher::GpuMesh* MeshBatcher::Prepare(const MeshData& mesh) {
 void MeshBatcher::Upload(const MeshData& mesh, GpuMesh& gpu) {
     gpu.sourceVertices = mesh.vertices.size();
     gpu.sourceIndices = mesh.indices.size();
+    if (!mesh.vertices.empty()) {
+        gpu.low = gpu.high = mesh.vertices.front().position;
+        for (const MeshVertex& vertex : mesh.vertices) {
+            gpu.low = glm::min(gpu.low, vertex.position);
+            gpu.high = glm::max(gpu.high, vertex.position);
+        }
+    }
     glGenVertexArrays(1, &gpu.vertexArray);
     // An index past the vertex array would make the driver read out of bounds: such a mesh is
     // kept as an empty entry and never drawn.
@@ -158,16 +166,29 @@ void MeshBatcher::DrawGroup(const GpuMesh& gpu, std::size_t first, std::size_t c
 void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& stats) {
     groupOf.clear();
     groupMesh.clear();
+    groupGpu.clear();
     groupStart.clear();
-    for (const MeshInstance& instance : instances) {
+    instanceGroup.assign(instances.size(), -1);
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        const MeshInstance& instance = instances[i];
         if (!instance.mesh) {
             continue;
         }
         const auto [entry, added] = groupOf.try_emplace(instance.mesh, groupMesh.size());
         if (added) {
             groupMesh.push_back(instance.mesh);
+            groupGpu.push_back(Prepare(*instance.mesh));
             groupStart.push_back(0);
         }
+        const GpuMesh& gpu = *groupGpu[entry->second];
+        if (!gpu.drawable) {
+            continue;
+        }
+        if (frustum && !frustum->MayShow(instance.model, gpu.low, gpu.high)) {
+            stats.culledInstances += 1;
+            continue;
+        }
+        instanceGroup[i] = static_cast<std::int32_t>(entry->second);
         ++groupStart[entry->second];
     }
     if (groupMesh.empty()) {
@@ -179,11 +200,15 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
         start = total;
         total += count;
     }
+    if (total == 0) {
+        return;
+    }
     groupFill = groupStart;
     sorted.resize(total);
-    for (const MeshInstance& instance : instances) {
-        if (instance.mesh) {
-            sorted[groupFill[groupOf[instance.mesh]]++] = {instance.model, instance.tint};
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        if (instanceGroup[i] >= 0) {
+            sorted[groupFill[static_cast<std::size_t>(instanceGroup[i])]++] = {instances[i].model,
+                                                                               instances[i].tint};
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -197,10 +222,9 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(InstanceData)),
                     sorted.data());
     for (std::size_t group = 0; group < groupMesh.size(); ++group) {
-        const GpuMesh* gpu = Prepare(*groupMesh[group]);
         const std::size_t count = groupFill[group] - groupStart[group];
-        if (gpu->drawable && count > 0) {
-            DrawGroup(*gpu, groupStart[group], count, stats);
+        if (count > 0) {
+            DrawGroup(*groupGpu[group], groupStart[group], count, stats);
         }
     }
     glBindVertexArray(0);

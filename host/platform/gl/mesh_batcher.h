@@ -1,6 +1,8 @@
 #pragma once
 // Host-internal (includes GL).
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "host/platform/gl/render_stats.h"
 #include "host/platform/gl/shader_program.h"
 #include "host/render/render_frame.h"
+#include "host/render/view_frustum.h"
 
 namespace host {
 
@@ -26,6 +29,7 @@ public:
     // Selects the mesh program and its camera and light; call before Draw or DrawOne.
     void Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look, bool fog);
     // Groups by mesh in order of first appearance, so a frame draws the same way every time.
+    // Instances wholly outside the bound camera's view are left out.
     void Draw(const std::vector<MeshInstance>& instances, RenderStats& stats);
     void DrawOne(const MeshData& mesh, const glm::mat4& model, glm::vec4 tint, RenderStats& stats);
     // Drops the GPU copy, for a mesh that is about to be freed or changed.
@@ -41,6 +45,9 @@ private:
         std::size_t sourceVertices = 0;
         std::size_t sourceIndices = 0;
         bool drawable = false;
+        // Of the vertices themselves, so a mesh with stale or missing bounds is never culled
+        // by them.
+        glm::vec3 low{0.0f}, high{0.0f};
     };
     struct InstanceData {
         glm::mat4 model;
@@ -53,12 +60,15 @@ private:
     void DrawGroup(const GpuMesh& gpu, std::size_t first, std::size_t count, RenderStats& stats);
 
     ShaderProgram program;
+    std::optional<ViewFrustum> frustum;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     // Reused every frame so batching allocates nothing once the scene has settled.
     std::unordered_map<const MeshData*, std::size_t> groupOf;
     std::vector<const MeshData*> groupMesh;
+    std::vector<const GpuMesh*> groupGpu;
+    std::vector<std::int32_t> instanceGroup;  // -1: not drawn
     std::vector<std::size_t> groupStart;
     std::vector<std::size_t> groupFill;
     std::vector<InstanceData> sorted;

@@ -211,9 +211,12 @@ int Renderer::IconFor(const MeshData* mesh) {
     return icons->IconFor(mesh, look);
 }
 
-void Renderer::BuildIcons(const std::vector<const MeshData*>& list) {
+void Renderer::PlaceIcons(const std::vector<const MeshData*>& list) {
+    if (!ready) {
+        return;
+    }
     for (const MeshData* mesh : list) {
-        IconFor(mesh);
+        icons->Reserve(mesh);
     }
 }
 

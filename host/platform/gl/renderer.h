@@ -57,7 +57,8 @@ public:
     // An icon index for UiQuad::icon, rendering the mesh into the icon atlas the first time.
     // -1 for a null or empty mesh, or when the atlas is full (64 icons).
     int IconFor(const MeshData* mesh);
-    void BuildIcons(const std::vector<const MeshData*>& meshes);
+    // Gives these meshes their atlas cells in this order; each is drawn on first use.
+    void PlaceIcons(const std::vector<const MeshData*>& meshes);
     // The icon view of one mesh at `size` pixels square: straight RGBA, top row first.
     std::vector<std::uint8_t> Picture(const MeshData& mesh, int size);
 

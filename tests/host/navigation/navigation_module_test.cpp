@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "host/navigation/nav_crowd.h"
 #include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
@@ -67,3 +71,87 @@ TEST(NavigationModuleTest, AnUnchangedMeshIsReusedAndAChangedOneRebuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr const char* kCachedLevel = R"({"nodes": [
+    {"name": "Floor", "scale": [2, 1, 2], "components": [{"class": "WalkableSurface"}]},
+    {"name": "Crate", "position": [2, 0, 2], "components": [{"class": "BoxCollider"}]}
+]})";
+
+// A start on a data folder: the level loaded, its mesh asked for once.
+std::unique_ptr<host::Engine> StartOn(const std::filesystem::path& dataDir) {
+    host::EngineOptions options;
+    options.dataDir = dataDir;
+    options.assetsDir = LAPIDARY_ASSETS_DIR;
+    options.writeAnalyticsFile = false;
+    auto engine = std::make_unique<host::Engine>(options);
+    host::SceneLoader::LoadJson(engine->GetScene(), engine->Templates(),
+                                host::Json::parse(kCachedLevel), "cached.json");
+    EXPECT_TRUE(engine->Navigation().Rebuild());
+    return engine;
+}
+
+std::vector<glm::vec3> PathAround(host::Engine& engine) {
+    std::vector<glm::vec3> corners;
+    engine.Navigation().FindPath({0, 0, 0}, {4, 0, 4}, &corners);
+    return corners;
+}
+
+}  // namespace
+
+// The next start on the same data folder takes the mesh from the cache instead of building it,
+// and walks it the same way; a cache file that is damaged in any way is never used.
+TEST(NavigationModuleTest, TheNextStartLoadsTheCachedMeshUnlessTheFileIsDamaged) {
+    const std::filesystem::path dir = testing_support::FreshDataDir("navigation-cache");
+    std::vector<glm::vec3> built;
+    {
+        auto first = StartOn(dir);
+        EXPECT_EQ(first->Navigation().BuildCount(), 1);
+        built = PathAround(*first);
+        ASSERT_GT(built.size(), 2u) << "the crate should stand in the way";
+    }
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "cache")) {
+        file = entry.path();
+    }
+    ASSERT_FALSE(file.empty());
+    {
+        auto second = StartOn(dir);
+        EXPECT_EQ(second->Navigation().BuildCount(), 0);
+        EXPECT_EQ(PathAround(*second), built);
+    }
+
+    std::string original;
+    {
+        std::ifstream in(file, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    std::string flipped = original;
+    flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x40);
+    std::string renamed = original;
+    renamed[0] = 'X';
+    const Damage damages[] = {
+        {"torn in half", original.substr(0, original.size() / 2)},
+        {"one byte changed", flipped},
+        {"not our format", renamed},
+        {"something appended", original + "junk"},
+        {"empty", ""},
+    };
+    for (const Damage& damage : damages) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << damage.bytes;
+        }
+        auto engine = StartOn(dir);
+        EXPECT_EQ(engine->Navigation().BuildCount(), 1) << damage.what;
+        EXPECT_EQ(PathAround(*engine), built) << damage.what;
+    }
+    // The last start replaced the damaged file with a sound one.
+    auto last = StartOn(dir);
+    EXPECT_EQ(last->Navigation().BuildCount(), 0);
+}

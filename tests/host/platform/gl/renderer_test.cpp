@@ -115,6 +115,29 @@ TEST_F(RendererTest, FrameWithMeshesUiAndTextGoesToAPng) {
     EXPECT_GT(textDark, 100);   // and their outline
 }
 
+TEST_F(RendererTest, InstancesOutsideTheViewAreLeftOutAndThePictureStaysTheSame) {
+    const MeshData seen = Cube({0.9f, 0.2f, 0.2f, 1});
+    const MeshData hidden = Cube({0.2f, 0.9f, 0.2f, 1});
+    RenderFrame frame = Frame();
+    frame.meshes = {Place(seen, {0, 0, 0}, true)};
+    const Pixels alone = DrawAndRead(frame);
+    ASSERT_EQ(renderer->Stats().instances, 1);
+
+    // Behind the camera, far aside, far above, beyond the far plane: none can show.
+    const glm::vec3 camera = frame.camera.position;
+    for (const glm::vec3 at :
+         {camera - frame.camera.rotation * glm::vec3(0, 0, 5), glm::vec3(80, 0, 0),
+          glm::vec3(0, 80, 0), camera + frame.camera.rotation * glm::vec3(0, 0, 400)}) {
+        frame.meshes.push_back(Place(hidden, at));
+    }
+    frame.meshes.push_back(Place(seen, {0, 0, 0}));  // the same place again: still drawn
+    const Pixels crowded = DrawAndRead(frame);
+    EXPECT_EQ(renderer->Stats().instances, 2);
+    EXPECT_EQ(renderer->Stats().culledInstances, 4);
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 1);
+    EXPECT_TRUE(crowded == alone);
+}
+
 TEST_F(RendererTest, DrawsOncePerDistinctMesh) {
     const MeshData a = Cube({1, 0, 0, 1});
     const MeshData b = Cube({0, 1, 0, 1}, 0.5f);
@@ -134,8 +157,9 @@ TEST_F(RendererTest, DrawsOncePerDistinctMesh) {
     renderer->Draw(frame, Drawable(), 1.0f);
     EXPECT_EQ(renderer->Stats().meshDrawCalls, 3);
     EXPECT_EQ(renderer->Stats().drawCalls, 3);
-    EXPECT_EQ(renderer->Stats().instances, 30);
-    EXPECT_EQ(renderer->Stats().triangles, 30 * 12);
+    // Some of the row lie outside the test camera's view.
+    EXPECT_EQ(renderer->Stats().instances + renderer->Stats().culledInstances, 30);
+    EXPECT_EQ(renderer->Stats().triangles, renderer->Stats().instances * 12);
 
     // Shadows, sparkles, debug lines and UI each add exactly one draw, however many they hold.
     for (MeshInstance& instance : frame.meshes) {

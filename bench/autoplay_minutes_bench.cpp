@@ -1,0 +1,78 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/bootstrap/bootstrap.h"
+#include "host/app/engine.h"
+
+namespace autoplay_minutes_bench {
+
+const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
+const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
+
+constexpr int kFramesPerMinute = 60 * 60;
+constexpr std::int64_t kLongestGame = 13000 * 60;  // the autoplay test's bound, in frames
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The player bot plays the whole game from a new data folder, every frame timed; the figure
+// is the median frame of the game minute whose median is the highest.
+void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
+    for (auto _ : state) {
+        Ravlo::Bootstrap::ResetForTests();
+        host::EngineOptions options;
+        const std::filesystem::path dataDir =
+            std::filesystem::temp_directory_path() /
+            ("lapidary-autoplay-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        options.dataDir = dataDir;
+        options.assetsDir = kAssets;
+        options.writeAnalyticsFile = false;
+        options.sceneList = {kScene};
+        options.autoplay = true;
+        auto engine = std::make_unique<host::Engine>(options);
+        engine->Screen().size = {540, 960};
+        engine->Screen().safeMax = engine->Screen().size;
+        engine->LoadSceneFile(kScene);
+        std::vector<double> minute;
+        minute.reserve(kFramesPerMinute);
+        double worst = 0;
+        int worstMinute = 0;
+        int minutes = 0;
+        while (!engine->PendingExit() && !engine->Failure() &&
+               engine->FrameCount() < kLongestGame) {
+            const auto start = std::chrono::steady_clock::now();
+            engine->Frame();
+            const auto end = std::chrono::steady_clock::now();
+            minute.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+            if (static_cast<int>(minute.size()) == kFramesPerMinute) {
+                const double median = Median(minute);
+                if (median > worst) {
+                    worst = median;
+                    worstMinute = minutes;
+                }
+                ++minutes;
+                minute.clear();
+            }
+        }
+        state.counters["worst_minute_median_us"] = worst;
+        state.counters["worst_minute"] = worstMinute;
+        state.counters["minutes"] = minutes;
+        state.counters["finished"] = engine->PendingExit() && engine->PendingExit()->code == 0;
+        engine.reset();
+        Ravlo::Bootstrap::ResetForTests();
+        std::filesystem::remove_all(dataDir);
+    }
+}
+BENCHMARK(BM_AutoplayMostExpensiveMinute)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace autoplay_minutes_bench

@@ -1,0 +1,54 @@
+#include "unlocking/location_sign.h"
+
+#include <string>
+
+#include "host/app/engine.h"
+#include "host/scene/node.h"
+#include "indicators/bubble_ui_system.h"
+#include "unlocking/unlock_location_component.h"
+
+void LocationSign::LateUpdate() {
+    auto* rect = GetNode().GetComponent<host::UiRect>();
+    if (rect == nullptr) {
+        return;
+    }
+    const host::Camera* camera = follow.MainCamera(GetScene());
+    const glm::vec2 screenSize = GetEngine().Screen().size;
+    const std::uint64_t pose = GetNode().TransformVersion();
+    const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);
+    if (!rest.Holds(view, pose)) {
+        Place(*rect, IndicatorFollow::Project(camera, GetNode().Position()), screenSize);
+        rest.settled = true;
+        rest.view = view;
+        rest.pose = pose;
+    }
+    ShowPrice();
+}
+
+void LocationSign::Place(host::UiRect& rect, const std::optional<glm::vec2>& point,
+                         glm::vec2 screenSize) const {
+    const glm::vec2 extent = rect.size * rect.ScreenScale();
+    // Behind the camera, or far off the screen, the sign is parked out of view; nearer, it
+    // stays whole at the edge, so the closed hall says what it costs while the player is by it.
+    glm::vec2 placed = IndicatorFollow::parkingPoint;
+    if (point) {
+        const glm::vec2 inView = BubbleUISystem::Placement(
+            *point, glm::vec2(0), extent, rect.pivot, screenMargin, screenSize, glm::vec2(reach));
+        const bool kept =
+            inView.x >= 0 && inView.y >= 0 && inView.x <= screenSize.x && inView.y <= screenSize.y;
+        placed = kept ? inView : IndicatorFollow::parkingPoint;
+    }
+    rect.SetScreenPosition(placed, screenSize);
+}
+
+void LocationSign::ShowPrice() {
+    const UnlockLocationComponent* owner = location.Get();
+    host::UiLabel* label = price.Get();
+    if (owner == nullptr || label == nullptr || owner->GetPrice() == shown) {
+        return;
+    }
+    shown = owner->GetPrice();
+    label->text = std::to_string(shown);
+}
+
+LAPIDARY_REGISTER_COMPONENT(LocationSign, "LocationSign")

@@ -1,0 +1,74 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "framework/systems/game_system.h"
+#include "framework/systems/i_initing.h"
+#include "framework/systems/i_updating.h"
+#include "host/scene/node_ref.h"
+#include "host/signals/signal_subscription.h"
+#include "host/sound/sound_kind.h"
+#include "host/view/visual.h"
+#include "world/effect_signal.h"
+#include "world/sound_signal.h"
+
+// The small touches that make the play feel alive, and nothing more: the character squashes
+// as an item lands on or leaves its stack, coins burst as money reaches it, a bought station
+// flashes, and dust puffs from its feet as it runs. It only listens and draws; it changes no
+// timing, count or record of the game.
+class JuiceSystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
+public:
+    void OnInit() override;
+    void OnUpdate() override;
+
+    void Sound(host::SoundKind kind);
+    void Effect(const host::NodeRef& target, EffectType type);
+
+    static void Describe(host::Fields<JuiceSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.Add("squash", &JuiceSystem::squash);
+        fields.Add("squashTime", &JuiceSystem::squashTime);
+        fields.Add("coinPrefab", &JuiceSystem::coinPrefab);
+        fields.Add("coinInterval", &JuiceSystem::coinInterval);
+        fields.Add("coinHeight", &JuiceSystem::coinHeight);
+        fields.Add("flashTint", &JuiceSystem::flashTint);
+        fields.Add("flashTime", &JuiceSystem::flashTime);
+        fields.Add("dustPrefab", &JuiceSystem::dustPrefab);
+        fields.Add("dustInterval", &JuiceSystem::dustInterval);
+        fields.Add("runThreshold", &JuiceSystem::runThreshold);
+        fields.Add("effectLifetime", &JuiceSystem::effectLifetime);
+    }
+
+    glm::vec3 squash{0.12f, -0.14f, 0.12f};  // the punch of the character's scale
+    float squashTime = 0.18f;
+    host::TemplateRef coinPrefab;
+    float coinInterval = 0.12f;  // money lands in quick runs: one burst per this many seconds
+    float coinHeight = 1.6f;
+    glm::vec4 flashTint{1.8f, 1.8f, 1.8f, 1};
+    float flashTime = 0.16f;
+    host::TemplateRef dustPrefab;
+    float dustInterval = 0.2f;
+    float runThreshold = 0.3f;  // joystick deflection from which the character runs
+    float effectLifetime = 1;
+
+    // A flash still lit: the visuals it brightened, each with the tint to put back.
+    struct Flash {
+        std::vector<host::ComponentRef<host::Visual>> visuals;
+        std::vector<glm::vec4> tints;
+        double end = 0;
+    };
+    const std::vector<Flash>& Flashes() const { return flashes; }
+
+private:
+    void Squash();
+    void Burst(const host::TemplateRef& prefab, glm::vec3 position);
+    void FlashStation(host::Node& station);
+    void EndFlashes(double now);
+
+    double squashEnd = 0;  // one squash at a time: a punch over a punch would drift the scale
+    double nextCoin = 0;
+    double nextDust = 0;
+    std::vector<Flash> flashes;
+    host::SignalSubscription<SoundSignal> sounds;
+    host::SignalSubscription<EffectSignal> effects;
+};

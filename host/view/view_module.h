@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "host/app/engine_module.h"
+#include "host/view/live_list.h"
+
+namespace host {
+
+struct MeshData;
+class Camera;
+class CharacterVisual;
+class SparkleBurst;
+class UiCanvas;
+class Visual;
+
+// What the frame builder draws, kept as the components come and go, so that no drawn frame
+// searches the scene for it.
+class ViewModule : public EngineModule {
+public:
+    LiveList<Visual>& Visuals() { return visuals; }
+    LiveList<CharacterVisual>& Characters() { return characters; }
+    LiveList<SparkleBurst>& Sparkles() { return sparkles; }
+    LiveList<Camera>& Cameras() { return cameras; }
+    LiveList<UiCanvas>& Canvases() { return canvases; }
+
+    // The first live main camera, or nullptr.
+    Camera* MainCamera() const;
+    // The mesh a UI picture "icon:<mesh key>" shows, looked up in the library once per key.
+    const MeshData* IconMesh(const std::string& sprite);
+
+private:
+    LiveList<Visual> visuals;
+    LiveList<CharacterVisual> characters;
+    LiveList<SparkleBurst> sparkles;
+    LiveList<Camera> cameras;
+    LiveList<UiCanvas> canvases;
+    std::unordered_map<std::string, const MeshData*> iconMeshes;
+};
+
+}  // namespace host
