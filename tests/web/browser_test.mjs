@@ -250,3 +250,27 @@ test("the saved record is still there after a reload", { skip }, async () => {
   assert.equal(reloaded, saved);
   assert.deepEqual(problems, []);
 });
+
+// A page that cannot start says so on its error line, in place of the loading line.
+test("a page that cannot start shows why", { skip }, async () => {
+  const cases = [
+    { name: "a bad argument", query: "?arg=--no-such-flag", says: /no-such-flag/ },
+    { name: "no module", query: "", block: /index\.wasm$/, says: /stopped|could not start/ },
+  ];
+  for (const { name, query, block, says } of cases) {
+    const broken = await browser.newPage();
+    if (block) {
+      await broken.setRequestInterception(true);
+      broken.on("request", (request) =>
+        block.test(request.url()) ? request.abort() : request.continue());
+    }
+    await broken.goto(origin + "/" + query, { waitUntil: "load" });
+    const shown = await broken.waitForFunction(
+      () => document.getElementById("status").className === "error", { timeout: 15000 })
+      .then(() => true, () => false);
+    const text = await broken.evaluate(() => document.getElementById("status").textContent);
+    assert.ok(shown, `${name}: no error line; the page says "${text}"`);
+    assert.match(text, says, `${name}: the page says "${text}"`);
+    await broken.close();
+  }
+});
