@@ -41,8 +41,10 @@ function seed(build, { dataDir, storage }, records) {
   for (const [file, text] of Object.entries(records)) writeFileSync(join(dataDir, file), text);
 }
 
-// The records a run left, the lock file aside, with the set-aside copies' time stamps blanked
-// (the runs are seconds apart). The page's analytics are its console lines.
+// The records a run left, with the set-aside copies' time stamps blanked (the runs are seconds
+// apart). The page's analytics are its console lines. Not records: the lock file, and the
+// walkable-mesh cache folder, whose tiles are laid out for the build's word size.
+const notRecords = new Set(['lapidary.lock', 'cache']);
 function recordsOf(build, { dataDir, storage }, stdout) {
   const records = {};
   if (build === 'page') {
@@ -51,7 +53,7 @@ function recordsOf(build, { dataDir, storage }, stdout) {
       assert.ok(path.startsWith(dataDir + '/'), `${path} is outside the data folder`);
       records[stamp(path.slice(dataDir.length + 1))] = text;
     }
-    assert.deepEqual(readdirSync(dataDir).filter((f) => f !== 'lapidary.lock'), [],
+    assert.deepEqual(readdirSync(dataDir).filter((f) => !notRecords.has(f)), [],
       'the page keeps nothing in files');
     const events = stdout.split('\n').filter((l) => l.startsWith(analyticsPrefix));
     if (events.length > 0) {
@@ -60,7 +62,7 @@ function recordsOf(build, { dataDir, storage }, stdout) {
     return Object.fromEntries(Object.entries(records).sort());
   }
   for (const file of readdirSync(dataDir).sort()) {
-    if (file !== 'lapidary.lock') records[stamp(file)] = readFileSync(join(dataDir, file), 'utf8');
+    if (!notRecords.has(file)) records[stamp(file)] = readFileSync(join(dataDir, file), 'utf8');
   }
   return records;
 }

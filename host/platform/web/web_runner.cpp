@@ -96,7 +96,7 @@ bool WebRunner::MakeRenderer(std::string* error) {
     for (const std::string& key : MeshLibrary::Keys()) {
         icons.push_back(MeshLibrary::Find(key));
     }
-    renderer->BuildIcons(icons);
+    renderer->PlaceIcons(icons);
     return true;
 }
 
