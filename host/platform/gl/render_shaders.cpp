@@ -265,6 +265,24 @@ void main() {
 }
 )";
 
+const char* kDownsampleVertex = LAPIDARY_PRECISION R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kDownsampleFragment = LAPIDARY_PRECISION R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uPicture, vUv);
+}
+)";
+
 #undef LAPIDARY_PRECISION
 
 }  // namespace
@@ -299,9 +317,14 @@ const ShaderSource& VignetteShaderSource() {
     return source;
 }
 
+const ShaderSource& DownsampleShaderSource() {
+    static const ShaderSource source{"downsample", kDownsampleVertex, kDownsampleFragment};
+    return source;
+}
+
 std::vector<ShaderSource> AllShaderSources() {
-    return {MeshShaderSource(), ShadowShaderSource(), SparkleShaderSource(),
-            UiShaderSource(),   LineShaderSource(),   VignetteShaderSource()};
+    return {MeshShaderSource(), ShadowShaderSource(),   SparkleShaderSource(),   UiShaderSource(),
+            LineShaderSource(), VignetteShaderSource(), DownsampleShaderSource()};
 }
 
 }  // namespace host
