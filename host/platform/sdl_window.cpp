@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <system_error>
 
 namespace host {
 namespace {
@@ -381,6 +384,38 @@ std::string SdlWindow::DeviceName() const {
     const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
     return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool SdlWindow::SoftwareRenderingExpected() {
+    const auto named = [](const char* variable, std::initializer_list<const char*> values) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr) {
+            return false;
+        }
+        for (const char* wanted : values) {
+            if (std::strcmp(value, wanted) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (named("LIBGL_ALWAYS_SOFTWARE", {"1", "true", "yes"}) ||
+        named("GALLIUM_DRIVER", {"llvmpipe", "softpipe", "swrast"})) {
+        return true;
+    }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Every GPU driver on Linux draws through a device node: Mesa's and the proprietary ones
+    // under /dev/dri, NVIDIA's own under /dev/nvidia*.
+    std::error_code failed;
+    for (const char* node : {"/dev/dri", "/dev/nvidia0", "/dev/nvidiactl"}) {
+        if (std::filesystem::exists(node, failed)) {
+            return false;
+        }
+    }
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool SdlWindow::SoftwareRendering() const {

@@ -55,6 +55,10 @@ public:
     // A rasteriser on the CPU (llvmpipe, softpipe, swrast): every pixel, and every sample of
     // it, costs processor time.
     bool SoftwareRendering() const;
+    // A guess made before any window exists, so that the first one can already be the right
+    // kind: true where only a processor can draw (Mesa told to, or a Linux machine with no
+    // graphics device node). A wrong guess costs a second window, never a wrong picture.
+    static bool SoftwareRenderingExpected();
 
     // Sees every raw SDL event first (pass it a `const SDL_Event*`); returning true keeps the
     // event from the game. Releases (button, key, finger up) always reach the game as well,

@@ -27,6 +27,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float longestFrame = 0.1f;  // a hitch never turns into a leap of the game clock
+constexpr int kMultisamples = 4;      // where the GPU draws, smooth low-poly edges are cheap
 
 double Median(std::vector<double> values) {
     if (values.empty()) {
@@ -106,18 +107,26 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
                                                  std::string* error) {
     std::unique_ptr<WindowRunner> runner(new WindowRunner());
     runner->openedAt = Clock::now();
+    // On a processor-drawn context (a virtual display, a machine without GPU drivers)
+    // multisampling more than doubles the cost of every frame, which is the difference between
+    // keeping the display's rate and not. Screenshots keep their smooth edges: they wait. The
+    // kind of context is guessed before the window opens, since opening a second one takes
+    // tens of milliseconds of the start; a wrong guess is mended here.
+    const bool smoothEdges = !options.screenshot.empty();
+    const auto samplesFor = [smoothEdges](bool software) {
+        return software && !smoothEdges ? 0 : kMultisamples;
+    };
+    const int guessed = samplesFor(SdlWindow::SoftwareRenderingExpected());
     runner->window =
-        SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error);
+        SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error, guessed);
     if (!runner->window) {
         return nullptr;
     }
-    // On a processor-drawn context (a virtual display, a machine without GPU drivers)
-    // multisampling more than doubles the cost of every frame, which is the difference between
-    // keeping the display's rate and not. Screenshots keep their smooth edges: they wait.
-    if (options.screenshot.empty() && runner->window->SoftwareRendering()) {
+    const int wanted = samplesFor(runner->window->SoftwareRendering());
+    if (wanted != guessed) {
         runner->window.reset();
         runner->window =
-            SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error, 0);
+            SdlWindow::Create("Lapidary", options.windowWidth, options.windowHeight, error, wanted);
         if (!runner->window) {
             return nullptr;
         }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/platform/gl/render_shaders.h"
 #include "host/render/projection.h"
 
 namespace host {
@@ -18,13 +19,24 @@ IconAtlas::~IconAtlas() {
     if (atlasFramebuffer) {
         glDeleteFramebuffers(2, framebuffers);
     }
-    const GLuint renderbuffers[] = {workColor, workDepth};
-    if (workColor) {
-        glDeleteRenderbuffers(2, renderbuffers);
+    if (workTexture) {
+        glDeleteTextures(1, &workTexture);
+    }
+    if (workDepth) {
+        glDeleteRenderbuffers(1, &workDepth);
+    }
+    if (downsampleArray) {
+        glDeleteVertexArrays(1, &downsampleArray);
     }
 }
 
 bool IconAtlas::Init(std::string* error) {
+    const ShaderSource& source = DownsampleShaderSource();
+    if (!downsample.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
+                          source.fragment, error)) {
+        return false;
+    }
+    glGenVertexArrays(1, &downsampleArray);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     const std::vector<unsigned char> clear(static_cast<std::size_t>(kSize) * kSize * 4, 0);
@@ -41,17 +53,25 @@ bool IconAtlas::Init(std::string* error) {
     const bool atlasOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     // Icons are drawn at twice the cell size and filtered down, which smooths their edges
-    // without needing multisampled targets.
+    // without needing multisampled targets. The filtering is a draw of our own rather than a
+    // framebuffer blit: a software rasteriser builds its blit shaders on the first one, which
+    // held the first frame back by some fifty milliseconds.
     const int workSize = kCell * kSupersample;
-    glGenRenderbuffers(1, &workColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, workColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, workSize, workSize);
+    glGenTextures(1, &workTexture);
+    glBindTexture(GL_TEXTURE_2D, workTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, workSize, workSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &workDepth);
     glBindRenderbuffer(GL_RENDERBUFFER, workDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, workSize, workSize);
     glGenFramebuffers(1, &workFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, workFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, workColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, workTexture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, workDepth);
     const bool workOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -157,10 +177,19 @@ void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
 
     const int x = icon % kColumns * kCell;
     const int y = icon / kColumns * kCell;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, workFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFramebuffer);
-    glBlitFramebuffer(0, 0, workSize, workSize, x, y, x + kCell, y + kCell, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    // Each cell pixel's centre falls where four work texels meet, so linear filtering there
+    // is their plain average.
+    glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer);
+    glViewport(x, y, kCell, kCell);
+    glDisable(GL_DEPTH_TEST);
+    downsample.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, workTexture);
+    glUniform1i(downsample.Uniform("uPicture"), 0);
+    glBindVertexArray(downsampleArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
 }

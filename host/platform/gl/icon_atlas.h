@@ -9,6 +9,7 @@
 #include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/mesh_batcher.h"
 #include "host/platform/gl/render_look.h"
+#include "host/platform/gl/shader_program.h"
 
 namespace host {
 
@@ -59,8 +60,10 @@ private:
     GLuint texture = 0;
     GLuint atlasFramebuffer = 0;
     GLuint workFramebuffer = 0;
-    GLuint workColor = 0;
+    GLuint workTexture = 0;  // a texture, so our own shader filters it into the atlas
     GLuint workDepth = 0;
+    ShaderProgram downsample;
+    GLuint downsampleArray = 0;
     int count = 0;
     std::unordered_map<const MeshData*, int> iconOf;
     std::vector<bool> drawn;  // by icon

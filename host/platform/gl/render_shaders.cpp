@@ -9,6 +9,8 @@ namespace {
     "precision highp float;\n" \
     "#endif\n"
 
+// Lit per vertex: the meshes are low-poly with a normal per face, so a face's light is the
+// same at every pixel, and a software rasteriser then shades each pixel with one copy.
 const char* kMeshVertex = LAPIDARY_PRECISION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -19,23 +21,6 @@ layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec3 vColor;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
-    vColor = aColor.rgb * aTint.rgb;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = LAPIDARY_PRECISION R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec3 vColor;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
@@ -43,16 +28,28 @@ uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, amount
-layout(location = 0) out vec4 fragColor;
+out vec3 vColor;
 void main() {
-    float length2 = dot(vNormal, vNormal);
-    vec3 n = length2 > 1e-12 ? vNormal * inversesqrt(length2) : vec3(0.0, 1.0, 0.0);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 normal = mat3(model) * aNormal;
+    float length2 = dot(normal, normal);
+    vec3 n = length2 > 1e-12 ? normal * inversesqrt(length2) : vec3(0.0, 1.0, 0.0);
     // Wrapped diffuse keeps the unlit sides of low-poly shapes from going flat and dark.
     float diffuse = clamp(dot(n, uToLight) * 0.8 + 0.2, 0.0, 1.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 lit = vColor * (ambient + uLightColor * diffuse);
-    float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uCameraPosition)) * uFog.z;
-    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+    vec3 lit = aColor.rgb * aTint.rgb * (ambient + uLightColor * diffuse);
+    float fog = smoothstep(uFog.x, uFog.y, distance(world.xyz, uCameraPosition)) * uFog.z;
+    vColor = mix(lit, uFogColor, fog);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = LAPIDARY_PRECISION R"(
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
 }
 )";
 
@@ -268,6 +265,24 @@ void main() {
 }
 )";
 
+const char* kDownsampleVertex = LAPIDARY_PRECISION R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kDownsampleFragment = LAPIDARY_PRECISION R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texture(uPicture, vUv);
+}
+)";
+
 #undef LAPIDARY_PRECISION
 
 }  // namespace
@@ -302,9 +317,14 @@ const ShaderSource& VignetteShaderSource() {
     return source;
 }
 
+const ShaderSource& DownsampleShaderSource() {
+    static const ShaderSource source{"downsample", kDownsampleVertex, kDownsampleFragment};
+    return source;
+}
+
 std::vector<ShaderSource> AllShaderSources() {
-    return {MeshShaderSource(), ShadowShaderSource(), SparkleShaderSource(),
-            UiShaderSource(),   LineShaderSource(),   VignetteShaderSource()};
+    return {MeshShaderSource(), ShadowShaderSource(),   SparkleShaderSource(),   UiShaderSource(),
+            LineShaderSource(), VignetteShaderSource(), DownsampleShaderSource()};
 }
 
 }  // namespace host

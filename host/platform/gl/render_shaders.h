@@ -17,6 +17,7 @@ const ShaderSource& SparkleShaderSource();
 const ShaderSource& UiShaderSource();
 const ShaderSource& LineShaderSource();
 const ShaderSource& VignetteShaderSource();
+const ShaderSource& DownsampleShaderSource();
 std::vector<ShaderSource> AllShaderSources();
 
 }  // namespace host
