@@ -34,12 +34,7 @@ std::optional<glm::vec2> IndicatorFollow::Projector::operator()(glm::vec3 world)
     if (!usable) {
         return std::nullopt;
     }
-    const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
-    if (!(clip.w > 1e-6f)) {
-        return std::nullopt;
-    }
-    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return glm::vec2((ndc.x * 0.5f + 0.5f) * screenSize.x, (0.5f - ndc.y * 0.5f) * screenSize.y);
+    return host::WorldToScreen(viewProjection, screenSize, world);
 }
 
 glm::vec2 IndicatorFollow::ParentFrame::PivotOf(const host::UiRect& rect, glm::vec2 screenSize) {

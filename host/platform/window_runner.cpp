@@ -16,6 +16,7 @@
 #include "host/platform/sdl_window.h"
 #include "host/presentation/desktop_icon.h"
 #include "host/presentation/frame_builder.h"
+#include "host/presentation/not_saving_banner.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/sound/sounds.h"
 #include "host/store/key_value_store.h"
@@ -56,23 +57,6 @@ void UpdateScreen(Engine& engine, const SdlWindow& window) {
     if (changed) {
         engine.ScreenResized().Dispatch();
     }
-}
-
-// A red strip along the bottom edge, clear of the money counter and the joystick's usual
-// place at the centre.
-void AddNotSavingBanner(RenderFrame& frame, glm::vec2 screen) {
-    const float height = std::max(24.0f, screen.y * 0.035f);
-    UiQuad strip;
-    strip.min = {0.0f, screen.y - height};
-    strip.max = {screen.x, screen.y};
-    strip.color = {0.55f, 0.08f, 0.08f, 0.85f};
-    UiText text;
-    text.text = WindowRunner::kNotSavingText;
-    text.anchor = {screen.x * 0.5f, screen.y - height * 0.5f};
-    text.pixelSize = height * 0.7f;
-    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    frame.ui.push_back(UiItem{strip});
-    frame.ui.push_back(UiItem{text});
 }
 
 // How long clearing and swapping alone take here: the floor under every frame's cost.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/presentation/not_saving_banner.h"
+
 namespace host {
 
 class Engine;
@@ -51,7 +53,7 @@ public:
     bool WriteIcons(const std::filesystem::path& dir, std::string* error);
 
     // Shown over the game while saves fail, so a player is not surprised by lost progress.
-    static constexpr const char* kNotSavingText = "progress is not being saved";
+    static constexpr const char* kNotSavingText = host::kNotSavingText;
 
 private:
     WindowRunner() = default;

@@ -32,8 +32,8 @@ IconAtlas::~IconAtlas() {
 
 bool IconAtlas::Init(std::string* error) {
     const ShaderSource& source = DownsampleShaderSource();
-    if (!downsample.Build(source.name, ShaderProgram::DesktopVersionLine(), source.vertex,
-                          source.fragment, error)) {
+    if (!downsample.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
+                          error)) {
         return false;
     }
     glGenVertexArrays(1, &downsampleArray);

@@ -245,7 +245,8 @@ void main() {
 }
 )";
 
-const char* kVignetteVertex = LAPIDARY_PRECISION R"(
+// One triangle over the whole target, from the vertex index alone (no buffer).
+const char* kFullScreenVertex = LAPIDARY_PRECISION R"(
 out vec2 vUv;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -262,15 +263,6 @@ void main() {
     float edge = length((vUv - 0.5) * 2.0) * 0.7071;
     float shade = 1.0 - uStrength * smoothstep(0.45, 1.0, edge);
     fragColor = vec4(shade, shade, shade, 1.0);
-}
-)";
-
-const char* kDownsampleVertex = LAPIDARY_PRECISION R"(
-out vec2 vUv;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -313,12 +305,12 @@ const ShaderSource& LineShaderSource() {
 }
 
 const ShaderSource& VignetteShaderSource() {
-    static const ShaderSource source{"vignette", kVignetteVertex, kVignetteFragment};
+    static const ShaderSource source{"vignette", kFullScreenVertex, kVignetteFragment};
     return source;
 }
 
 const ShaderSource& DownsampleShaderSource() {
-    static const ShaderSource source{"downsample", kDownsampleVertex, kDownsampleFragment};
+    static const ShaderSource source{"downsample", kFullScreenVertex, kDownsampleFragment};
     return source;
 }
 

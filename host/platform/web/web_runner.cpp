@@ -11,6 +11,7 @@
 #include "host/platform/web/web_audio.h"
 #include "host/platform/web/web_canvas.h"
 #include "host/platform/window_runner.h"
+#include "host/presentation/not_saving_banner.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/sound/sounds.h"
 #include "host/store/key_value_store.h"
@@ -43,22 +44,6 @@ EM_JS(void, lapidary_page_first_frame, (), {
     }
 });
 // clang-format on
-
-// A red strip along the bottom edge, as on the desktop.
-void AddNotSavingBanner(RenderFrame& frame, glm::vec2 screen) {
-    const float height = std::max(24.0f, screen.y * 0.035f);
-    UiQuad strip;
-    strip.min = {0.0f, screen.y - height};
-    strip.max = {screen.x, screen.y};
-    strip.color = {0.55f, 0.08f, 0.08f, 0.85f};
-    UiText text;
-    text.text = WindowRunner::kNotSavingText;
-    text.anchor = {screen.x * 0.5f, screen.y - height * 0.5f};
-    text.pixelSize = height * 0.7f;
-    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
-    frame.ui.push_back(UiItem{strip});
-    frame.ui.push_back(UiItem{text});
-}
 
 }  // namespace
 
