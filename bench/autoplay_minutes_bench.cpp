@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 
 namespace autoplay_minutes_bench {
 
-const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
-const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
+using bench_support::kAssets;
+using bench_support::kScene;
 
 constexpr int kFramesPerMinute = 60 * 60;
 constexpr std::int64_t kLongestGame = 13000 * 60;  // the autoplay test's bound, in frames

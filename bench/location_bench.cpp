@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data_installer.h"
 #include "host/app/engine.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-const std::filesystem::path kScene =
-    std::filesystem::path(LAPIDARY_ASSETS_DIR) / "scenes" / "workshop.json";
+using bench_support::kScene;
 
 std::unique_ptr<host::Engine> Start(const std::filesystem::path& dataDir) {
     Ravlo::Bootstrap::ResetForTests();

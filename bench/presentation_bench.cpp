@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
@@ -14,10 +15,9 @@
 
 namespace presentation_bench {
 
-const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
-const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
-const std::filesystem::path kScript =
-    kAssets.parent_path() / "tests" / "unlocking" / "data" / "first_loop.json";
+using bench_support::kAssets;
+using bench_support::kFirstLoopScript;
+using bench_support::kScene;
 
 // The shipped workshop after the scripted first loop: five customers at the desk, the
 // bubbles over them, the money counter; what a window would draw every frame.
@@ -39,7 +39,7 @@ struct PlayedWorkshop {
         engine->Screen().size = {540, 960};
         engine->Screen().safeMax = engine->Screen().size;
         engine->LoadSceneFile(kScene);
-        host::ScriptPlayer script = host::ScriptPlayer::FromFile(kScript);
+        host::ScriptPlayer script = host::ScriptPlayer::FromFile(kFirstLoopScript);
         while (!script.Finished()) {
             script.Tick(*engine);
             engine->Frame();

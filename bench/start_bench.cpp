@@ -5,14 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/navigation_module.h"
 
 namespace start_bench {
 
-const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
-const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
+using bench_support::kAssets;
+using bench_support::kScene;
 
 // What `lapidary --headless` does before its first update: the engine made, the workshop
 // loaded, and the first frame, in which every installer and OnInit runs. With range(0) the

@@ -5,16 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
 
 namespace steady_frame_bench {
 
-const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
-const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
-const std::filesystem::path kScript =
-    kAssets.parent_path() / "tests" / "unlocking" / "data" / "first_loop.json";
+using bench_support::kAssets;
+using bench_support::kFirstLoopScript;
+using bench_support::kScene;
 
 constexpr int kFrames = 600;  // ten seconds of game time per iteration
 
@@ -43,7 +43,7 @@ void BM_FirstLoopSteadyFrame(benchmark::State& state) {
     engine->Screen().size = {540, 960};
     engine->Screen().safeMax = engine->Screen().size;
     engine->LoadSceneFile(kScene);
-    host::ScriptPlayer script = host::ScriptPlayer::FromFile(kScript);
+    host::ScriptPlayer script = host::ScriptPlayer::FromFile(kFirstLoopScript);
     while (!script.Finished()) {
         script.Tick(*engine);
         engine->Frame();

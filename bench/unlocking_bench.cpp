@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
@@ -17,10 +18,9 @@
 
 namespace {
 
-const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
-const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
-const std::filesystem::path kScript =
-    kAssets.parent_path() / "tests" / "unlocking" / "data" / "first_loop.json";
+using bench_support::kAssets;
+using bench_support::kFirstLoopScript;
+using bench_support::kScene;
 
 // The shipped scene from a new data folder, as `lapidary --headless --data-dir` starts it.
 std::unique_ptr<host::Engine> NewGame(const std::string& name) {
@@ -39,7 +39,7 @@ std::unique_ptr<host::Engine> NewGame(const std::string& name) {
 
 // Plays the first loop; false (with the reason in the state) when it does not finish.
 bool PlayFirstLoop(host::Engine& engine, benchmark::State& state) {
-    host::ScriptPlayer script = host::ScriptPlayer::FromFile(kScript);
+    host::ScriptPlayer script = host::ScriptPlayer::FromFile(kFirstLoopScript);
     while (!script.Finished()) {
         script.Tick(engine);
         engine.Frame();

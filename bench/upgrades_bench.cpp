@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data_installer.h"
 #include "host/app/engine.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-const std::filesystem::path kAssets = LAPIDARY_ASSETS_DIR;
-const std::filesystem::path kScene = kAssets / "scenes" / "workshop.json";
+using bench_support::kAssets;
+using bench_support::kScene;
 
 // The first four objects open and money for one upgrade: the player's state at the first
 // visit to the upgrade spot.

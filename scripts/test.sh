@@ -8,9 +8,8 @@ cd "$(dirname "$0")/.."
 # and that is what a fresh clone pays. It also means file-local names must differ between the
 # .cpp files of a target; the build says so the day two collide.
 cmake --preset release -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
-# The benchmarks are built and run on their own (see bench/); the tests need the game and
-# the test binary only.
-cmake --build --preset release -j "$(nproc)" --target lapidary lapidary_tests
+# The benchmarks are built here so that they keep compiling, and run on their own (bench/).
+cmake --build --preset release -j "$(nproc)" --target lapidary lapidary_tests lapidary_bench
 export SDL_VIDEODRIVER=offscreen
 ctest --preset release -j "$(nproc)"
 # The web build and its tests, wherever the web toolchain is installed (CI always has it).
