@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_workshop.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 
 namespace autoplay_minutes_bench {
-
-using bench_support::kAssets;
-using bench_support::kScene;
 
 constexpr int kFramesPerMinute = 60 * 60;
 constexpr std::int64_t kLongestGame = 13000 * 60;  // the autoplay test's bound, in frames
@@ -30,20 +26,10 @@ double Median(std::vector<double> values) {
 void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
     for (auto _ : state) {
         Ravlo::Bootstrap::ResetForTests();
-        host::EngineOptions options;
-        const std::filesystem::path dataDir =
-            std::filesystem::temp_directory_path() /
-            ("lapidary-autoplay-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir;
-        options.assetsDir = kAssets;
-        options.writeAnalyticsFile = false;
-        options.sceneList = {kScene};
+        const std::filesystem::path dataDir = bench_support::FreshDataDir("autoplay");
+        host::EngineOptions options = bench_support::WorkshopOptions(dataDir);
         options.autoplay = true;
-        auto engine = std::make_unique<host::Engine>(options);
-        engine->Screen().size = {540, 960};
-        engine->Screen().safeMax = engine->Screen().size;
-        engine->LoadSceneFile(kScene);
+        auto engine = bench_support::OpenWorkshop(options);
         std::vector<double> minute;
         minute.reserve(kFramesPerMinute);
         double worst = 0;

@@ -1,23 +1,17 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_workshop.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
-#include "host/app/script_player.h"
 #include "host/presentation/frame_builder.h"
 #include "host/view/camera.h"
 
 namespace presentation_bench {
-
-using bench_support::kAssets;
-using bench_support::kFirstLoopScript;
-using bench_support::kScene;
 
 // The shipped workshop after the scripted first loop: five customers at the desk, the
 // bubbles over them, the money counter; what a window would draw every frame.
@@ -27,23 +21,9 @@ struct PlayedWorkshop {
 
     PlayedWorkshop() {
         Ravlo::Bootstrap::ResetForTests();
-        host::EngineOptions options;
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("lapidary-presentation-bench-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
-        options.dataDir = dataDir;
-        options.assetsDir = kAssets;
-        options.writeAnalyticsFile = false;
-        options.sceneList = {kScene};
-        engine = std::make_unique<host::Engine>(options);
-        engine->Screen().size = {540, 960};
-        engine->Screen().safeMax = engine->Screen().size;
-        engine->LoadSceneFile(kScene);
-        host::ScriptPlayer script = host::ScriptPlayer::FromFile(kFirstLoopScript);
-        while (!script.Finished()) {
-            script.Tick(*engine);
-            engine->Frame();
-        }
+        dataDir = bench_support::FreshDataDir("presentation");
+        engine = bench_support::OpenWorkshop(bench_support::WorkshopOptions(dataDir));
+        bench_support::PlayScript(*engine, bench_support::kFirstLoopScript);
     }
     ~PlayedWorkshop() {
         engine.reset();

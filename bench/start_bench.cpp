@@ -1,18 +1,16 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_workshop.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/navigation_module.h"
 
 namespace start_bench {
 
-using bench_support::kAssets;
 using bench_support::kScene;
 
 // What `lapidary --headless` does before its first update: the engine made, the workshop
@@ -21,12 +19,7 @@ using bench_support::kScene;
 // finds it; without, the mesh is built.
 [[gnu::noinline]] void StartToFirstUpdate(const std::filesystem::path& dataDir, bool cached) {
     Ravlo::Bootstrap::ResetForTests();
-    host::EngineOptions options;
-    options.dataDir = dataDir;
-    options.assetsDir = kAssets;
-    options.writeAnalyticsFile = false;
-    options.sceneList = {kScene};
-    host::Engine engine(options);
+    host::Engine engine(bench_support::WorkshopOptions(dataDir));
     engine.Navigation().SetUseCache(cached);
     engine.LoadSceneFile(kScene);
     engine.Frame();
@@ -35,9 +28,7 @@ using bench_support::kScene;
 
 void BM_HeadlessStartToFirstUpdate(benchmark::State& state) {
     const bool cached = state.range(0) != 0;
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                          ("lapidary-start-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
+    const std::filesystem::path dataDir = bench_support::FreshDataDir("start");
     StartToFirstUpdate(dataDir, true);  // leaves the mesh in the cache
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,20 +1,14 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
-#include "bench/bench_paths.h"
+#include "bench/bench_workshop.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
-#include "host/app/script_player.h"
 
 namespace steady_frame_bench {
-
-using bench_support::kAssets;
-using bench_support::kFirstLoopScript;
-using bench_support::kScene;
 
 constexpr int kFrames = 600;  // ten seconds of game time per iteration
 
@@ -31,23 +25,9 @@ constexpr int kFrames = 600;  // ten seconds of game time per iteration
 // desk keeps its five customers, the bubbles over them and the money counter up to date.
 void BM_FirstLoopSteadyFrame(benchmark::State& state) {
     Ravlo::Bootstrap::ResetForTests();
-    host::EngineOptions options;
-    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() /
-                                          ("lapidary-steady-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    options.dataDir = dataDir;
-    options.assetsDir = kAssets;
-    options.writeAnalyticsFile = false;
-    options.sceneList = {kScene};
-    auto engine = std::make_unique<host::Engine>(options);
-    engine->Screen().size = {540, 960};
-    engine->Screen().safeMax = engine->Screen().size;
-    engine->LoadSceneFile(kScene);
-    host::ScriptPlayer script = host::ScriptPlayer::FromFile(kFirstLoopScript);
-    while (!script.Finished()) {
-        script.Tick(*engine);
-        engine->Frame();
-    }
+    const std::filesystem::path dataDir = bench_support::FreshDataDir("steady");
+    auto engine = bench_support::OpenWorkshop(bench_support::WorkshopOptions(dataDir));
+    bench_support::PlayScript(*engine, bench_support::kFirstLoopScript);
     for (int i = 0; i < 300; ++i) {
         engine->Frame();  // the last customers settle in the queue
     }
