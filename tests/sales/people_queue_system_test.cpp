@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
+#include "host/navigation_scene/navigation_module.h"
 #include "sales/people_queue_check_signal.h"
 #include "support/workshop_fixture.h"
 
@@ -167,6 +169,51 @@ TEST_F(PeopleQueueSystemTest, ALeaverWalksToTheFirstSpawnPointAndVanishesThere) 
         30));
     EXPECT_LE(glm::distance(last, desk.SpawnList()[0]->Position()), tolerance + 0.01f);
     EXPECT_EQ(desk.GetPeopleExitCount(), 0);
+}
+
+// A queue far longer than the way out of the hall: the line turns along the forecourt instead
+// of running off the floor, the desk takes no more customers than the floor has spots for, and
+// every customer reaches its spot and stands.
+TEST_F(PeopleQueueSystemTest, ALongQueueTurnsOnTheFloorAndEveryCustomerSettlesInOrder) {
+    Launch();
+    StandAside();
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
+    queue.queueCapacity = 40;
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
+    OpenDesk(desk, {ItemType::RingJewelry});
+    Frames(1);
+    const int room = queue.Capacity(desk);
+    EXPECT_GT(room, 10) << "the line should turn where it meets the edge of the forecourt";
+    EXPECT_LT(room, queue.queueCapacity);
+    const auto settled = [&] {
+        if (desk.GetPeopleCount() < room) {
+            return false;
+        }
+        for (std::size_t k = 0; k < desk.PeopleList().size(); ++k) {
+            const PeopleData& person = *desk.PeopleList()[k];
+            const host::NavAgent& agent = *person.Component->Agent();
+            const float reach = agent.stoppingDistance + queue.distanceOffset;
+            if (person.PeopleStage < 0 || agent.HasPath() ||
+                glm::distance(person.Transform->Position(), queue.Slot(desk, k)) > reach) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(RunUntil(settled, 40)) << "some customer never reached its spot";
+    RunFor(2);
+    EXPECT_TRUE(settled()) << "the settled queue moved again";
+    EXPECT_EQ(desk.GetPeopleCount(), room) << "a customer came for whom there is no spot";
+
+    const host::NavMesh& floor = engine->Navigation().Mesh();
+    for (int k = 0; k < room; ++k) {
+        const glm::vec3 spot = queue.Slot(desk, k);
+        EXPECT_TRUE(floor.IsOnMesh(spot, 0.2f)) << "spot " << k << " is off the floor";
+        for (int other = 0; other < k; ++other) {
+            EXPECT_GE(glm::distance(spot, queue.Slot(desk, other)), queue.gapSize - 1e-3f)
+                << "spots " << other << " and " << k << " crowd each other";
+        }
+    }
 }
 
 }  // namespace
