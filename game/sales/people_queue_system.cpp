@@ -68,7 +68,8 @@ void PeopleQueueSystem::Create() {
 
 void PeopleQueueSystem::PeopleCheck(bool /*isCheck*/) {
     for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        if (desk->GetPeopleCount() <= 1 && desk->GetStatus() && desk->GetItemSellCount() > 0) {
+        if (desk->GetPeopleCount() <= 1 && desk->GetPeopleCount() < Spots(*desk) &&
+            desk->GetStatus() && desk->GetItemSellCount() > 0) {
             Spawn(*desk);
         }
     }
@@ -235,7 +236,8 @@ void PeopleQueueSystem::LayOutLines() {
         }
         return length;
     };
-    lines = QueueSpots::Lay(laidFor.fronts, gapSize, queueCapacity, walk);
+    // The queue check tops a desk up to two whatever the capacity, so there are spots for two.
+    lines = QueueSpots::Lay(laidFor.fronts, gapSize, std::max(queueCapacity, 2), walk);
 }
 
 const QueueSpots::Line* PeopleQueueSystem::LineOf(const CashboxComponent& desk) const {
@@ -259,9 +261,12 @@ glm::vec3 PeopleQueueSystem::Slot(const CashboxComponent& desk, std::size_t k) c
 }
 
 int PeopleQueueSystem::Capacity(const CashboxComponent& desk) const {
+    return std::min(queueCapacity, Spots(desk));
+}
+
+int PeopleQueueSystem::Spots(const CashboxComponent& desk) const {
     const QueueSpots::Line* line = LineOf(desk);
-    return line != nullptr ? std::min(queueCapacity, static_cast<int>(line->spots.size()))
-                           : queueCapacity;
+    return line != nullptr ? static_cast<int>(line->spots.size()) : std::numeric_limits<int>::max();
 }
 
 bool PeopleQueueSystem::Arrived(const PeopleData& person, glm::vec3 goal) const {

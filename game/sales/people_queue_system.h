@@ -80,6 +80,8 @@ private:
     void LayOutLines();
     // The desk's line as laid out, or null while there is no walkable floor to lay it on.
     const QueueSpots::Line* LineOf(const CashboxComponent& desk) const;
+    // How many customers can stand in the desk's line on the floor (no limit before it is laid).
+    int Spots(const CashboxComponent& desk) const;
     // One customer for the desk, at one of its spawn points.
     void Spawn(CashboxComponent& desk);
     // Whether the customer stands within its agent's stopping distance (plus the offset) of
