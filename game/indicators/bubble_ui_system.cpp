@@ -205,19 +205,25 @@ glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& 
 
 void BubbleUISystem::SetUnlockIcon(host::Node& target) {
     BubbleUIComponent* component = bubbleData != nullptr ? bubbleData->Component.Get() : nullptr;
-    if (component == nullptr || component->Images().empty()) {
-        return;
-    }
-    host::UiImage* image = component->Images().front().Get();
-    if (image == nullptr) {
+    if (component == nullptr) {
         return;
     }
     const auto* icon = target.GetComponentInParent<BubbleIconComponent>();
-    if (icon == nullptr || icon->sprite.empty()) {
+    const std::string sprite = icon != nullptr ? icon->sprite : std::string();
+    const bool locked = sprite == BubbleIconComponent::padlock;
+    if (host::Node* padlock = component->Padlock()) {
+        padlock->SetActive(locked);
+    }
+    host::UiImage* image =
+        component->Images().empty() ? nullptr : component->Images().front().Get();
+    if (image == nullptr) {
+        return;
+    }
+    if (sprite.empty() || locked) {
         image->SetEnabled(false);
         return;
     }
-    image->sprite = icon->sprite;
+    image->sprite = sprite;
     image->SetEnabled(true);
 }
 

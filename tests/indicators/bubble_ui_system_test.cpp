@@ -369,7 +369,7 @@ TEST(BubblePlacementTest, KeepsBubblesOfVisibleTargetsWhollyOnTheScreen) {
 }
 
 // A price bubble shows the picture of what it buys; an object without one shows no picture
-// rather than the template's.
+// rather than the template's, and one bought whole behind a lock shows the bubble's padlock.
 TEST_F(BubbleUISystemTest, APriceBubbleShowsTheIconOfWhatItBuys) {
     Start();
     host::Node& desk = AddTarget("Desk", {1, 0, 2});
@@ -377,12 +377,24 @@ TEST_F(BubbleUISystemTest, APriceBubbleShowsTheIconOfWhatItBuys) {
     host::Node& zone = AddTarget("zone", {1, 0, 1});
     zone.SetParent(&desk, true);
     host::Node& bare = AddTarget("Bare", {-1, 0, 2});
+    host::Node& hall = AddTarget("Hall", {-1, 0, 4});
+    hall.AddComponent<BubbleIconComponent>()->sprite = BubbleIconComponent::padlock;
     RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 40);
     RequestBubble(BubbleUIType::Unlock, bare, ItemType::None, 40);
+    RequestBubble(BubbleUIType::Unlock, hall, ItemType::None, 1000);
+    const auto padlockShown = [this](const host::Node& target) {
+        const host::Node* padlock =
+            Of(target, BubbleUIType::Unlock).front()->Component.Get()->Padlock();
+        return padlock != nullptr && padlock->ActiveInHierarchy();
+    };
     const host::UiImage& icon = ImageOf(*Of(zone, BubbleUIType::Unlock).front());
     EXPECT_EQ(icon.sprite, "icon:CashDesk");
     EXPECT_TRUE(icon.Enabled());
+    EXPECT_FALSE(padlockShown(zone));
     EXPECT_FALSE(ImageOf(*Of(bare, BubbleUIType::Unlock).front()).Enabled());
+    EXPECT_FALSE(padlockShown(bare));
+    EXPECT_FALSE(ImageOf(*Of(hall, BubbleUIType::Unlock).front()).Enabled());
+    EXPECT_TRUE(padlockShown(hall));
 }
 
 // In a queue the front customer's wish is full size and the rest smaller, so a full queue
