@@ -40,14 +40,32 @@ bool Open(const std::vector<Laying>& lines, glm::vec3 from, glm::vec3 to, float 
     return Spaced(lines, to, gap) && walk(from, to) <= kStraight * gap;
 }
 
-// How many spots in a row the line would get going `direction` from `from`, up to `wanted`.
-int Room(const std::vector<Laying>& lines, glm::vec3 from, glm::vec3 direction, float gap,
-         int wanted, const QueueSpots::Walk& walk) {
+float FlatDistance(glm::vec3 a, glm::vec3 b) {
+    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
+
+// Whether the spot is nearer the front of line `index` than the front of any other line.
+bool Nearest(const std::vector<Laying>& lines, std::size_t index, glm::vec3 spot) {
+    const float own = FlatDistance(spot, lines[index].line.front.position);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i != index && FlatDistance(spot, lines[i].line.front.position) <= own) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// How many spots in a row line `index` would get going `direction` from `from`, up to
+// `wanted`. Only floor nearer its own desk than any other counts: two desks whose lines turn
+// towards each other would meet halfway and both end short, where one of them turning away
+// leaves both the more room.
+int Room(const std::vector<Laying>& lines, std::size_t index, glm::vec3 from, glm::vec3 direction,
+         float gap, int wanted, const QueueSpots::Walk& walk) {
     int room = 0;
     glm::vec3 last = from;
     while (room < wanted) {
         const glm::vec3 next = from + direction * (static_cast<float>(room + 1) * gap);
-        if (!Open(lines, last, next, gap, walk)) {
+        if (!Nearest(lines, index, next) || !Open(lines, last, next, gap, walk)) {
             break;
         }
         last = next;
@@ -84,8 +102,8 @@ void Extend(std::vector<Laying>& lines, std::size_t index, int count,
     }
     const glm::vec3 corner = line.spots.back();
     const int wanted = count - static_cast<int>(line.spots.size());
-    const int right = Room(lines, corner, laying.across, gap, wanted, walk);
-    const int left = Room(lines, corner, -laying.across, gap, wanted, walk);
+    const int right = Room(lines, index, corner, laying.across, gap, wanted, walk);
+    const int left = Room(lines, index, corner, -laying.across, gap, wanted, walk);
     if (std::max(left, right) == 0) {
         return;
     }

@@ -69,6 +69,18 @@ TEST(QueueSpotsTest, LinesSharingAFloorKeepAGapFromEachOtherAndBothGetRoom) {
     }
 }
 
+TEST(QueueSpotsTest, OfTwoLinesThatCouldTurnTowardsEachOtherOneTurnsAway) {
+    // Stopped at z = -4.5, the line at x = 0 has four spots of floor on its far side and all
+    // the floor up to the other line on the near side; only the near side's half is its own,
+    // three spots, so it turns away and the line at x = 12 has the floor between them.
+    const QueueSpots::Front other{{12, 0, 0}, {0, 0, 1}};
+    const auto lines = QueueSpots::Lay({kFront, other}, 1.5f, 40, Floor(-6, 13, -4.6f, 1));
+    ASSERT_EQ(lines[0].spots.size(), 3u + 4u);
+    ASSERT_EQ(lines[1].spots.size(), 3u + 7u);
+    EXPECT_NEAR(lines[0].spots.back().x, -6, 1e-4f);
+    EXPECT_NEAR(lines[1].spots.back().x, 1.5f, 1e-4f);
+}
+
 TEST(QueueSpotsTest, AFrontWithNoFloorBehindItHoldsOneCustomer) {
     const auto lines = QueueSpots::Lay({kFront}, 1.5f, 5, Floor(-0.5f, 0.5f, -0.5f, 0.5f));
     ASSERT_EQ(lines[0].spots.size(), 1u);
