@@ -50,6 +50,18 @@ int Customers() {
     return count;
 }
 
+// Queued customers still on their way to their spots; a settled queue has none.
+int Walking() {
+    int count = 0;
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        for (const auto& person : desk->PeopleList()) {
+            const host::NavAgent* agent = person->Component->Agent();
+            count += agent != nullptr && agent->HasPath() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // Both halls open, both desks selling, each queue allowed `range(0)` customers; measured
 // once the queues are full and settled. A desk takes no more customers than its line has spots
 // on the floor, so past that the figure stays at what the floor holds (counter `customers`).
@@ -83,6 +95,7 @@ void BM_FrameWithCustomersPerDesk(benchmark::State& state) {
     }
     const int customers = Customers();
     state.counters["customers"] = customers;
+    state.counters["walking"] = Walking();
     state.counters["per_customer"] = benchmark::Counter(
         customers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Close(engine);
