@@ -218,7 +218,9 @@ void PeopleQueueSystem::LayOutLines() {
     }
     std::swap(laidFor, inputs);
     lines.clear();
-    if (!navigation.IsBuilt()) {
+    // Without a floor, or with no gap to lay spots apart by, the queue stands on the straight
+    // line as ever.
+    if (!navigation.IsBuilt() || !std::isfinite(gapSize) || gapSize <= 0) {
         return;
     }
     const host::NavMesh& mesh = navigation.Mesh();

@@ -235,5 +235,20 @@ TEST_F(PeopleQueueSystemTest, LongQueuesTurnOnTheFloorAndEveryCustomerSettlesInO
     }
 }
 
+TEST_F(PeopleQueueSystemTest, WithNoGapBetweenSpotsTheLineIsNotLaidOnTheFloor) {
+    Launch();
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
+    for (const float gap : {0.0f, -1.5f}) {
+        queue.gapSize = gap;
+        queue.queueCapacity = 1000000;  // a line of spots no gap apart would never end
+        Frames(2);
+        EXPECT_EQ(queue.Capacity(desk), queue.queueCapacity) << "gap " << gap;
+        EXPECT_EQ(queue.Slot(desk, 3),
+                  desk.QueuePoint()->Position() - desk.QueuePoint()->Forward() * (3 * gap))
+            << "gap " << gap;
+    }
+}
+
 }  // namespace
 }  // namespace sales_test
