@@ -5,8 +5,8 @@
 
 namespace {
 
-// Spots nearer than this share of the gap would put two customers on top of each other (the
-// neighbours in a folded line stand one gap apart, along the line or across it).
+// Spots nearer than this share of the gap would put two customers on top of each other
+// (neighbours in a line, and the last spots of two lines that meet, stand one gap apart).
 constexpr float kSpacing = 0.75f;
 // A step of the line is straight while the next spot is this near along the floor; a detour
 // round a wall means it has left the open floor.
