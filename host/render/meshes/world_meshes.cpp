@@ -21,13 +21,13 @@ constexpr float wallHeight = 3.0f;
 constexpr float wallThickness = 0.3f;
 constexpr float tileThickness = 0.06f;
 
-// The faces of `mesh` that look upwards or sideways, for a mesh that always lies on the
-// floor: the camera never goes under it.
-MeshData WithoutUnderside(const MeshData& mesh) {
+// The faces of `mesh` that look upwards, for a tile laid among others: its underside lies on
+// the ground and its sides meet the neighbours' sides, so no camera above the floor sees them.
+MeshData UpperFaces(const MeshData& mesh) {
     MeshBuilder builder;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const MeshVertex& a = mesh.vertices[mesh.indices[i]];
-        if (a.normal.y < -0.1f) {
+        if (a.normal.y < 0.1f) {
             continue;
         }
         const glm::vec3 corners[] = {a.position, mesh.vertices[mesh.indices[i + 1]].position,
@@ -42,9 +42,8 @@ MeshData Tile(const glm::vec4& color) {
     // The bevel is the grout line: neighbouring tiles meet in a shallow groove.
     builder.BevelBox(glm::vec3(1.0f, tileThickness, 1.0f), 0.02f,
                      P::At(0.0f, -tileThickness * 0.5f, 0.0f), color);
-    // A hall has dozens of tiles in view; the half of each one under the floor is a third of
-    // its triangles.
-    return WithoutUnderside(builder.Build());
+    // A hall has dozens of tiles in view: the top and the grout are a third of a whole box.
+    return UpperFaces(builder.Build());
 }
 
 // `corners` turned, if need be, so that they face `outward`.
