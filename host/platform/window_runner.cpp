@@ -59,13 +59,14 @@ void UpdateScreen(Engine& engine, const SdlWindow& window) {
     }
 }
 
-// How long clearing and swapping alone take here: the floor under every frame's cost.
+// How long a clear and a swap alone take here: the floor under every frame's cost. Nothing
+// else is drawn, not even the full-screen passes an empty scene would still have.
 std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, int count) {
     std::vector<double> times;
-    RenderFrame empty;
+    const glm::vec3 clearColor = glm::vec3(RenderFrame{}.clearColor);
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
-        renderer.Draw(empty, window.DrawableSize(), window.PixelScale());
+        renderer.Clear(window.DrawableSize(), clearColor);
         window.Swap();
         renderer.Finish();  // llvmpipe draws on its own threads: wait for it to be honest
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
@@ -297,7 +298,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         const double scene = Median(frameTimes);
         const double floor = Median(empty);
         std::printf(
-            "frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms; "
+            "frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms (clear and swap); "
             "ratio %.2f; draw calls %d, triangles %lld, instances %d (%d outside the view) "
             "on %s; first frame %.1f ms after the window opened\n",
             frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,

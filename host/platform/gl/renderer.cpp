@@ -131,6 +131,20 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     glUseProgram(0);
 }
 
+void Renderer::Clear(glm::ivec2 drawable, glm::vec3 color) {
+    stats = RenderStats{};
+    if (!ready || !ValidDrawable(drawable)) {
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void Renderer::Finish() const {
     if (ready) {
         glFinish();
