@@ -255,13 +255,36 @@ void main() {
 }
 )";
 
+// The vignette's shade is exactly one inside a circle round the middle, so only a ring is drawn:
+// kVignetteSides quads between a polygon inscribed in that circle (radius uInner, in screen
+// units of 0..1) and a square just outside the screen. Half the pixels are left alone for free.
+const char* kVignetteVertex = LAPIDARY_PRECISION R"(
+uniform float uInner;
+out vec2 vUv;
+void main() {
+    const int kSides = 16;
+    int quad = gl_VertexID / 6;
+    int corner = gl_VertexID - quad * 6;
+    bool next = corner == 2 || corner == 3 || corner == 5;
+    bool outer = corner == 1 || corner == 4 || corner == 5;
+    float angle = float(next ? quad + 1 : quad) * (6.28318531 / float(kSides));
+    vec2 direction = vec2(cos(angle), sin(angle));
+    // Every fourth spoke points at a corner, so the outer ends outline the whole square.
+    vec2 offset = outer ? direction * (0.505 / max(abs(direction.x), abs(direction.y)))
+                        : direction * uInner;
+    vUv = 0.5 + offset;
+    gl_Position = vec4(offset * 2.0, 0.0, 1.0);
+}
+)";
+
 const char* kVignetteFragment = LAPIDARY_PRECISION R"(
 in vec2 vUv;
 uniform float uStrength;
+uniform float uStart;
 layout(location = 0) out vec4 fragColor;
 void main() {
     float edge = length((vUv - 0.5) * 2.0) * 0.7071;
-    float shade = 1.0 - uStrength * smoothstep(0.45, 1.0, edge);
+    float shade = 1.0 - uStrength * smoothstep(uStart, 1.0, edge);
     fragColor = vec4(shade, shade, shade, 1.0);
 }
 )";
@@ -305,7 +328,7 @@ const ShaderSource& LineShaderSource() {
 }
 
 const ShaderSource& VignetteShaderSource() {
-    static const ShaderSource source{"vignette", kFullScreenVertex, kVignetteFragment};
+    static const ShaderSource source{"vignette", kVignetteVertex, kVignetteFragment};
     return source;
 }
 

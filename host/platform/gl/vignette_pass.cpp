@@ -3,6 +3,16 @@
 #include "host/platform/gl/render_shaders.h"
 
 namespace host {
+namespace {
+
+// Where the darkening starts, as the shader measures it: 0 in the middle, 1 at the corners.
+constexpr float kStart = 0.45f;
+constexpr int kSides = 16;  // as in the ring's vertex shader
+// The ring's inner polygon, in screen units: its corners sit a little inside the circle where
+// the darkening starts, so no pixel the shade would touch is left out.
+constexpr float kInner = kStart / (2.0f * 0.7071f) * 0.995f;
+
+}  // namespace
 
 VignettePass::~VignettePass() {
     if (vertexArray) {
@@ -26,13 +36,15 @@ void VignettePass::Draw(float strength, RenderStats& stats) {
     }
     program.Use();
     glUniform1f(program.Uniform("uStrength"), strength);
+    glUniform1f(program.Uniform("uStart"), kStart);
+    glUniform1f(program.Uniform("uInner"), kInner);
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glBindVertexArray(vertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, kSides * 6);
     glBindVertexArray(0);
     stats.drawCalls += 1;
-    stats.triangles += 1;
+    stats.triangles += kSides * 2;
 }
 
 }  // namespace host

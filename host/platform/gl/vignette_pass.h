@@ -21,7 +21,7 @@ public:
 
 private:
     ShaderProgram program;
-    GLuint vertexArray = 0;  // empty: the triangle comes from gl_VertexID
+    GLuint vertexArray = 0;  // empty: the ring comes from gl_VertexID
 };
 
 }  // namespace host

@@ -391,6 +391,31 @@ TEST_F(RendererTest, SparklesAddLightAndFinishedOnesNothing) {
     EXPECT_EQ(renderer->Stats().drawCalls, 0);
 }
 
+// The vignette is drawn as a ring round an untouched middle: every pixel must still get the
+// shade the full-screen formula gives it, the corners darkest and the middle exactly as it was.
+TEST_F(RendererTest, TheVignetteDarkensEveryPixelItShouldAndNoOther) {
+    RenderLook look = renderer->Look();
+    look.vignette = 1.0f;  // strong, so a pixel the ring misses stands out
+    renderer->SetLook(look);
+    RenderFrame frame = Frame();
+    frame.clearColor = {0.8f, 0.8f, 0.8f, 1};
+    const Pixels pixels = DrawAndRead(frame);
+    const glm::ivec2 size = Drawable();
+    int misses = 0;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const glm::vec2 uv((x + 0.5f) / size.x, (y + 0.5f) / size.y);
+            const float edge = glm::length((uv - 0.5f) * 2.0f) * 0.7071f;
+            const float shade = 1.0f - glm::smoothstep(0.45f, 1.0f, edge);
+            const glm::ivec3 expected = Bytes(glm::vec4(glm::vec3(0.8f * shade), 1));
+            misses += Near(At(pixels, size, x, y), expected, 2) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(At(pixels, size, size.x / 2, size.y / 2), Bytes(frame.clearColor));
+    EXPECT_LT(At(pixels, size, 0, 0).r, 40);
+}
+
 TEST_F(RendererTest, NothingToDrawIntoIsNotAnError) {
     RenderFrame frame = Frame();
     const MeshData cube = Cube({1, 1, 1, 1});
