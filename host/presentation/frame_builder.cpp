@@ -28,6 +28,31 @@
 namespace host {
 namespace {
 
+// Set exactly where its node's point puts it: not flying in, swaying or growing.
+bool Resting(const Node& node) {
+    constexpr float kNear = 1e-4f;
+    const glm::quat rotation = node.LocalRotation();
+    return glm::length(node.LocalPosition()) < kNear && std::abs(rotation.w) > 1.0f - kNear &&
+           glm::all(glm::greaterThanEqual(node.LocalScale(), glm::vec3(1.0f - kNear)));
+}
+
+// A piled item's twin lies on one of its points (its stack point), exactly in place.
+bool TwinOnTop(const Node& node, const MeshData* mesh) {
+    for (const auto& point : node.Children()) {
+        if (!point->ActiveInHierarchy() || std::abs(point->LocalRotation().w) < 1.0f - 1e-4f) {
+            continue;
+        }
+        for (const auto& child : point->Children()) {
+            const Visual* twin = child->GetComponent<Visual>();
+            if (twin != nullptr && twin->Enabled() && child->ActiveInHierarchy() &&
+                twin->Mesh() == mesh && !twin->overlay && Resting(*child)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The pose the animator's parameters ask for; the stride clock advances once per game frame.
 PoseInput PoseOf(const Animator* animator, CharacterVisual& look, double now) {
     bool carrying = false;
@@ -196,6 +221,11 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
         if (visual->overlay) {
             frame.overlayMeshes.push_back({mesh, model, visual->tint, false});
             continue;
+        }
+        // In a pile, whatever the bundle above hides is not drawn (most of a pile's faces).
+        const MeshData* covered = MeshLibrary::Covered(mesh);
+        if (covered != nullptr && TwinOnTop(visual->GetNode(), mesh)) {
+            mesh = covered;
         }
         // The renderer sizes a shadow from the mesh's footprint.
         frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});

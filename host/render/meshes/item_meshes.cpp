@@ -415,4 +415,27 @@ MeshData ItemMeshes::Money() {
     return builder.Build();
 }
 
+MeshData ItemMeshes::MoneyCovered() {
+    // Bundles in a pile lie a few millimetres apart. The camera sees into that gap as far as the
+    // top's front edge (the box's top and the band over it stay), never as far in as the seals.
+    const MeshData whole = Money();
+    constexpr float sealHeight = 0.073f;
+    MeshData covered;
+    covered.vertices = whole.vertices;
+    covered.boundsMin = whole.boundsMin;
+    covered.boundsMax = whole.boundsMax;
+    for (std::size_t i = 0; i + 2 < whole.indices.size(); i += 3) {
+        const MeshVertex& a = whole.vertices[whole.indices[i]];
+        const MeshVertex& b = whole.vertices[whole.indices[i + 1]];
+        const MeshVertex& c = whole.vertices[whole.indices[i + 2]];
+        const float low = std::min({a.position.y, b.position.y, c.position.y});
+        if (a.normal.y > 0.99f && low >= sealHeight - 0.0005f) {
+            continue;
+        }
+        covered.indices.insert(covered.indices.end(), whole.indices.begin() + i,
+                               whole.indices.begin() + i + 3);
+    }
+    return covered;
+}
+
 }  // namespace host

@@ -25,6 +25,8 @@ public:
     static MeshData RingJewelryDiamond();
     static MeshData EarringsJewelryDiamond();
     static MeshData Money();
+    // A bundle with another lying right on it: the top it hides is left out.
+    static MeshData MoneyCovered();
 };
 
 }  // namespace host

@@ -113,6 +113,12 @@ float MeshLibrary::StackHeight(const std::string& key) {
     return mesh->boundsMax.y - mesh->boundsMin.y + stackGap;
 }
 
+const MeshData* MeshLibrary::Covered(const MeshData* mesh) {
+    static const MeshData* const money = Find("Money");
+    static const MeshData moneyCovered = ItemMeshes::MoneyCovered();
+    return mesh != nullptr && mesh == money ? &moneyCovered : nullptr;
+}
+
 float MeshLibrary::BeltRibPeriod() {
     return StationMeshes::BeltRibPeriod();
 }

@@ -16,6 +16,9 @@ public:
     // The vertical spacing of a carried or piled item of this kind: its height and a hair more,
     // so that neighbours in a stack never share a face. 0 for keys that are not items.
     static float StackHeight(const std::string& key);
+    // What to draw of `mesh` when its twin lies right on top of it (a pile's bundles): the
+    // mesh without the faces the twin hides, or nullptr when it has no such variant.
+    static const MeshData* Covered(const MeshData* mesh);
     // How far "ConveyorBelt" may be shifted along +z before the shift wraps round to 0.
     static float BeltRibPeriod();
 };

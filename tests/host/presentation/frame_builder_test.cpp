@@ -67,6 +67,50 @@ TEST_F(FrameBuilderTest, WorldPiecesFollowTheSceneAsItChanges) {
     EXPECT_EQ(Build().meshes.size(), 1u);
 }
 
+// A pile's bundles leave out the tops the bundle above hides, and only while it lies there: one
+// flying in, taken away or swaying shows the whole bundle below again.
+TEST_F(FrameBuilderTest, APiledBundleHidesOnlyWhileItsTwinLiesOnIt) {
+    const host::MeshData* whole = host::MeshLibrary::Find("Money");
+    const host::MeshData* covered = host::MeshLibrary::Covered(whole);
+    ASSERT_NE(covered, nullptr);
+    EXPECT_LT(covered->indices.size(), whole->indices.size());
+    EXPECT_EQ(host::MeshLibrary::Covered(host::MeshLibrary::Find("Gold")), nullptr);
+
+    host::Visual& below = Piece("Below", "Money", nullptr);
+    host::Node& point = engine->GetScene().CreateNode("stackPoint", &below.GetNode());
+    point.SetLocalPosition({0, 0.079f, 0});
+    host::Visual& above = Piece("Above", "Money", &point);
+    host::Node& twin = above.GetNode();
+    const auto meshes = [this] {
+        std::vector<const host::MeshData*> drawn;
+        for (const host::MeshInstance& instance : Build().meshes) {
+            drawn.push_back(instance.mesh);
+        }
+        return drawn;
+    };
+    using Drawn = std::vector<const host::MeshData*>;
+    EXPECT_EQ(meshes(), (Drawn{covered, whole}));
+
+    twin.SetLocalPosition({0, 0.3f, 0});  // still flying in
+    EXPECT_EQ(meshes(), (Drawn{whole, whole}));
+    twin.SetLocalPosition({0, 0, 0});
+    twin.SetLocalRotation(glm::angleAxis(0.2f, glm::vec3(0, 0, 1)));  // swaying
+    EXPECT_EQ(meshes(), (Drawn{whole, whole}));
+    twin.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    twin.SetLocalScale(glm::vec3(0.5f));  // still growing in
+    EXPECT_EQ(meshes(), (Drawn{whole, whole}));
+    twin.SetLocalScale(glm::vec3(1.0f));
+    above.mesh = "Gold";  // something else lies there
+    EXPECT_EQ(meshes().front(), whole);
+    above.mesh = "Money";
+    twin.SetActive(false);  // picked up
+    EXPECT_EQ(meshes(), (Drawn{whole}));
+    twin.SetActive(true);
+    EXPECT_EQ(meshes(), (Drawn{covered, whole}));
+    twin.SetParent(nullptr, true);  // taken off the pile
+    EXPECT_EQ(meshes(), (Drawn{whole, whole}));
+}
+
 TEST_F(FrameBuilderTest, ACharacterIsPosedByTheAnimatorAddedAfterIt) {
     host::Node& node = engine->GetScene().CreateNode("Walker");
     node.AddComponent<host::CharacterVisual>();
