@@ -111,8 +111,7 @@ Look LookOf(CharacterLook look) {
 
 MeshData Leg(const Look& look) {
     MeshBuilder builder;
-    builder.BevelBox(glm::vec3(0.17f, 0.76f, 0.2f), 0.03f, P::At(0.0f, -0.38f, 0.0f),
-                     look.trousers);
+    builder.Box(glm::vec3(0.17f, 0.76f, 0.2f), P::At(0.0f, -0.38f, 0.0f), look.trousers);
     builder.BevelBox(glm::vec3(0.19f, 0.11f, 0.28f), 0.03f, P::At(0.0f, -hip.y + 0.055f, 0.035f),
                      look.shoes);
     return builder.Build();
@@ -143,7 +142,7 @@ MeshData Torso(const Look& look) {
 MeshData Arm(const Look& look) {
     MeshBuilder builder;
     builder.BevelBox(glm::vec3(0.13f, 0.28f, 0.15f), 0.03f, P::At(0.0f, -0.12f, 0.0f), look.shirt);
-    builder.BevelBox(glm::vec3(0.11f, 0.24f, 0.12f), 0.025f, P::At(0.0f, -0.36f, 0.0f), look.skin);
+    builder.Box(glm::vec3(0.11f, 0.24f, 0.12f), P::At(0.0f, -0.36f, 0.0f), look.skin);
     builder.BevelBox(glm::vec3(0.12f, 0.11f, 0.13f), 0.03f, P::At(0.0f, -0.54f, 0.0f),
                      Pal::Shade(look.skin, 0.96f));
     return builder.Build();
