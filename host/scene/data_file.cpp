@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/scene/json_reader.h"
 #include "host/scene/load_error.h"
 
 namespace host {
@@ -117,6 +118,9 @@ private:
 }  // namespace
 
 nlohmann::ordered_json DataFile::Parse(const std::string& text, const std::string& name) {
+    if (std::optional<nlohmann::ordered_json> value = JsonReader::Read(text, kMaxNesting)) {
+        return std::move(*value);
+    }
     nlohmann::ordered_json result;
     DepthLimitedBuilder builder(result);
     try {
