@@ -8,6 +8,9 @@
 // the bought object (or any node above its unlock point).
 class BubbleIconComponent : public host::Component {
 public:
+    // The sprite that asks for the bubble's own padlock rather than a picture.
+    static constexpr const char* padlock = "padlock";
+
     std::string sprite;
 
     static void Describe(host::Fields<BubbleIconComponent>& fields) {

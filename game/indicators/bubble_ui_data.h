@@ -14,6 +14,8 @@ struct BubbleUIData {
     // A new bubble waits off screen; its first frame puts it straight on its target instead
     // of letting it sweep in from the parking place.
     bool Placed = false;
+    // Its own size (a wish behind the queue's front is smaller), before the view's scale.
+    float Scale = 1;
     // Where the indicator came to rest, and for what: while neither its target nor the view
     // moves, the frame leaves it there without projecting again.
     IndicatorFollow::Rest Rest;

@@ -1,12 +1,15 @@
 #include "indicators/bubble_ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
+#include "host/view/camera.h"
+#include "host/view/view_module.h"
 #include "indicators/bubble_icon_component.h"
 #include "indicators/bubble_ui_update_signal.h"
 #include "sales/cashbox_component.h"
@@ -15,6 +18,15 @@
 namespace {
 
 constexpr std::size_t kBubbleKinds = 5;
+
+// How far the floor seen at the middle of the screen spans: the distance to it along the view
+// times the view's half-height slope; 0 for a view that does not look down at it.
+float FloorReach(glm::vec3 position, glm::vec3 forward, float fieldOfView) {
+    if (forward.y > -1e-3f || position.y <= 0) {
+        return 0;
+    }
+    return position.y / -forward.y * std::tan(glm::radians(fieldOfView) * 0.5f);
+}
 
 }  // namespace
 
@@ -144,6 +156,9 @@ std::shared_ptr<BubbleUIData> BubbleUISystem::BubbleCreate(const host::TemplateR
     }
     bubble->Type = type;
     bubble->Component = bubble->Transform->GetComponent<BubbleUIComponent>();
+    if (viewScale != 1) {
+        ApplyScale(*bubble);
+    }
     bubbleData = bubble;
     return bubble;
 }
@@ -153,6 +168,13 @@ void BubbleUISystem::BubbleDestroy(const std::shared_ptr<BubbleUIData>& bubble) 
 }
 
 void BubbleUISystem::OnUpdate() {
+    const float scale = ViewScale(GetEngine().Views().MainCamera(), minViewScale);
+    if (scale != viewScale) {
+        viewScale = scale;
+        for (const std::shared_ptr<BubbleUIData>& bubble : bubbles.Entries()) {
+            ApplyScale(*bubble);
+        }
+    }
     bubbles.Follow(
         GetEngine(), speedPosition, adjustPosition,
         [this](const std::shared_ptr<BubbleUIData>& bubble, const host::UiRect& rect,
@@ -205,19 +227,25 @@ glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& 
 
 void BubbleUISystem::SetUnlockIcon(host::Node& target) {
     BubbleUIComponent* component = bubbleData != nullptr ? bubbleData->Component.Get() : nullptr;
-    if (component == nullptr || component->Images().empty()) {
-        return;
-    }
-    host::UiImage* image = component->Images().front().Get();
-    if (image == nullptr) {
+    if (component == nullptr) {
         return;
     }
     const auto* icon = target.GetComponentInParent<BubbleIconComponent>();
-    if (icon == nullptr || icon->sprite.empty()) {
+    const std::string sprite = icon != nullptr ? icon->sprite : std::string();
+    const bool locked = sprite == BubbleIconComponent::padlock;
+    if (host::Node* padlock = component->Padlock()) {
+        padlock->SetActive(locked);
+    }
+    host::UiImage* image =
+        component->Images().empty() ? nullptr : component->Images().front().Get();
+    if (image == nullptr) {
+        return;
+    }
+    if (sprite.empty() || locked) {
         image->SetEnabled(false);
         return;
     }
-    image->sprite = icon->sprite;
+    image->sprite = sprite;
     image->SetEnabled(true);
 }
 
@@ -239,13 +267,33 @@ void BubbleUISystem::RankWishes() {
             if (wish == nullptr) {
                 continue;
             }
-            if (host::Node* node = wish->Transform.Get()) {
-                node->SetLocalScale(glm::vec3(front ? 1.0f : queueScale));
-                wish->Rest.settled = false;
-            }
+            wish->Scale = front ? 1.0f : queueScale;
+            ApplyScale(*wish);
             front = false;
         }
     }
+}
+
+void BubbleUISystem::ApplyScale(BubbleUIData& bubble) const {
+    if (host::Node* node = bubble.Transform.Get()) {
+        node->SetLocalScale(glm::vec3(bubble.Scale * viewScale));
+        bubble.Rest.settled = false;
+    }
+}
+
+float BubbleUISystem::ViewScale(const host::Camera* camera, float least) {
+    if (camera == nullptr || !camera->viewOverride) {
+        return 1;
+    }
+    const host::Node& own = camera->GetNode();
+    const float ownReach = FloorReach(own.Position(), own.Forward(), camera->fieldOfView);
+    const host::CameraView& view = *camera->viewOverride;
+    const float viewReach =
+        FloorReach(view.position, view.rotation * glm::vec3(0, 0, 1), view.fovYDegrees);
+    if (ownReach <= 0 || viewReach <= 0) {
+        return 1;
+    }
+    return std::clamp(ownReach / viewReach, std::min(least, 1.0f), 1.0f);
 }
 
 bool BubbleUISystem::IsStackFull() const {

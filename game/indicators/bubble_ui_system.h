@@ -16,6 +16,10 @@
 #include "sales/people_queue_check_signal.h"
 #include "world/editor_visibility.h"
 
+namespace host {
+class Camera;
+}
+
 // Keeps at most one bubble per target and kind: creates, rewrites and removes them on
 // requests by fixed per-kind rules, and moves them every frame to their target's screen point.
 // Bubbles are shown only while their target is near the player, are kept inside the screen
@@ -45,7 +49,13 @@ public:
         fields.Add("bubblePrefab", &BubbleUISystem::bubblePrefab);
         fields.Add("screenMargin", &BubbleUISystem::screenMargin);
         fields.Add("queueScale", &BubbleUISystem::queueScale);
+        fields.Add("minViewScale", &BubbleUISystem::minViewScale);
     }
+
+    // How much smaller the world shows through the camera's fixed view (a developer's
+    // overview high above the halls) than through the camera's own, within [least, 1]; 1
+    // without a fixed view.
+    static float ViewScale(const host::Camera* camera, float least);
 
     // Where a bubble's pivot goes for its target's screen point: moved by the bubble's own
     // offset, then, while that is on the screen or no more than `reach` off it, kept whole
@@ -60,6 +70,7 @@ public:
     std::vector<host::TemplateRef> bubblePrefab;  // indexed by BubbleUIType
     glm::vec4 screenMargin{8, 8, 8, 8};           // pixels: left, top, right, bottom
     float queueScale = 1;                         // wishes behind the front customer
+    float minViewScale = 0.5f;                    // the least a far view shrinks bubbles to
 
 private:
     void PlayerBubble(host::Node& target);
@@ -82,9 +93,11 @@ private:
     // when wishes come and go and when a queue moves up, not every frame.
     void RankWishes();
     void QueueMoved(bool);
+    void ApplyScale(BubbleUIData& bubble) const;
 
     IndicatorList<BubbleUIData> bubbles;
     std::string newValue;
+    float viewScale = 1;  // the view's scale the bubbles wear now
     std::shared_ptr<BubbleUIData> bubbleData;
     host::SignalSubscription<BubbleUIUpdateSignal> subscription;
     host::SignalSubscription<PeopleQueueCheckSignal> queueSubscription;

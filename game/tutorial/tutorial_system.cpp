@@ -13,6 +13,7 @@
 #include "sales/start_pack_component.h"
 #include "unlocking/unlock_location_component.h"
 #include "world/item_component.h"
+#include "world/modal_panel_component.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ void TutorialSystem::OnUpdate() {
         PointerPlace(*node);
     } else if (pointer) {
         PointerDestroy();
+    }
+    // The arrow is drawn over the interface, so an open panel would have it across its buttons.
+    if (host::Node* arrow = pointer.Get()) {
+        arrow->SetActive(!ModalPanelComponent::AnyShown());
     }
 }
 

@@ -13,6 +13,11 @@ void LocationSign::LateUpdate() {
         return;
     }
     const host::Camera* camera = follow.MainCamera(GetScene());
+    // Through the overview it shrinks with the bubbles beside it, so neither hides the other.
+    const float scale = BubbleUISystem::ViewScale(camera, minViewScale);
+    if (GetNode().LocalScale() != glm::vec3(scale)) {
+        GetNode().SetLocalScale(glm::vec3(scale));
+    }
     const glm::vec2 screenSize = GetEngine().Screen().size;
     const std::uint64_t pose = GetNode().TransformVersion();
     const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);

@@ -19,13 +19,15 @@ public:
     host::ComponentRef<UnlockLocationComponent> location;
     host::ComponentRef<host::UiLabel> price;
     glm::vec4 screenMargin{8, 8, 8, 8};  // pixels: left, top, right, bottom
-    float reach = 240;  // pixels off the screen within which the sign is pinned to the edge
+    float reach = 240;          // pixels off the screen within which the sign is pinned to the edge
+    float minViewScale = 0.5f;  // the least a far fixed view shrinks the sign to, as bubbles
 
     static void Describe(host::Fields<LocationSign>& fields) {
         fields.Add("location", &LocationSign::location);
         fields.Add("price", &LocationSign::price);
         fields.Add("screenMargin", &LocationSign::screenMargin);
         fields.Add("reach", &LocationSign::reach);
+        fields.Add("minViewScale", &LocationSign::minViewScale);
     }
 
     void LateUpdate() override;

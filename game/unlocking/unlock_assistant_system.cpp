@@ -18,6 +18,7 @@
 #include "unlocking/unlock_assistant_component.h"
 #include "world/extensions.h"
 #include "world/money_place.h"
+#include "world/purchase_signal.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/vibration_signal.h"
@@ -263,6 +264,8 @@ void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel, host::N
     ClosePanel(panel);
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::MediumImpact);
     engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Hire);
+    // The worker is drawn whole, not tinted piece by piece; the station it now staffs flashes.
+    engine.Signals().Get<PurchaseSignal>().Dispatch(post->GetNode().Parent());
     engine.GetAnalytics().DesignEvent(building + "_" + name + "_unlocked", 0);
 }
 

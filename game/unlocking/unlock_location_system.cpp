@@ -16,6 +16,7 @@
 #include "unlocking/unlock_location_component.h"
 #include "world/extensions.h"
 #include "world/money_place.h"
+#include "world/purchase_signal.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/vibration_signal.h"
@@ -121,11 +122,13 @@ void UnlockLocationSystem::ZoneCheck() {
     SaveInformation(name, remaining);
     if (remaining <= 0) {
         LocationOpen(*location, true);
+        const host::NodeRef room(location->LocationOpen());
         player->openObjectNumber =
             Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
+        engine.Signals().Get<PurchaseSignal>().Dispatch(room);
         engine.GetAnalytics().DesignEvent(name, 0);
     }
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);

@@ -19,6 +19,7 @@
 #include "world/effect_signal.h"
 #include "world/extensions.h"
 #include "world/money_place.h"
+#include "world/purchase_signal.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/vibration_signal.h"
@@ -126,6 +127,7 @@ void UnlockZoneSystem::ZoneCheck() {
     const int price = unlockComponent->GetPrice();
     const host::NodeRef unlockPoint(unlockComponent->UnlockPoint());
     const host::NodeRef lockPoint(unlockComponent->LockPoint());
+    const host::NodeRef bought(unlockComponent->GetNode());
     // An object already paid for keeps its money: its zone is normally gone, but a zone of an
     // open object left showing must not charge for nothing.
     if (price <= 0) {
@@ -150,6 +152,7 @@ void UnlockZoneSystem::ZoneCheck() {
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
+        engine.Signals().Get<PurchaseSignal>().Dispatch(bought);
         engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
         engine.GetAnalytics().DesignEvent(name + "_unlocked", 0);
     }

@@ -9,7 +9,7 @@
 
 void JuiceSystem::OnInit() {
     sounds.Subscribe(GetEngine().Signals(), *this, &JuiceSystem::Sound);
-    effects.Subscribe(GetEngine().Signals(), *this, &JuiceSystem::Effect);
+    purchases.Subscribe(GetEngine().Signals(), *this, &JuiceSystem::Purchase);
 }
 
 void JuiceSystem::Sound(host::SoundKind kind) {
@@ -37,13 +37,10 @@ void JuiceSystem::Sound(host::SoundKind kind) {
     }
 }
 
-void JuiceSystem::Effect(const host::NodeRef& target, EffectType type) {
-    host::Node* point = target.Get();
-    // The unlock effect comes from the bought object's lock point; the object is its parent.
-    if (type != EffectType::Unlock || point == nullptr || point->Parent() == nullptr) {
-        return;
+void JuiceSystem::Purchase(const host::NodeRef& bought) {
+    if (host::Node* object = bought.Get()) {
+        FlashBought(*object);
     }
-    FlashStation(*point->Parent());
 }
 
 void JuiceSystem::OnUpdate() {
@@ -89,10 +86,10 @@ void JuiceSystem::Burst(const host::TemplateRef& prefab, glm::vec3 position) {
     engine.Destroy(*burst, effectLifetime);
 }
 
-void JuiceSystem::FlashStation(host::Node& station) {
+void JuiceSystem::FlashBought(host::Node& object) {
     Flash flash;
     flash.end = GetEngine().Time().time + flashTime;
-    for (host::Visual* visual : station.GetComponentsInChildren<host::Visual>()) {
+    for (host::Visual* visual : object.GetComponentsInChildren<host::Visual>()) {
         flash.visuals.emplace_back(visual);
         flash.tints.push_back(visual->tint);
         visual->tint *= flashTint;

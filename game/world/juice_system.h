@@ -9,20 +9,20 @@
 #include "host/signals/signal_subscription.h"
 #include "host/sound/sound_kind.h"
 #include "host/view/visual.h"
-#include "world/effect_signal.h"
+#include "world/purchase_signal.h"
 #include "world/sound_signal.h"
 
 // The small touches that make the play feel alive, and nothing more: the character squashes
-// as an item lands on or leaves its stack, coins burst as money reaches it, a bought station
-// flashes, and dust puffs from its feet as it runs. It only listens and draws; it changes no
-// timing, count or record of the game.
+// as an item lands on or leaves its stack, coins burst as money reaches it, whatever is bought
+// (a station, hall 2, a hire's station) flashes, and dust puffs from its feet as it runs. It only
+// listens and draws; it changes no timing, count or record of the game.
 class JuiceSystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
 public:
     void OnInit() override;
     void OnUpdate() override;
 
     void Sound(host::SoundKind kind);
-    void Effect(const host::NodeRef& target, EffectType type);
+    void Purchase(const host::NodeRef& bought);
 
     static void Describe(host::Fields<JuiceSystem>& fields) {
         Ravlo::GameSystem::Describe(fields);
@@ -62,7 +62,7 @@ public:
 private:
     void Squash();
     void Burst(const host::TemplateRef& prefab, glm::vec3 position);
-    void FlashStation(host::Node& station);
+    void FlashBought(host::Node& object);
     void EndFlashes(double now);
 
     double squashEnd = 0;  // one squash at a time: a punch over a punch would drift the scale
@@ -70,5 +70,5 @@ private:
     double nextDust = 0;
     std::vector<Flash> flashes;
     host::SignalSubscription<SoundSignal> sounds;
-    host::SignalSubscription<EffectSignal> effects;
+    host::SignalSubscription<PurchaseSignal> purchases;
 };

@@ -6,6 +6,7 @@
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
+#include "host/view/camera.h"
 #include "indicators/bubble_icon_component.h"
 #include "indicators/bubble_ui_update_signal.h"
 #include "indicators/indicator_fixture.h"
@@ -369,7 +370,7 @@ TEST(BubblePlacementTest, KeepsBubblesOfVisibleTargetsWhollyOnTheScreen) {
 }
 
 // A price bubble shows the picture of what it buys; an object without one shows no picture
-// rather than the template's.
+// rather than the template's, and one bought whole behind a lock shows the bubble's padlock.
 TEST_F(BubbleUISystemTest, APriceBubbleShowsTheIconOfWhatItBuys) {
     Start();
     host::Node& desk = AddTarget("Desk", {1, 0, 2});
@@ -377,12 +378,24 @@ TEST_F(BubbleUISystemTest, APriceBubbleShowsTheIconOfWhatItBuys) {
     host::Node& zone = AddTarget("zone", {1, 0, 1});
     zone.SetParent(&desk, true);
     host::Node& bare = AddTarget("Bare", {-1, 0, 2});
+    host::Node& hall = AddTarget("Hall", {-1, 0, 4});
+    hall.AddComponent<BubbleIconComponent>()->sprite = BubbleIconComponent::padlock;
     RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 40);
     RequestBubble(BubbleUIType::Unlock, bare, ItemType::None, 40);
+    RequestBubble(BubbleUIType::Unlock, hall, ItemType::None, 1000);
+    const auto padlockShown = [this](const host::Node& target) {
+        const host::Node* padlock =
+            Of(target, BubbleUIType::Unlock).front()->Component.Get()->Padlock();
+        return padlock != nullptr && padlock->ActiveInHierarchy();
+    };
     const host::UiImage& icon = ImageOf(*Of(zone, BubbleUIType::Unlock).front());
     EXPECT_EQ(icon.sprite, "icon:CashDesk");
     EXPECT_TRUE(icon.Enabled());
+    EXPECT_FALSE(padlockShown(zone));
     EXPECT_FALSE(ImageOf(*Of(bare, BubbleUIType::Unlock).front()).Enabled());
+    EXPECT_FALSE(padlockShown(bare));
+    EXPECT_FALSE(ImageOf(*Of(hall, BubbleUIType::Unlock).front()).Enabled());
+    EXPECT_TRUE(padlockShown(hall));
 }
 
 // In a queue the front customer's wish is full size and the rest smaller, so a full queue
@@ -411,6 +424,57 @@ TEST_F(BubbleUISystemTest, OnlyTheFrontCustomersWishIsFullSize) {
     RequestBubble(BubbleUIType::People, *customers[0]);  // served: its wish goes
     EXPECT_FLOAT_EQ(scaleOf(*customers[1]), 1.0f);
     EXPECT_FLOAT_EQ(scaleOf(*customers[2]), Bubbles().queueScale);
+}
+
+// Seen through a fixed view from farther away (the overview over both halls) the bubbles
+// shrink as the world does, a queue's back wishes keeping their share, though never below
+// the least scale; without the view they are their own size again.
+TEST_F(BubbleUISystemTest, AFartherFixedViewShrinksTheBubblesAsTheWorld) {
+    Start();
+    host::Node& deskNode = AddTarget("Desk", {0, 0, 3});
+    auto* desk = deskNode.AddComponent<CashboxComponent>();
+    std::vector<host::Node*> customers;
+    for (int i = 0; i < 2; ++i) {
+        host::Node& customer = AddTarget("Customer" + std::to_string(i), {0, 0, 2.0f - i});
+        auto person = std::make_shared<PeopleData>();
+        person->Component = customer.AddComponent<CharacterComponent>();
+        desk->PeopleList().push_back(person);
+        customers.push_back(&customer);
+        RequestBubble(BubbleUIType::People, customer, ItemType::RingJewelry);
+    }
+    const auto scaleOf = [this](const host::Node& target, BubbleUIType type) {
+        return Of(target, type).front()->Transform->LocalScale().x;
+    };
+    auto& camera = *Find("MainCamera")->GetComponent<host::Camera>();
+    const host::Node& eye = camera.GetNode();
+    const auto viewFrom = [&](float farther) {
+        host::CameraView view;
+        view.position = eye.Position() * farther;  // along the same line to the floor's origin
+        view.rotation = eye.Rotation();
+        view.fovYDegrees = camera.fieldOfView;
+        camera.viewOverride = view;
+        Frames(1);
+    };
+    const float least = Bubbles().minViewScale;
+    ASSERT_LT(least, 0.75f);
+
+    viewFrom(1 / 0.75f);
+    EXPECT_FLOAT_EQ(scaleOf(*customers[0], BubbleUIType::People), 0.75f);
+    EXPECT_FLOAT_EQ(scaleOf(*customers[1], BubbleUIType::People), Bubbles().queueScale * 0.75f);
+    host::Node& zone = AddTarget("zone", {1, 0, 1});
+    RequestBubble(BubbleUIType::Unlock, zone, ItemType::None, 40);
+    EXPECT_FLOAT_EQ(scaleOf(zone, BubbleUIType::Unlock), 0.75f) << "a new bubble, at once";
+    RequestBubble(BubbleUIType::People, *customers[0]);  // served: the next wish grows
+    EXPECT_FLOAT_EQ(scaleOf(*customers[1], BubbleUIType::People), 0.75f);
+
+    viewFrom(10);
+    EXPECT_FLOAT_EQ(scaleOf(zone, BubbleUIType::Unlock), least);
+    viewFrom(0.5f);
+    EXPECT_FLOAT_EQ(scaleOf(zone, BubbleUIType::Unlock), 1.0f) << "a nearer view: no larger";
+    camera.viewOverride.reset();
+    Frames(1);
+    EXPECT_FLOAT_EQ(scaleOf(zone, BubbleUIType::Unlock), 1.0f);
+    EXPECT_FLOAT_EQ(BubbleUISystem::ViewScale(nullptr, least), 1.0f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
 #include "host/scene/scene.h"
+#include "host/ui/ui_button.h"
 #include "sales/cashbox_component.h"
 #include "support/workshop_fixture.h"
 #include "unlocking/unlock_location_component.h"
@@ -238,6 +239,35 @@ TEST_F(TutorialSystemTest, ATargetOutsideTheSafeAreaButInTheWindowCountsAsOffScr
     engine->Screen().safeMax.y = engine->Screen().size.y;
     engine->ScreenResized().Dispatch();
     Frames(2);
+    ExpectArrowOver("StartPack");
+}
+
+// The arrow is drawn over the interface: while any panel is up it steps aside rather than sit
+// on the panel's buttons, and it comes back where it was once the panel has gone.
+TEST_F(TutorialSystemTest, TheArrowStepsAsideWhilePanelsAreOpen) {
+    Launch();
+    ASSERT_NE(Tutorial().Pointer(), nullptr);
+    const auto arrowShown = [this] { return Tutorial().Pointer()->ActiveSelf(); };
+    EXPECT_TRUE(arrowShown());
+
+    const std::string settings = "Canvas/SettingsScreen/Content";
+    Node(settings + "/Gear").GetComponent<host::UiButton>()->Click();
+    Frames(1);
+    EXPECT_FALSE(arrowShown());
+    Node(settings + "/Panel/Exit").GetComponent<host::UiButton>()->Click();
+    RunFor(1);
+    EXPECT_TRUE(arrowShown());
+
+    for (const char* panel : {"UpgradePanel", "HirePanel"}) {
+        SCOPED_TRACE(panel);
+        host::Node& shown = engine->Instantiate(host::TemplateRef(engine->Templates().Get(panel)),
+                                                &Node("Canvas/UpgradeScreen"));
+        Frames(1);
+        EXPECT_FALSE(arrowShown());
+        engine->Destroy(shown);
+        Frames(2);
+        EXPECT_TRUE(arrowShown());
+    }
     ExpectArrowOver("StartPack");
 }
 

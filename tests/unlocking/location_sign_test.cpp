@@ -5,6 +5,8 @@
 #include "host/scene/node.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
+#include "host/view/camera.h"
+#include "host/view/view_module.h"
 #include "support/workshop_fixture.h"
 #include "unlocking/unlock_location_component.h"
 #include "world/fit_to_text.h"
@@ -43,6 +45,32 @@ TEST_F(LocationSignTest, ShowsWhatIsLeftToPayUntilTheHallOpens) {
     Store(R"({"buildings":[{"Name":"Hall2","Price":0}],"openObjectNumber":12})");
     Launch();
     EXPECT_FALSE(Node("Hall2/locationClose/sign").ActiveInHierarchy());
+}
+
+// Through a fixed view from farther away (the overview) the sign shrinks as the world does,
+// like the price bubble beside it, and is its own size again without it.
+TEST_F(LocationSignTest, AFartherFixedViewShrinksTheSign) {
+    Launch();
+    PlayerNode().SetPosition({-7, 0, -4});
+    RunFor(1);
+    const glm::vec2 screen = engine->Screen().size;
+    const auto& rect = At<host::UiRect>("Hall2/locationClose/sign");
+    const auto width = [&] {
+        const host::UiRect::Rect area = rect.ScreenRect(screen);
+        return area.max.x - area.min.x;
+    };
+    const float own = width();
+    auto& camera = *engine->Views().MainCamera();
+    host::CameraView view;
+    view.position = camera.GetNode().Position() / 0.75f;
+    view.rotation = camera.GetNode().Rotation();
+    view.fovYDegrees = camera.fieldOfView;
+    camera.viewOverride = view;
+    Frames(1);
+    EXPECT_NEAR(width(), own * 0.75f, 0.5f);
+    camera.viewOverride.reset();
+    Frames(1);
+    EXPECT_NEAR(width(), own, 0.5f);
 }
 
 // A pill grows with its number and never shrinks below its least width.

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/app/script_player.h"
 #include "host/input/input_module.h"
 #include "host/scene/node.h"
 #include "host/view/sparkle_burst.h"
+#include "support/read_text.h"
 #include "support/workshop_fixture.h"
 
 namespace world_test {
@@ -18,29 +24,83 @@ int Bursts(host::Engine& engine) {
     return static_cast<int>(engine.GetScene().FindComponents<host::SparkleBurst>().size());
 }
 
-// A bought station flashes for a moment and then wears exactly the tints it had.
-TEST_F(JuiceSystemTest, ABoughtStationFlashesAndGetsItsOwnTintsBack) {
-    Launch();
-    auto& juice = System<JuiceSystem>();
-    host::Node& desk = Node("CashDesk1");
-    Open("CashDesk1");
-    std::vector<glm::vec4> before;
-    for (const host::Visual* visual : desk.GetComponentsInChildren<host::Visual>()) {
-        before.push_back(visual->tint);
+std::filesystem::path Repo() {
+    return std::filesystem::path(LAPIDARY_ASSETS_DIR).parent_path();
+}
+
+bool Under(const host::Node* node, const host::Node& root) {
+    for (; node != nullptr; node = node->Parent()) {
+        if (node == &root) {
+            return true;
+        }
     }
-    ASSERT_FALSE(before.empty());
-    engine->Signals().Get<EffectSignal>().Dispatch(Node("CashDesk1/lockPoint").Ref(),
-                                                   EffectType::Unlock);
-    ASSERT_EQ(juice.Flashes().size(), 1u);
-    const auto lit = desk.GetComponentsInChildren<host::Visual>();
-    EXPECT_GT(lit.front()->tint.r, before.front().r);
-    RunFor(juice.flashTime + 0.05);
-    EXPECT_TRUE(juice.Flashes().empty());
-    std::vector<glm::vec4> after;
-    for (const host::Visual* visual : desk.GetComponentsInChildren<host::Visual>()) {
-        after.push_back(visual->tint);
+    return false;
+}
+
+// Whatever the player buys flashes for a moment and then wears exactly the tints it had: a
+// station paid for in its zone, hall 2's room, and the station a hired worker now staffs.
+TEST_F(JuiceSystemTest, EveryPurchaseFlashesWhatWasBoughtAndGivesItsTintsBack) {
+    const std::string hallOne =
+        testing_support::ReadText(Repo() / "tests/unlocking/data/hall_one_bought_record.json");
+    const std::string sellerOffered =
+        R"({"gameLaunch":true,"tutorial":7,"startPack":50,"openObjectNumber":6,)"
+        R"("resources":[{"Type":0,"Amount":150}],"buildings":[{"Name":"CashDesk1","Price":0},)"
+        R"({"Name":"RingTable","Price":0},{"Name":"StoneSource","Price":0},)"
+        R"({"Name":"GoldSource","Price":0},{"Name":"SilverSource","Price":0},)"
+        R"({"Name":"EarringsTable","Price":0}]})";
+    struct Case {
+        const char* name;
+        std::string record;
+        const char* script;
+        const char* bought;
+    };
+    const Case cases[] = {
+        {"a station",
+         R"({"gameLaunch":true,"tutorial":7,"startPack":50,"resources":[{"Type":0,"Amount":100}]})",
+         R"([{"walkTo":"CashDesk1/unlockZone"},{"wait":4}])", "Hall1/CashDesk1"},
+        {"hall 2", hallOne, R"([{"walkTo":"Hall2/locationClose/zone"},{"wait":4}])",
+         "Hall2/locationOpen"},
+        {"a hire", sellerOffered,
+         R"([{"walkTo":"CashDesk1/Seller/hireSpot"},{"wait":0.5},{"click":"HirePanel/Hire"},)"
+         R"({"wait":0.5}])",
+         "Hall1/CashDesk1"},
+    };
+    for (const Case& purchase : cases) {
+        SCOPED_TRACE(purchase.name);
+        Store(purchase.record);
+        Launch();
+        const auto& juice = System<JuiceSystem>();
+        const host::Node& bought = Node(purchase.bought);
+        host::ScriptPlayer script = host::ScriptPlayer::FromJson(purchase.script, "buy");
+        ASSERT_FALSE(script.Validate(*engine));
+        std::optional<JuiceSystem::Flash> lit;
+        int flashes = 0;
+        while (!script.Finished()) {
+            script.Tick(*engine);
+            engine->Frame();
+            if (!juice.Flashes().empty() && !lit) {
+                lit = juice.Flashes().front();
+                flashes = static_cast<int>(juice.Flashes().size());
+                for (std::size_t i = 0; i < lit->visuals.size(); ++i) {
+                    const host::Visual* visual = lit->visuals[i].Get();
+                    ASSERT_NE(visual, nullptr);
+                    EXPECT_TRUE(Under(&visual->GetNode(), bought)) << visual->GetNode().Path();
+                    EXPECT_GT(visual->tint.r, lit->tints[i].r);
+                }
+            }
+        }
+        ASSERT_FALSE(script.Failed()) << script.Errors().front();
+        ASSERT_TRUE(lit.has_value());
+        RunFor(juice.flashTime + 0.05);
+        EXPECT_EQ(flashes, 1);
+        EXPECT_FALSE(lit->visuals.empty());
+        EXPECT_TRUE(juice.Flashes().empty());
+        for (std::size_t i = 0; i < lit->visuals.size(); ++i) {
+            const host::Visual* visual = lit->visuals[i].Get();
+            ASSERT_NE(visual, nullptr);
+            EXPECT_EQ(visual->tint, lit->tints[i]) << visual->GetNode().Path();
+        }
     }
-    EXPECT_EQ(after, before);
 }
 
 // A pick-up squashes the character once (a second one while it lasts adds nothing) and it
