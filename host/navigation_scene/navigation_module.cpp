@@ -46,7 +46,8 @@ public:
             Add(value);
         }
     }
-    // Counts as 64 bits, so that the 32-bit page build finds the mesh the desktop baked.
+    // Counts as 64 bits, so that the word size is no input: the 32-bit page build looks for the
+    // file the desktop baked.
     void AddCount(std::size_t count) { Add(static_cast<std::uint64_t>(count)); }
     std::uint64_t Value() const { return hash; }
 
