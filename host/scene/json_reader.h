@@ -6,7 +6,7 @@
 namespace host {
 
 // A reader for the plain JSON our data files are written in, building the same tree the JSON
-// library's parse builds at a fraction of its cost (the library keeps every character it reads
+// library's parse builds at about half its cost (the library keeps every character it reads
 // for its error messages, and most of a pretty-printed file is indentation). Whatever it is not
 // sure of, an error or a \u escape above all, it leaves to the library: nothing then means
 // "parse it the usual way", whose messages name the line and column.
