@@ -50,8 +50,21 @@ int Customers() {
     return count;
 }
 
+// Queued customers still on their way to their spots; a settled queue has none.
+int Walking() {
+    int count = 0;
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        for (const auto& person : desk->PeopleList()) {
+            const host::NavAgent* agent = person->Component->Agent();
+            count += agent != nullptr && agent->HasPath() ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // Both halls open, both desks selling, each queue allowed `range(0)` customers; measured
-// once the queues are full (the longest run past the end of the hall and stay walking).
+// once the queues are full and settled. A desk takes no more customers than its line has spots
+// on the floor, so past that the figure stays at what the floor holds (counter `customers`).
 void BM_FrameWithCustomersPerDesk(benchmark::State& state) {
     const int perDesk = static_cast<int>(state.range(0));
     auto engine = Workshop("desks");
@@ -59,13 +72,19 @@ void BM_FrameWithCustomersPerDesk(benchmark::State& state) {
     scene.FindByPath("Hall2/locationClose")->SetActive(false);
     scene.FindByPath("Hall2/locationOpen")->SetActive(true);
     engine->Signals().Get<NavigationUpdateSignal>().Dispatch(true);
-    scene.FindComponent<PeopleQueueSystem>()->queueCapacity = perDesk;
+    PeopleQueueSystem& queue = *scene.FindComponent<PeopleQueueSystem>();
+    queue.queueCapacity = perDesk;
     for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
         desk->SetStatus(true);
         desk->ItemSellList() = {ItemType::RingJewelry};
     }
+    engine->Frame();
+    int room = 0;
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        room += queue.Capacity(*desk);
+    }
     // One customer joins a desk every cooldown; a few seconds more let the last reach the line.
-    for (int frame = 0; frame < 60 * 120 && Customers() < 2 * perDesk; ++frame) {
+    for (int frame = 0; frame < 60 * 120 && Customers() < room; ++frame) {
         engine->Frame();
     }
     for (int frame = 0; frame < 60 * 5; ++frame) {
@@ -76,6 +95,7 @@ void BM_FrameWithCustomersPerDesk(benchmark::State& state) {
     }
     const int customers = Customers();
     state.counters["customers"] = customers;
+    state.counters["walking"] = Walking();
     state.counters["per_customer"] = benchmark::Counter(
         customers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Close(engine);

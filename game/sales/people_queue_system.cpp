@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
+#include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
+#include "host/navigation_scene/navigation_module.h"
 #include "host/tween/tween_engine.h"
 #include "sales/people_queue_check_signal.h"
 #include "world/extensions.h"
 
 namespace {
+
+// A spot this near the floor's nearest point (across it) is on the floor.
+constexpr float kOnFloor = 0.05f;
 
 // Settings reach the walker only when they change: pushing them every frame costs a crowd
 // update per customer for nothing.
@@ -38,6 +46,7 @@ void PeopleQueueSystem::OnInit() {
 }
 
 void PeopleQueueSystem::OnUpdate() {
+    LayOutLines();
     Create();
     Move();
     MoveExit();
@@ -49,7 +58,7 @@ void PeopleQueueSystem::Create() {
         return;
     }
     for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        if (desk->GetPeopleCount() < queueCapacity && desk->GetStatus() &&
+        if (desk->GetPeopleCount() < Capacity(*desk) && desk->GetStatus() &&
             desk->GetItemSellCount() > 0) {
             Spawn(*desk);
         }
@@ -59,7 +68,8 @@ void PeopleQueueSystem::Create() {
 
 void PeopleQueueSystem::PeopleCheck(bool /*isCheck*/) {
     for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        if (desk->GetPeopleCount() <= 1 && desk->GetStatus() && desk->GetItemSellCount() > 0) {
+        if (desk->GetPeopleCount() <= 1 && desk->GetPeopleCount() < Spots(*desk) &&
+            desk->GetStatus() && desk->GetItemSellCount() > 0) {
             Spawn(*desk);
         }
     }
@@ -141,8 +151,7 @@ void PeopleQueueSystem::Move() {
         const CashboxComponent::Customers people = desk->PeopleList();
         for (std::size_t k = 0; k < people.size(); ++k) {
             PeopleData& person = *people[k];
-            const glm::vec3 slot =
-                queuePoint->Position() - queuePoint->Forward() * (static_cast<float>(k) * gapSize);
+            const glm::vec3 slot = Slot(*desk, k);
             if (Arrived(person, slot)) {
                 if (host::NavAgent* agent = person.Component->Agent()) {
                     agent->ResetPath();
@@ -182,6 +191,84 @@ void PeopleQueueSystem::MoveExit() {
             WalkTo(*person, exit, "isTakeRun");
         }
     }
+}
+
+void PeopleQueueSystem::LayOutLines() {
+    host::NavigationModule& navigation = GetEngine().Navigation();
+    LineInputs& inputs = asked;  // kept, so an unchanged floor costs no allocation a frame
+    inputs.desks.clear();
+    inputs.fronts.clear();
+    std::vector<CashboxComponent*> desks = CashboxComponent::Hashset.Snapshot();
+    // Laid in the opening order, so which desk's line gives way on a crowded floor does not
+    // hang on the order the registry keeps.
+    std::stable_sort(desks.begin(), desks.end(), [](CashboxComponent* a, CashboxComponent* b) {
+        return a->GetOpeningNumber() < b->GetOpeningNumber();
+    });
+    for (const CashboxComponent* desk : desks) {
+        if (const host::Node* queuePoint = desk->QueuePoint()) {
+            inputs.desks.push_back(desk);
+            inputs.fronts.push_back({queuePoint->Position(), queuePoint->Forward()});
+        }
+    }
+    inputs.gap = gapSize;
+    inputs.count = queueCapacity;
+    inputs.meshVersion = navigation.IsBuilt() ? navigation.MeshVersion() : -1;
+    if (inputs == laidFor) {
+        return;
+    }
+    std::swap(laidFor, inputs);
+    lines.clear();
+    // Without a floor, or with no gap to lay spots apart by, the queue stands on the straight
+    // line as ever.
+    if (!navigation.IsBuilt() || !std::isfinite(gapSize) || gapSize <= 0) {
+        return;
+    }
+    const host::NavMesh& mesh = navigation.Mesh();
+    const auto walk = [&navigation, &mesh](glm::vec3 from, glm::vec3 to) {
+        const std::optional<glm::vec3> floor = mesh.ClosestPoint(to, 0.5f);
+        std::vector<glm::vec3> corners;
+        if (!floor ||
+            glm::distance(glm::vec2(floor->x, floor->z), glm::vec2(to.x, to.z)) > kOnFloor ||
+            !navigation.FindPath(from, to, &corners)) {
+            return std::numeric_limits<float>::infinity();
+        }
+        float length = 0;
+        for (std::size_t i = 1; i < corners.size(); ++i) {
+            length += glm::distance(corners[i - 1], corners[i]);
+        }
+        return length;
+    };
+    // The queue check tops a desk up to two whatever the capacity, so there are spots for two.
+    lines = QueueSpots::Lay(laidFor.fronts, gapSize, std::max(queueCapacity, 2), walk);
+}
+
+const QueueSpots::Line* PeopleQueueSystem::LineOf(const CashboxComponent& desk) const {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (laidFor.desks[i] == &desk) {
+            return &lines[i];
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 PeopleQueueSystem::Slot(const CashboxComponent& desk, std::size_t k) const {
+    if (const QueueSpots::Line* line = LineOf(desk)) {
+        return line->Spot(k);
+    }
+    const host::Node* queuePoint = desk.QueuePoint();
+    if (queuePoint == nullptr) {
+        return glm::vec3(0);
+    }
+    return queuePoint->Position() - queuePoint->Forward() * (static_cast<float>(k) * gapSize);
+}
+
+int PeopleQueueSystem::Capacity(const CashboxComponent& desk) const {
+    return std::min(queueCapacity, Spots(desk));
+}
+
+int PeopleQueueSystem::Spots(const CashboxComponent& desk) const {
+    const QueueSpots::Line* line = LineOf(desk);
+    return line != nullptr ? static_cast<int>(line->spots.size()) : std::numeric_limits<int>::max();
 }
 
 bool PeopleQueueSystem::Arrived(const PeopleData& person, glm::vec3 goal) const {

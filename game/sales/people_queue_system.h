@@ -3,6 +3,7 @@
 #include <vector>
 #include "host/signals/signal_subscription.h"
 #include "sales/people_queue_check_signal.h"
+#include "sales/queue_spots.h"
 
 #include "framework/data/item_type.h"
 #include "framework/systems/game_system.h"
@@ -30,6 +31,12 @@ public:
     static int ItemIndex(std::size_t count, int r);
     void PeopleCreate(host::Node& enterPoint, CashboxComponent::Customers& peopleList,
                       ItemType itemType);
+
+    // Where the customer k places behind the front of the desk's queue stands (the desk's
+    // queue point for a desk without one).
+    glm::vec3 Slot(const CashboxComponent& desk, std::size_t k) const;
+    // How many customers the desk's line has room for on the floor, at most queueCapacity.
+    int Capacity(const CashboxComponent& desk) const;
 
     void Create();
     void Move();
@@ -59,6 +66,22 @@ public:
     static constexpr float sameGoal = 1e-3f;  // goals nearer than this are the same goal
 
 private:
+    // What the desks' lines were laid out for; another floor, desk or setting lays them again.
+    struct LineInputs {
+        std::vector<const CashboxComponent*> desks;
+        std::vector<QueueSpots::Front> fronts;
+        float gap = 0;
+        int count = 0;
+        int meshVersion = -1;
+
+        bool operator==(const LineInputs&) const = default;
+    };
+
+    void LayOutLines();
+    // The desk's line as laid out, or null while there is no walkable floor to lay it on.
+    const QueueSpots::Line* LineOf(const CashboxComponent& desk) const;
+    // How many customers can stand in the desk's line on the floor (no limit before it is laid).
+    int Spots(const CashboxComponent& desk) const;
     // One customer for the desk, at one of its spawn points.
     void Spawn(CashboxComponent& desk);
     // Whether the customer stands within its agent's stopping distance (plus the offset) of
@@ -70,4 +93,7 @@ private:
     static void DropVanished(CashboxComponent::Customers& people);
 
     host::SignalSubscription<PeopleQueueCheckSignal> subscription;
+    LineInputs laidFor;
+    LineInputs asked;
+    std::vector<QueueSpots::Line> lines;  // one per desk of laidFor, in its order
 };

@@ -25,6 +25,10 @@ constexpr float kSameTarget = 0.01f;
 // metres away would outweigh that steering and hold them short of it, so it ends this near.
 constexpr float kSettleRadii = 3;
 constexpr float kMinCrowdRadius = 0.5f;
+// A walker that stays this near one place for this long is wedged among agents (in a doorway
+// held by a standing queue, say); it then pushes through them, and they step aside.
+constexpr float kStallReach = 0.3f;
+constexpr float kStallSeconds = 1.5f;
 constexpr int kMaxAgentsLimit = 4096;
 
 struct CrowdDeleter {
@@ -48,8 +52,10 @@ AgentParams Sanitized(const AgentParams& in) {
 }
 
 // Standing agents (no target, or arrived) neither sample avoidance velocities nor separate:
-// with nothing to steer towards, both only cost time. Collisions still push them aside.
-dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate, bool avoid) {
+// with nothing to steer towards, both only cost time. Collisions still push them aside. A
+// walker pushing through gathers no neighbours: it is neither steered nor pushed by them,
+// while they, seeing it, are pushed out of its way.
+dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate, bool avoid, bool pushThrough) {
     dtCrowdAgentParams out;
     std::memset(&out, 0, sizeof(out));
     out.radius = p.radius;
@@ -58,7 +64,7 @@ dtCrowdAgentParams ToDetour(const AgentParams& p, bool separate, bool avoid) {
     out.maxSpeed = p.speed;
     out.pathOptimizationRange = p.radius * 30;
     out.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (p.avoidanceQuality == 0) {
+    if (p.avoidanceQuality == 0 || pushThrough) {
         // Neighbours are gathered within this range; next to none means it neither steers
         // round other agents nor is pushed by them (they still make way for it).
         out.collisionQueryRange = p.radius * 0.01f;
@@ -115,7 +121,10 @@ struct NavCrowd::State {
         bool stopped = false;
         bool separating = true;
         bool avoiding = true;
-        int slot = -1;  // in the Detour crowd
+        bool pushingThrough = false;
+        glm::vec3 stallPoint{0};  // where the walker was when it last got anywhere
+        float stalled = 0;        // seconds since
+        int slot = -1;            // in the Detour crowd
     };
 
     int maxAgents = 0;
@@ -180,7 +189,8 @@ struct NavCrowd::State {
         agent->position = onMesh;
         agent->separating = true;
         agent->avoiding = agent->hasTarget;
-        const dtCrowdAgentParams params = ToDetour(agent->params, true, agent->avoiding);
+        agent->pushingThrough = false;
+        const dtCrowdAgentParams params = ToDetour(agent->params, true, agent->avoiding, false);
         agent->slot = crowd->addAgent(&onMesh.x, &params);
         if (agent->slot >= 0 && agent->hasTarget) {
             Aim(agent);
@@ -204,7 +214,9 @@ struct NavCrowd::State {
 
     void Walk(Agent* agent) {
         agent->stopped = false;
-        SetSteering(agent, agent->separating, true);
+        agent->stallPoint = PositionOf(*agent);
+        agent->stalled = 0;
+        SetSteering(agent, agent->separating, true, false);
         crowd->requestMoveTarget(agent->slot, agent->targetRef, &agent->target.x);
     }
 
@@ -216,17 +228,36 @@ struct NavCrowd::State {
         dtVset(d->dvel, 0, 0, 0);
         dtVset(d->nvel, 0, 0, 0);
         d->ncorners = 0;
-        SetSteering(agent, false, false);
+        SetSteering(agent, false, false, false);
     }
 
-    void SetSteering(Agent* agent, bool separate, bool avoid) {
-        if (agent->separating == separate && agent->avoiding == avoid) {
+    void SetSteering(Agent* agent, bool separate, bool avoid, bool pushThrough) {
+        if (agent->separating == separate && agent->avoiding == avoid &&
+            agent->pushingThrough == pushThrough) {
             return;
         }
         agent->separating = separate;
         agent->avoiding = avoid;
-        const dtCrowdAgentParams params = ToDetour(agent->params, separate, avoid);
+        agent->pushingThrough = pushThrough;
+        const dtCrowdAgentParams params = ToDetour(agent->params, separate, avoid, pushThrough);
         crowd->updateAgentParameters(agent->slot, &params);
+    }
+
+    // A walker that has got nowhere for a while pushes through the agents round it until it
+    // arrives or is sent elsewhere.
+    void CheckStall(Agent* agent, float dt) {
+        if (!agent->hasTarget || agent->stopped || agent->pushingThrough) {
+            return;
+        }
+        if (glm::distance(agent->position, agent->stallPoint) > kStallReach) {
+            agent->stallPoint = agent->position;
+            agent->stalled = 0;
+            return;
+        }
+        agent->stalled += dt;
+        if (agent->stalled >= kStallSeconds) {
+            SetSteering(agent, false, false, true);
+        }
     }
 
     // Separation spreads walkers out on the way; standing agents (no target, stopped, or about
@@ -240,7 +271,10 @@ struct NavCrowd::State {
             walking = SteeringDistance(*d) >=
                       kSettleRadii * agent->params.radius + agent->params.stoppingDistance;
         }
-        SetSteering(agent, walking, moving || MakesWay(*d));
+        if (agent->pushingThrough && moving) {
+            return;
+        }
+        SetSteering(agent, walking, moving || MakesWay(*d), false);
     }
 
     // A standing agent steps aside only for a neighbour that moves or presses on it; among
@@ -410,7 +444,8 @@ void NavCrowd::SetParams(AgentId id, const AgentParams& params) {
         state->Rebuild();
         return;
     }
-    const dtCrowdAgentParams detour = ToDetour(agent->params, agent->separating, agent->avoiding);
+    const dtCrowdAgentParams detour =
+        ToDetour(agent->params, agent->separating, agent->avoiding, agent->pushingThrough);
     state->crowd->updateAgentParameters(agent->slot, &detour);
 }
 
@@ -490,6 +525,7 @@ void NavCrowd::Update(float dt) {
         if (agent.hasTarget && agent.targetRef != 0) {
             state->CheckArrival(&agent);
         }
+        state->CheckStall(&agent, dt);
         state->UpdateSeparation(&agent);
     }
 }

@@ -13,7 +13,9 @@ using AgentId = int;  // -1 = none
 
 // Agents walking the walkable mesh with steering, avoidance and separation. An agent stops once
 // its remaining path is within its stopping distance and keeps its target, so it walks back if
-// pushed away. Unknown ids are ignored (queries return zero / empty / false).
+// pushed away. A walker that gets nowhere for a while (wedged among standing agents) pushes
+// through them until it arrives or is sent elsewhere. Unknown ids are ignored (queries return
+// zero / empty / false).
 class NavCrowd {
 public:
     explicit NavCrowd(int maxAgents = 128);

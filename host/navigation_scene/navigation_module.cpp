@@ -141,6 +141,9 @@ bool NavigationModule::Rebuild() {
         }
         return false;
     }
+    if (!reuse) {
+        meshVersion += 1;
+    }
     crowd->Attach(*mesh);  // as after a fresh build, so walkers behave the same either way
     return true;
 }

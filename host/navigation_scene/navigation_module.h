@@ -55,6 +55,8 @@ public:
     double LastBuildMilliseconds() const { return lastBuildMs; }
     // Meshes actually built; a rebuild from unchanged inputs reuses the mesh it has.
     int BuildCount() const { return buildCount; }
+    // Changes whenever another mesh takes over, so what is laid out over it is laid again.
+    int MeshVersion() const { return meshVersion; }
     // The walkable polygons as a triangle list, for the developer overlay.
     std::vector<glm::vec3> DebugTriangles() const;
 
@@ -84,6 +86,7 @@ private:
     bool warnedFull = false;
     double lastBuildMs = 0;
     int buildCount = 0;
+    int meshVersion = 0;
     struct AgentEntry {
         ComponentRef<NavAgent> agent;
         glm::vec3 lastPosition{0};

@@ -4,9 +4,12 @@
 
 #include <map>
 
+#include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
+#include "host/navigation_scene/navigation_module.h"
 #include "sales/people_queue_check_signal.h"
 #include "support/workshop_fixture.h"
+#include "world/navigation_update_signal.h"
 
 namespace sales_test {
 namespace {
@@ -167,6 +170,84 @@ TEST_F(PeopleQueueSystemTest, ALeaverWalksToTheFirstSpawnPointAndVanishesThere) 
         30));
     EXPECT_LE(glm::distance(last, desk.SpawnList()[0]->Position()), tolerance + 0.01f);
     EXPECT_EQ(desk.GetPeopleExitCount(), 0);
+}
+
+// Queues far longer than the way out of the halls, at both desks: each line turns along the
+// forecourt instead of running off the floor, the two turn apart rather than into each other, a
+// desk takes no more customers than its line has spots, and every customer reaches its spot.
+TEST_F(PeopleQueueSystemTest, LongQueuesTurnOnTheFloorAndEveryCustomerSettlesInOrder) {
+    Launch();
+    StandAside();
+    engine->GetScene().FindByPath("Hall2/locationClose")->SetActive(false);
+    engine->GetScene().FindByPath("Hall2/locationOpen")->SetActive(true);
+    engine->Signals().Get<NavigationUpdateSignal>().Dispatch(true);
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
+    queue.queueCapacity = 40;
+    const std::vector<CashboxComponent*> desks = {
+        &At<CashboxComponent>("Hall1/CashDesk1"),
+        &At<CashboxComponent>("Hall2/locationOpen/CashDesk2")};
+    for (CashboxComponent* desk : desks) {
+        OpenDesk(*desk, {ItemType::RingJewelry});
+    }
+    Frames(1);
+    std::vector<int> room;
+    for (CashboxComponent* desk : desks) {
+        room.push_back(queue.Capacity(*desk));
+        EXPECT_GT(room.back(), 10) << desk->GetNode().Name() << "'s line should turn";
+        EXPECT_LT(room.back(), queue.queueCapacity);
+    }
+    const auto settled = [&] {
+        for (std::size_t d = 0; d < desks.size(); ++d) {
+            CashboxComponent& desk = *desks[d];
+            if (desk.GetPeopleCount() < room[d]) {
+                return false;
+            }
+            for (std::size_t k = 0; k < desk.PeopleList().size(); ++k) {
+                const PeopleData& person = *desk.PeopleList()[k];
+                const host::NavAgent& agent = *person.Component->Agent();
+                const float reach = agent.stoppingDistance + queue.distanceOffset;
+                if (person.PeopleStage < 0 || agent.HasPath() ||
+                    glm::distance(person.Transform->Position(), queue.Slot(desk, k)) > reach) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(RunUntil(settled, 40)) << "some customer never reached its spot";
+    RunFor(2);
+    EXPECT_TRUE(settled()) << "the settled queues moved again";
+
+    const host::NavMesh& floor = engine->Navigation().Mesh();
+    std::vector<glm::vec3> spots;
+    for (std::size_t d = 0; d < desks.size(); ++d) {
+        EXPECT_EQ(desks[d]->GetPeopleCount(), room[d]) << "a customer came with no spot to go to";
+        for (int k = 0; k < room[d]; ++k) {
+            spots.push_back(queue.Slot(*desks[d], k));
+            EXPECT_TRUE(floor.IsOnMesh(spots.back(), 0.2f)) << "a spot is off the floor";
+        }
+    }
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        for (std::size_t j = i + 1; j < spots.size(); ++j) {
+            EXPECT_GE(glm::distance(spots[i], spots[j]), queue.gapSize - 1e-3f)
+                << "spots " << i << " and " << j << " crowd each other";
+        }
+    }
+}
+
+TEST_F(PeopleQueueSystemTest, WithNoGapBetweenSpotsTheLineIsNotLaidOnTheFloor) {
+    Launch();
+    PeopleQueueSystem& queue = System<PeopleQueueSystem>();
+    CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
+    for (const float gap : {0.0f, -1.5f}) {
+        queue.gapSize = gap;
+        queue.queueCapacity = 1000000;  // a line of spots no gap apart would never end
+        Frames(2);
+        EXPECT_EQ(queue.Capacity(desk), queue.queueCapacity) << "gap " << gap;
+        EXPECT_EQ(queue.Slot(desk, 3),
+                  desk.QueuePoint()->Position() - desk.QueuePoint()->Forward() * (3 * gap))
+            << "gap " << gap;
+    }
 }
 
 }  // namespace

@@ -242,6 +242,26 @@ TEST(NavCrowdTest, StoppingDistanceStopsShortAndPushedAgentsWalkBack) {
     EXPECT_TRUE(crowd.PathCorners(id).empty());
 }
 
+// A doorway one agent wide, held by an agent standing at its spot in it: the walker behind it
+// pushes through once it has got nowhere for a while, and the one it pushed aside walks back.
+TEST(NavCrowdTest, AWalkerWedgedBehindAStandingAgentPushesThrough) {
+    const std::vector<NavObstacle> wall = {Box(5.5f, 15, 11, 0.4f), Box(18.5f, 15, 11, 0.4f)};
+    const NavMesh mesh = Hall(wall);
+    NavCrowd crowd;
+    crowd.Attach(mesh);
+    const glm::vec3 doorway(12, 0, 15);
+    const AgentId holder = crowd.AddAgent(doorway, AgentParams{});
+    crowd.SetDestination(holder, doorway);
+    const AgentId walker = crowd.AddAgent({12, 0, 8}, AgentParams{});
+    const glm::vec3 beyond(12, 0, 24);
+    crowd.SetDestination(walker, beyond);
+    EXPECT_GT(RunUntilArrived(crowd, {walker, holder}, 30, wall), 0)
+        << "the walker is at " << crowd.Position(walker).z << ", the holder at "
+        << crowd.Position(holder).z;
+    EXPECT_LE(glm::distance(crowd.Position(walker), beyond), 0.1f + 1e-3f);
+    EXPECT_LE(glm::distance(crowd.Position(holder), doorway), 0.1f + 1e-3f);
+}
+
 TEST(NavCrowdTest, ResetPathStopsAWalkingAgentAtOnce) {
     const NavMesh mesh = Hall({});
     NavCrowd crowd;
