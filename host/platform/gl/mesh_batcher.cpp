@@ -13,6 +13,28 @@ namespace {
 constexpr GLuint kModelAttribute = 3;  // four columns: 3..6
 constexpr GLuint kTintAttribute = 7;
 
+// The stored normals say which side of a face is its outside, whatever order the builder put
+// the corners in; winding every triangle to agree with them lets the back faces be culled.
+std::vector<std::uint32_t> FacingOut(const MeshData& mesh, std::size_t count) {
+    std::vector<std::uint32_t> indices(mesh.indices.begin(),
+                                       mesh.indices.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i + 2 < count; i += 3) {
+        const MeshVertex& a = mesh.vertices[indices[i]];
+        const MeshVertex& b = mesh.vertices[indices[i + 1]];
+        const MeshVertex& c = mesh.vertices[indices[i + 2]];
+        const glm::vec3 winding = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(winding, a.normal + b.normal + c.normal) < 0.0f) {
+            std::swap(indices[i + 1], indices[i + 2]);
+        }
+    }
+    return indices;
+}
+
+// A mirroring transform (a negative scale) turns every triangle's winding over on screen.
+bool Mirrors(const glm::mat4& transform) {
+    return glm::determinant(glm::mat3(transform)) < 0.0f;
+}
+
 }  // namespace
 
 MeshBatcher::~MeshBatcher() {
@@ -40,6 +62,7 @@ void MeshBatcher::Bind(const glm::mat4& viewProjection, glm::vec3 eye, const Ren
                        bool fog) {
     program.Use();
     frustum.emplace(viewProjection);
+    frontWinding = glm::determinant(viewProjection) > 0.0f ? GL_CW : GL_CCW;
     const float length = glm::length(look.lightDirection);
     const glm::vec3 toLight =
         length > 1e-6f ? -look.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
@@ -132,18 +155,21 @@ void MeshBatcher::Upload(const MeshData& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(kModelAttribute + column);
         glVertexAttribDivisor(kModelAttribute + column, 1);
     }
+    const std::vector<std::uint32_t> indices = FacingOut(mesh, triangleIndices);
     glGenBuffers(1, &gpu.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(triangleIndices * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(triangleIndices);
     gpu.drawable = true;
 }
 
-void MeshBatcher::DrawGroup(const GpuMesh& gpu, std::size_t first, std::size_t count,
+void MeshBatcher::DrawGroup(const GpuMesh& gpu, bool mirrored, std::size_t first, std::size_t count,
                             RenderStats& stats) {
+    const GLenum other = frontWinding == GL_CW ? GL_CCW : GL_CW;
+    glFrontFace(mirrored ? other : frontWinding);
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t base = first * sizeof(InstanceData);
@@ -166,6 +192,7 @@ void MeshBatcher::DrawGroup(const GpuMesh& gpu, std::size_t first, std::size_t c
 void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& stats) {
     groupOf.clear();
     groupMesh.clear();
+    groupMirrored.clear();
     groupGpu.clear();
     groupStart.clear();
     instanceGroup.assign(instances.size(), -1);
@@ -174,9 +201,13 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
         if (!instance.mesh) {
             continue;
         }
-        const auto [entry, added] = groupOf.try_emplace(instance.mesh, groupMesh.size());
+        // Mirrored copies are drawn apart, with the other winding in front.
+        const bool mirrored = Mirrors(instance.model);
+        const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(instance.mesh) * 2 + mirrored;
+        const auto [entry, added] = groupOf.try_emplace(key, groupMesh.size());
         if (added) {
             groupMesh.push_back(instance.mesh);
+            groupMirrored.push_back(mirrored);
             groupGpu.push_back(Prepare(*instance.mesh));
             groupStart.push_back(0);
         }
@@ -221,12 +252,14 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
                  nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(InstanceData)),
                     sorted.data());
+    glEnable(GL_CULL_FACE);
     for (std::size_t group = 0; group < groupMesh.size(); ++group) {
         const std::size_t count = groupFill[group] - groupStart[group];
         if (count > 0) {
-            DrawGroup(*groupGpu[group], groupStart[group], count, stats);
+            DrawGroup(*groupGpu[group], groupMirrored[group], groupStart[group], count, stats);
         }
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 
@@ -242,7 +275,9 @@ void MeshBatcher::DrawOne(const MeshData& mesh, const glm::mat4& model, glm::vec
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(InstanceData)),
                  nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(InstanceData), &data);
-    DrawGroup(*gpu, 0, 1, stats);
+    glEnable(GL_CULL_FACE);
+    DrawGroup(*gpu, Mirrors(model), 0, 1, stats);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
 }
 

@@ -57,16 +57,21 @@ private:
     const GpuMesh* Prepare(const MeshData& mesh);
     void Upload(const MeshData& mesh, GpuMesh& gpu);
     static void Release(GpuMesh& gpu);
-    void DrawGroup(const GpuMesh& gpu, std::size_t first, std::size_t count, RenderStats& stats);
+    void DrawGroup(const GpuMesh& gpu, bool mirrored, std::size_t first, std::size_t count,
+                   RenderStats& stats);
 
     ShaderProgram program;
     std::optional<ViewFrustum> frustum;
+    // The winding a face turned to the bound camera shows on screen: the camera's handedness
+    // decides it.
+    GLenum frontWinding = GL_CCW;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
     std::unordered_map<const MeshData*, GpuMesh> meshes;
     // Reused every frame so batching allocates nothing once the scene has settled.
-    std::unordered_map<const MeshData*, std::size_t> groupOf;
+    std::unordered_map<std::uintptr_t, std::size_t> groupOf;  // mesh address and mirroring
     std::vector<const MeshData*> groupMesh;
+    std::vector<bool> groupMirrored;
     std::vector<const GpuMesh*> groupGpu;
     std::vector<std::int32_t> instanceGroup;  // -1: not drawn
     std::vector<std::size_t> groupStart;

@@ -1,5 +1,6 @@
 #include "host/render/meshes/item_meshes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,29 @@ namespace {
 
 using P = MeshPlacement;
 namespace Pal = palette;
+
+// A flat strip across x in the plane z = `z`, facing away from the middle.
+void SideQuad(MeshBuilder& builder, float halfWidth, float bottom, float top, float z,
+              const glm::vec4& color) {
+    std::vector<glm::vec3> corners = {
+        {-halfWidth, bottom, z}, {halfWidth, bottom, z}, {halfWidth, top, z}, {-halfWidth, top, z}};
+    if (z < 0.0f) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    builder.Polygon(corners, color);
+}
+
+// A flat regular polygon lying at `centre`, facing up.
+std::vector<glm::vec3> TopDisc(int sides, float radius, const glm::vec3& centre) {
+    std::vector<glm::vec3> corners;
+    for (int i = sides; i > 0; --i) {
+        const float angle =
+            glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(sides);
+        corners.push_back(centre +
+                          glm::vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle)));
+    }
+    return corners;
+}
 
 constexpr float quarterTurn = glm::half_pi<float>();
 
@@ -360,20 +384,34 @@ MeshData ItemMeshes::NecklaceJewelry() {
 }
 
 MeshData ItemMeshes::Money() {
+    // Bundles lie in piles of dozens a few pixels wide, so only what shows from outside is
+    // built: trims and seals are the faces that stand out of the bundle, not whole boxes
+    // buried in it (a pile of those cost more to draw than the rest of the hall).
     MeshBuilder builder;
     const glm::vec3 size(0.3f, 0.07f, 0.16f);
-    builder.BevelBox(size, 0.008f, P::At(0.0f, size.y * 0.5f, 0.0f), Pal::money);
+    builder.Box(size, P::At(0.0f, size.y * 0.5f, 0.0f), Pal::money);
+    const float front = size.z * 0.5f;
     // Pale lines along the sides are the edges of the bills in the bundle.
+    const float line = (size.x - 0.01f) * 0.5f;
     for (const float y : {0.022f, 0.046f}) {
-        builder.Box(glm::vec3(size.x - 0.01f, 0.004f, size.z + 0.002f), P::At(0.0f, y, 0.0f),
-                    Pal::Shade(Pal::money, 1.25f));
+        for (const float side : {-1.0f, 1.0f}) {
+            SideQuad(builder, line, y - 0.002f, y + 0.002f, side * (front + 0.001f),
+                     Pal::Shade(Pal::money, 1.25f));
+        }
     }
     for (const float x : {-0.095f, 0.095f}) {
-        builder.Prism(8, 0.032f, 0.003f, P::At(x, size.y, 0.0f), Pal::moneyDark);
+        builder.Polygon(TopDisc(8, 0.032f, glm::vec3(x, size.y + 0.003f, 0.0f)), Pal::moneyDark);
     }
     const float band = size.y + 0.002f;
-    builder.Box(glm::vec3(0.05f, band, size.z + 0.004f), P::At(0.0f, band * 0.5f, 0.0f),
-                Pal::moneyBand);
+    const float bandFront = front + 0.002f;
+    builder.Polygon({{-0.025f, band, bandFront},
+                     {0.025f, band, bandFront},
+                     {0.025f, band, -bandFront},
+                     {-0.025f, band, -bandFront}},
+                    Pal::moneyBand);
+    for (const float side : {-1.0f, 1.0f}) {
+        SideQuad(builder, 0.025f, 0.0f, band, side * bandFront, Pal::moneyBand);
+    }
     return builder.Build();
 }
 

@@ -21,12 +21,41 @@ constexpr float wallHeight = 3.0f;
 constexpr float wallThickness = 0.3f;
 constexpr float tileThickness = 0.06f;
 
+// The faces of `mesh` that look upwards, for a tile laid among others: its underside lies on
+// the ground and its sides meet the neighbours' sides, so no camera above the floor sees them.
+MeshData UpperFaces(const MeshData& mesh) {
+    MeshBuilder builder;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const MeshVertex& a = mesh.vertices[mesh.indices[i]];
+        if (a.normal.y < 0.1f) {
+            continue;
+        }
+        const glm::vec3 corners[] = {a.position, mesh.vertices[mesh.indices[i + 1]].position,
+                                     mesh.vertices[mesh.indices[i + 2]].position};
+        builder.Polygon({corners[0], corners[1], corners[2]}, a.color);
+    }
+    return builder.Build();
+}
+
 MeshData Tile(const glm::vec4& color) {
     MeshBuilder builder;
     // The bevel is the grout line: neighbouring tiles meet in a shallow groove.
     builder.BevelBox(glm::vec3(1.0f, tileThickness, 1.0f), 0.02f,
                      P::At(0.0f, -tileThickness * 0.5f, 0.0f), color);
-    return builder.Build();
+    // A hall has dozens of tiles in view: the top and the grout are a third of a whole box.
+    return UpperFaces(builder.Build());
+}
+
+// `corners` turned, if need be, so that they face `outward`.
+std::vector<glm::vec3> Facing(std::vector<glm::vec3> corners, const glm::vec3& outward) {
+    glm::vec3 normal(0.0f);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        normal += glm::cross(corners[i], corners[(i + 1) % corners.size()]);
+    }
+    if (glm::dot(normal, outward) < 0.0f) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    return corners;
 }
 
 // A point on a rounded square's centre line and the outward direction there.
@@ -255,10 +284,37 @@ MeshData WorldMeshes::UnlockZone() {
             const PathPoint b =
                 PointAlong(path, start + length * static_cast<float>(k + 1) / pieces);
             const float h = border * 0.5f;
-            const std::vector<glm::vec2> quad = {
-                a.position - a.normal * h, b.position - b.normal * h, b.position + b.normal * h,
-                a.position + a.normal * h};
-            builder.Slab(quad, bottom, top, glm::mat4(1.0f), Pal::marking);
+            const auto at = [](glm::vec2 point, float y) { return glm::vec3(point.x, y, point.y); };
+            const glm::vec2 aIn = a.position - a.normal * h;
+            const glm::vec2 bIn = b.position - b.normal * h;
+            const glm::vec2 aOut = a.position + a.normal * h;
+            const glm::vec2 bOut = b.position + b.normal * h;
+            // A dash lies on the floor in one piece: its underside and the joints between its
+            // pieces never show, so only the top and the rims are built.
+            builder.Polygon(Facing({at(aIn, top), at(bIn, top), at(bOut, top), at(aOut, top)},
+                                   glm::vec3(0, 1, 0)),
+                            Pal::marking);
+            const glm::vec2 out = a.normal + b.normal;
+            builder.Polygon(
+                Facing({at(aOut, bottom), at(bOut, bottom), at(bOut, top), at(aOut, top)},
+                       glm::vec3(out.x, 0, out.y)),
+                Pal::marking);
+            builder.Polygon(Facing({at(aIn, bottom), at(bIn, bottom), at(bIn, top), at(aIn, top)},
+                                   -glm::vec3(out.x, 0, out.y)),
+                            Pal::marking);
+            const glm::vec2 along = b.position - a.position;
+            if (k == 0) {
+                builder.Polygon(
+                    Facing({at(aIn, bottom), at(aOut, bottom), at(aOut, top), at(aIn, top)},
+                           -glm::vec3(along.x, 0, along.y)),
+                    Pal::marking);
+            }
+            if (k == pieces - 1) {
+                builder.Polygon(
+                    Facing({at(bIn, bottom), at(bOut, bottom), at(bOut, top), at(bIn, top)},
+                           glm::vec3(along.x, 0, along.y)),
+                    Pal::marking);
+            }
         }
     }
     return builder.Build();

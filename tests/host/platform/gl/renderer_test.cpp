@@ -222,6 +222,65 @@ TEST_F(RendererTest, WorldRightAndUpShowRightAndUp) {
     EXPECT_LT(blueSum.y / blue, size.y * 0.4);
 }
 
+// Back faces are culled: whatever order a mesh's corners come in and however its instance is
+// scaled, the camera sees the face turned to it (red), never the one behind (green).
+TEST_F(RendererTest, TheFaceTurnedToTheCameraShowsWhateverTheWindingOrMirroring) {
+    MeshData ordered = Cube({0.9f, 0.1f, 0.1f, 1}, 2.0f);
+    for (MeshVertex& vertex : ordered.vertices) {
+        if (vertex.normal.z > 0.5f) {
+            vertex.color = {0.1f, 0.9f, 0.1f, 1};
+        }
+    }
+    MeshData reversed = ordered;
+    for (std::size_t i = 0; i + 2 < reversed.indices.size(); i += 3) {
+        std::swap(reversed.indices[i + 1], reversed.indices[i + 2]);
+    }
+    const struct {
+        const char* name;
+        const MeshData* mesh;
+        glm::vec3 scale;
+    } cases[] = {{"as built", &ordered, {1, 1, 1}},
+                 {"corners reversed", &reversed, {1, 1, 1}},
+                 {"mirrored", &ordered, {-1, 1, 1}},
+                 {"mirrored twice", &reversed, {-1, -1, 1}}};
+    for (const auto& test : cases) {
+        RenderFrame frame = Frame();
+        MeshInstance instance = Place(*test.mesh, {0, 0, 0});
+        // Centred on the camera's line of sight whichever way it is scaled.
+        instance.model = glm::translate(
+            glm::scale(glm::translate(glm::mat4(1.0f), {0, 0.5f, 0}), test.scale), {0, -1, 0});
+        frame.meshes = {instance};
+        const Pixels pixels = DrawAndRead(frame);
+        const glm::ivec3 centre = At(pixels, Drawable(), Drawable().x / 2, Drawable().y / 2);
+        EXPECT_GT(centre.r, centre.g + 40) << test.name;
+        frame.meshes.clear();
+        frame.overlayMeshes = {instance};
+        const glm::ivec3 over =
+            At(DrawAndRead(frame), Drawable(), Drawable().x / 2, Drawable().y / 2);
+        EXPECT_GT(over.r, over.g + 40) << test.name << ", as an overlay";
+    }
+    // Icons are drawn by their own camera.
+    const int icon = renderer->IconFor(&reversed);
+    RenderFrame frame = Frame();
+    UiQuad quad;
+    quad.min = {35, 140};
+    quad.max = {235, 340};
+    quad.icon = icon;
+    frame.ui.push_back({quad});
+    const Pixels pixels = DrawAndRead(frame);
+    int red = 0;
+    int green = 0;
+    for (int y = 140; y < 340; ++y) {
+        for (int x = 35; x < 235; ++x) {
+            const glm::ivec3 p = At(pixels, Drawable(), x, y);
+            red += p.r > p.g + 40;
+            green += p.g > p.r + 40;
+        }
+    }
+    EXPECT_GT(red, 1000);
+    EXPECT_EQ(green, 0) << "the icon camera looks at the front, from above and aside";
+}
+
 // Overlay meshes come last: over the UI and over a nearer opaque mesh alike.
 TEST_F(RendererTest, OverlayMeshesShowOverTheUiAndNearerMeshes) {
     const MeshData nearer = Cube({0.9f, 0.2f, 0.2f, 1}, 2.0f);
