@@ -80,6 +80,26 @@ private:
         return true;
     }
 
+    enum class After { Closed, More, Fault };
+
+    // What follows a member or an item: the list's closing bracket, or a comma and another.
+    After Separator(char close) {
+        SkipSpace();
+        if (at == end) {
+            return After::Fault;
+        }
+        if (*at == close) {
+            ++at;
+            return After::Closed;
+        }
+        if (*at != ',') {
+            return After::Fault;
+        }
+        ++at;
+        SkipSpace();
+        return After::More;
+    }
+
     // As the library reads objects: a repeated key keeps its first place and takes the last
     // value.
     bool Object(Json& out, int depth) {
@@ -109,19 +129,9 @@ private:
             if (!Value(value, depth)) {
                 return false;
             }
-            SkipSpace();
-            if (at == end) {
-                return false;
+            if (const After next = Separator('}'); next != After::More) {
+                return next == After::Closed;
             }
-            if (*at == '}') {
-                ++at;
-                return true;
-            }
-            if (*at != ',') {
-                return false;
-            }
-            ++at;
-            SkipSpace();
         }
     }
 
@@ -142,19 +152,9 @@ private:
             if (!Value(items.back(), depth)) {
                 return false;
             }
-            SkipSpace();
-            if (at == end) {
-                return false;
+            if (const After next = Separator(']'); next != After::More) {
+                return next == After::Closed;
             }
-            if (*at == ']') {
-                ++at;
-                return true;
-            }
-            if (*at != ',') {
-                return false;
-            }
-            ++at;
-            SkipSpace();
         }
     }
 
