@@ -18,6 +18,7 @@ struct CommandLine {
     bool overlay = false;
     bool autoplay = false;
     bool checkInvariants = false;
+    bool bakeWalkable = false;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 1;

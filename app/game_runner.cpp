@@ -1,5 +1,8 @@
 #include "app/game_runner.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -9,6 +12,7 @@
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/core/printable.h"
+#include "host/navigation_scene/navigation_module.h"
 #include "host/platform/window_runner.h"
 #include "host/scene/load_error.h"
 #include "host/store/data_dir.h"
@@ -81,6 +85,68 @@ int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) 
     return 0;
 }
 
+bool IsBake(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    return name.rfind("walkable-", 0) == 0 && file.extension() == ".bin";
+}
+
+// Every level opened as a player's first start opens it, on a data folder that is thrown away
+// after, and the mesh its first frame asked for written where the game ships it. Bakes no
+// level starts with any more are removed, so the folder holds only what plays.
+int BakeWalkable(const CommandLine& options, const std::filesystem::path& assets) {
+    std::error_code ignored;
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path(ignored) /
+                                          ("lapidary-bake-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir, ignored);
+    CommandLine headless = options;
+    headless.headless = true;
+    EngineOptions engineOptions = MakeEngineOptions(headless, assets, dataDir);
+    engineOptions.writeAnalyticsFile = false;
+    const std::filesystem::path folder = NavigationModule::BakedFolder(assets);
+    std::vector<std::filesystem::path> baked;
+    int code = 0;
+    {
+        Engine engine(engineOptions);
+        engine.Navigation().SetUseBaked(false);
+        engine.Navigation().SetUseCache(false);
+        for (const std::filesystem::path& scene : engineOptions.sceneList) {
+            engine.LoadSceneFile(scene);
+            engine.Frame();
+            if (engine.Failure()) {
+                std::fprintf(stderr, "lapidary: %s\n", Printable(*engine.Failure()).c_str());
+                code = exitBadInput;
+                break;
+            }
+            if (!engine.Navigation().SceneMeshBuilt()) {
+                continue;  // a level nobody walks in
+            }
+            const std::optional<std::filesystem::path> file = engine.Navigation().Bake(folder);
+            if (!file) {
+                std::fprintf(stderr, "lapidary: cannot write the walkable mesh into %s\n",
+                             Printable(folder.string()).c_str());
+                code = 1;
+                break;
+            }
+            std::printf("lapidary: baked %s for %s\n", file->string().c_str(),
+                        scene.filename().string().c_str());
+            baked.push_back(*file);
+        }
+    }
+    std::filesystem::remove_all(dataDir, ignored);
+    if (code != 0) {
+        return code;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        if (IsBake(entry.path()) &&
+            std::find(baked.begin(), baked.end(), entry.path()) == baked.end() &&
+            std::filesystem::remove(entry.path(), ignored)) {
+            std::printf("lapidary: removed %s, which no level starts with\n",
+                        entry.path().string().c_str());
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 GameRunner::GameRunner(std::filesystem::path executable, std::string version,
@@ -110,6 +176,9 @@ int GameRunner::Run() {
         return WriteIcons(options, assets.found);
     }
     try {
+        if (options.bakeWalkable) {
+            return BakeWalkable(options, assets.found);
+        }
         return Start(options, assets.found);
     } catch (const LoadError& error) {
         std::fprintf(stderr, "lapidary: %s\n", error.what());

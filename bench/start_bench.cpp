@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,32 +14,44 @@ namespace start_bench {
 
 using bench_support::kScene;
 
+enum Start : std::int64_t {
+    kNewFolder,     // a player's first start: the mesh shipped with the level is loaded
+    kCachedFolder,  // every later start: the data folder keeps the mesh of an earlier one
+    kBuilt,         // neither: the mesh is built, as when the level has changed since its bake
+};
+
 // What `lapidary --headless` does before its first update: the engine made, the workshop
-// loaded, and the first frame, in which every installer and OnInit runs. With range(0) the
-// data folder keeps the walkable mesh of an earlier start, as every start after the first
-// finds it; without, the mesh is built.
-[[gnu::noinline]] void StartToFirstUpdate(const std::filesystem::path& dataDir, bool cached) {
+// loaded, and the first frame, in which every installer and OnInit runs.
+[[gnu::noinline]] void StartToFirstUpdate(const std::filesystem::path& dataDir, Start start) {
     Ravlo::Bootstrap::ResetForTests();
     host::Engine engine(bench_support::WorkshopOptions(dataDir));
-    engine.Navigation().SetUseCache(cached);
+    engine.Navigation().SetUseBaked(start == kNewFolder);
+    engine.Navigation().SetUseCache(start != kBuilt);
     engine.LoadSceneFile(kScene);
     engine.Frame();
     benchmark::DoNotOptimize(engine.FrameCount());
 }
 
 void BM_HeadlessStartToFirstUpdate(benchmark::State& state) {
-    const bool cached = state.range(0) != 0;
+    const auto start = static_cast<Start>(state.range(0));
     const std::filesystem::path dataDir = bench_support::FreshDataDir("start");
-    StartToFirstUpdate(dataDir, true);  // leaves the mesh in the cache
+    StartToFirstUpdate(dataDir, kCachedFolder);  // leaves the mesh in the cache
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(dataDir / "saveKey.json");  // every start a new game
+        if (start == kNewFolder) {
+            std::filesystem::remove_all(dataDir / "cache");
+        }
         state.ResumeTiming();
-        StartToFirstUpdate(dataDir, cached);
+        StartToFirstUpdate(dataDir, start);
     }
     Ravlo::Bootstrap::ResetForTests();
     std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_HeadlessStartToFirstUpdate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessStartToFirstUpdate)
+    ->Arg(kNewFolder)
+    ->Arg(kCachedFolder)
+    ->Arg(kBuilt)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace start_bench

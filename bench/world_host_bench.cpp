@@ -25,6 +25,7 @@ std::unique_ptr<host::Engine> LevelEngine() {
 // Building the walkable mesh of both halls from the level's floors and station bodies.
 void BM_WalkableMeshOfBothHalls(benchmark::State& state) {
     auto engine = LevelEngine();
+    engine->Navigation().SetUseBaked(false);
     engine->Navigation().SetUseCache(false);
     for (auto _ : state) {
         engine->Navigation().ForgetBuiltInputs();
@@ -36,6 +37,7 @@ BENCHMARK(BM_WalkableMeshOfBothHalls)->Unit(benchmark::kMillisecond);
 // A start whose data folder keeps the mesh an earlier start built from the same level.
 void BM_WalkableMeshFromTheCache(benchmark::State& state) {
     auto engine = LevelEngine();
+    engine->Navigation().SetUseBaked(false);
     engine->Navigation().Rebuild();  // builds and keeps it
     for (auto _ : state) {
         engine->Navigation().ForgetBuiltInputs();

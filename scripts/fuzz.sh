@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for SECONDS (default 600),
 # all at once, one job each. Usage: bash scripts/fuzz.sh [SECONDS] [TARGET ...]
-# Targets: save_record, scene_loader, script_reader (default all three). Each starts from its
+# Targets: save_record, scene_loader, script_reader, json_reader (default all four). Each starts from its
 # seed corpus in fuzz/corpus/<target>/ and grows a working copy in build/fuzz/corpus/<target>/;
 # a crash, leak or hang is written to fuzz/crashes/<target>/, where lapidary_tests replays it.
 set -euo pipefail
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(save_record scene_loader script_reader)
+[ ${#targets[@]} -gt 0 ] || targets=(save_record scene_loader script_reader json_reader)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLAPIDARY_FUZZ=ON -DLAPIDARY_BUILD_TESTS=OFF -DLAPIDARY_BUILD_BENCH=OFF \

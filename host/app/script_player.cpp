@@ -114,6 +114,9 @@ void ScriptPlayer::Begin(Engine& engine) {
             Fail(engine, "no node '" + step.path + "'", true);
         }
     }
+    if (step.kind == Step::Kind::WalkTo) {
+        walker = engine.GetScene().FindByPath("Player", false);
+    }
 }
 
 glm::vec2 ScriptPlayer::WalkDirection(Engine& engine, const glm::vec3& from, const glm::vec3& to) {
@@ -191,7 +194,7 @@ bool ScriptPlayer::RunStep(Engine& engine) {
 }
 
 bool ScriptPlayer::Walk(Engine& engine, const Step& step, double elapsed) {
-    Node* player = engine.GetScene().FindByPath("Player", false);
+    Node* player = walker.Get();
     if (player == nullptr || !target) {
         Fail(engine, player == nullptr ? "there is no Player to walk" : "the target is gone");
         return false;

@@ -63,6 +63,7 @@ private:
     double lastPlan = -1;
     std::vector<glm::vec3> corners;
     NodeRef target;
+    NodeRef walker;  // the Player, looked up once a walk begins rather than every frame
     bool failed = false;
     bool badInput = false;
     std::vector<std::string> errors;

@@ -334,6 +334,101 @@ bool NavMesh::Build(const std::vector<NavGeometry>& surfaces,
     return true;
 }
 
+namespace {
+
+std::size_t Aligned(std::size_t bytes) {
+    return (bytes + 3) & ~std::size_t{3};
+}
+
+// Detour takes a tile's counts and indices as they stand: a file whose checksum was mended
+// after its counts were changed would have it read and write past the tile. Every count must
+// add up to the tile's size, and every index must point inside what it indexes.
+bool TileIsSound(const unsigned char* data, std::size_t size) {
+    if (size < sizeof(dtMeshHeader)) {
+        return false;
+    }
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
+    constexpr int kMost = 1 << 20;  // far past any hall; keeps the sums below in range
+    const int counts[] = {header->polyCount,       header->vertCount,       header->maxLinkCount,
+                          header->detailMeshCount, header->detailVertCount, header->detailTriCount,
+                          header->bvNodeCount,     header->offMeshConCount, header->offMeshBase};
+    for (const int count : counts) {
+        if (count < 0 || count > kMost) {
+            return false;
+        }
+    }
+    if (header->magic != DT_NAVMESH_MAGIC || header->version != DT_NAVMESH_VERSION ||
+        header->polyCount == 0 || header->maxLinkCount == 0 ||
+        header->offMeshBase + header->offMeshConCount > header->polyCount ||
+        header->detailMeshCount < header->offMeshBase ||
+        header->detailMeshCount > header->polyCount) {
+        return false;
+    }
+    const auto n = [](int count) { return static_cast<std::size_t>(count); };
+    std::size_t at = Aligned(sizeof(dtMeshHeader));
+    const auto take = [&](std::size_t bytes) {
+        const std::size_t start = at;
+        at += Aligned(bytes);
+        return data + start;
+    };
+    take(sizeof(float) * 3 * n(header->vertCount));
+    const auto* polys =
+        reinterpret_cast<const dtPoly*>(take(sizeof(dtPoly) * n(header->polyCount)));
+    take(sizeof(dtLink) * n(header->maxLinkCount));
+    const auto* details = reinterpret_cast<const dtPolyDetail*>(
+        take(sizeof(dtPolyDetail) * n(header->detailMeshCount)));
+    take(sizeof(float) * 3 * n(header->detailVertCount));
+    const unsigned char* triangles = take(4 * n(header->detailTriCount));
+    const auto* nodes =
+        reinterpret_cast<const dtBVNode*>(take(sizeof(dtBVNode) * n(header->bvNodeCount)));
+    const auto* links = reinterpret_cast<const dtOffMeshConnection*>(
+        take(sizeof(dtOffMeshConnection) * n(header->offMeshConCount)));
+    if (at != size) {
+        return false;
+    }
+    for (int p = 0; p < header->polyCount; ++p) {
+        const dtPoly& poly = polys[p];
+        if (poly.vertCount < 1 || poly.vertCount > DT_VERTS_PER_POLYGON) {
+            return false;
+        }
+        for (int v = 0; v < poly.vertCount; ++v) {
+            const bool outside =
+                (poly.neis[v] & DT_EXT_LINK) == 0 && poly.neis[v] > header->polyCount;
+            if (poly.verts[v] >= header->vertCount || outside) {
+                return false;
+            }
+        }
+    }
+    for (int d = 0; d < header->detailMeshCount; ++d) {
+        const dtPolyDetail& detail = details[d];
+        if (detail.vertBase + detail.vertCount > n(header->detailVertCount) ||
+            detail.triBase + detail.triCount > n(header->detailTriCount)) {
+            return false;
+        }
+        const int corners = polys[d].vertCount + detail.vertCount;
+        for (int t = 0; t < detail.triCount; ++t) {
+            const unsigned char* triangle = triangles + 4 * (detail.triBase + t);
+            if (triangle[0] >= corners || triangle[1] >= corners || triangle[2] >= corners) {
+                return false;
+            }
+        }
+    }
+    for (int b = 0; b < header->bvNodeCount; ++b) {
+        const int i = nodes[b].i;
+        if (i >= header->polyCount || (i < 0 && -static_cast<long long>(i) > header->bvNodeCount)) {
+            return false;
+        }
+    }
+    for (int o = 0; o < header->offMeshConCount; ++o) {
+        if (links[o].poly >= header->polyCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<NavMeshCache::Entry> NavMesh::Saved() const {
     if (!data || data->Mesh() == nullptr) {
         return std::nullopt;
@@ -358,6 +453,10 @@ bool NavMesh::Load(const NavMeshCache::Entry& entry) {
         return false;
     }
     std::memcpy(tileData, entry.tile.data(), entry.tile.size());
+    if (!TileIsSound(tileData, entry.tile.size())) {
+        dtFree(tileData);
+        return false;
+    }
     auto loaded = std::make_shared<NavMeshData>();
     if (!loaded->Init(tileData, static_cast<int>(entry.tile.size()), entry.boundsMin,
                       entry.boundsMax)) {

@@ -1,5 +1,7 @@
 #include "host/navigation/nav_mesh_cache.h"
 
+#include <DetourNavMesh.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,7 +11,7 @@
 namespace host {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'A', 'P', 'W', 'A', 'L', 'K', '1'};
+constexpr char kMagic[8] = {'L', 'A', 'P', 'W', 'A', 'L', 'K', '2'};
 // Tiles bigger than this are no mesh of ours.
 constexpr std::uint64_t kLargestTile = 64ull << 20;
 
@@ -19,9 +21,13 @@ struct Header {
     std::uint64_t size;
     std::uint64_t checksum;
     float bounds[6];
-    std::uint32_t pointerBytes;  // the tile's layout follows the build's word size
+    // A tile holds no pointers, so 32- and 64-bit builds read each other's files; what does
+    // change its layout is the width of Detour's polygon references.
+    std::uint32_t polyRefBytes;
     std::uint32_t reserved;
 };
+// Fields of fixed width, each at its natural place: the same bytes on every build we make.
+static_assert(sizeof(Header) == 64);
 
 std::uint64_t Checksum(const std::vector<unsigned char>& bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -48,7 +54,8 @@ std::optional<NavMeshCache::Entry> NavMeshCache::Load(std::uint64_t inputs) cons
     Header header{};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
         std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || header.inputs != inputs ||
-        header.size == 0 || header.size > kLargestTile || header.pointerBytes != sizeof(void*)) {
+        header.size == 0 || header.size > kLargestTile ||
+        header.polyRefBytes != sizeof(dtPolyRef)) {
         return std::nullopt;
     }
     Entry entry;
@@ -77,7 +84,7 @@ bool NavMeshCache::Save(std::uint64_t inputs, const Entry& entry) const {
     const float bounds[6] = {entry.boundsMin.x, entry.boundsMin.y, entry.boundsMin.z,
                              entry.boundsMax.x, entry.boundsMax.y, entry.boundsMax.z};
     std::memcpy(header.bounds, bounds, sizeof(bounds));
-    header.pointerBytes = sizeof(void*);
+    header.polyRefBytes = sizeof(dtPolyRef);
     const std::filesystem::path file = FileFor(inputs);
     std::filesystem::path temporary = file;
     temporary += ".tmp";

@@ -41,11 +41,14 @@ public:
     }
     template <class T>
     void AddAll(const std::vector<T>& values) {
-        Add(values.size());
+        AddCount(values.size());
         for (const T& value : values) {
             Add(value);
         }
     }
+    // Counts as 64 bits, so that the word size is no input: the 32-bit page build looks for the
+    // file the desktop baked.
+    void AddCount(std::size_t count) { Add(static_cast<std::uint64_t>(count)); }
     std::uint64_t Value() const { return hash; }
 
 private:
@@ -56,7 +59,7 @@ std::uint64_t HashOf(const std::vector<NavGeometry>& surfaces,
                      const std::vector<NavObstacle>& obstacles, const NavBuildSettings& settings) {
     InputHash hash;
     hash.Add(settings);
-    hash.Add(surfaces.size());
+    hash.AddCount(surfaces.size());
     for (const NavGeometry& surface : surfaces) {
         hash.AddAll(surface.vertices);
         hash.AddAll(surface.indices);
@@ -150,11 +153,28 @@ NavMeshCache NavigationModule::Cache() const {
 }
 
 bool NavigationModule::LoadCached(std::uint64_t inputs) {
-    if (!useCache) {
-        return false;
+    const auto loadFrom = [&](const NavMeshCache& store) {
+        const std::optional<NavMeshCache::Entry> entry = store.Load(inputs);
+        return entry && mesh->Load(*entry);
+    };
+    const std::filesystem::path& assets = engine.Options().assetsDir;
+    if (useBaked && !assets.empty() && loadFrom(NavMeshCache(BakedFolder(assets)))) {
+        return true;
     }
-    const std::optional<NavMeshCache::Entry> entry = Cache().Load(inputs);
-    return entry && mesh->Load(*entry);
+    return useCache && loadFrom(Cache());
+}
+
+std::optional<std::filesystem::path> NavigationModule::Bake(
+    const std::filesystem::path& folder) const {
+    if (!SceneMeshBuilt()) {
+        return std::nullopt;
+    }
+    const std::optional<NavMeshCache::Entry> entry = mesh->Saved();
+    const NavMeshCache baked(folder);
+    if (!entry || !baked.Save(builtInputs, *entry)) {
+        return std::nullopt;
+    }
+    return baked.FileFor(builtInputs);
 }
 
 void NavigationModule::SaveCached(std::uint64_t inputs) const {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -33,6 +35,18 @@ public:
     // A built mesh is kept in the data folder's "cache" and loaded by the next start whose
     // level builds from the same inputs; off, every start builds its own.
     void SetUseCache(bool value) { useCache = value; }
+    // The meshes the game ships in its assets' "navigation" folder spare a player's very first
+    // start the build; one whose inputs differ from the level's is never found. Off, only the
+    // data folder's cache counts.
+    void SetUseBaked(bool value) { useBaked = value; }
+    static std::filesystem::path BakedFolder(const std::filesystem::path& assets) {
+        return assets / "navigation";
+    }
+    // Whether the current scene has asked for its mesh since it loaded, and got one.
+    bool SceneMeshBuilt() const { return !dirty && builtInputs != 0; }
+    // Writes that mesh into `folder`, named after its inputs as the cache names its files;
+    // nothing when there is none or the folder cannot be written.
+    std::optional<std::filesystem::path> Bake(const std::filesystem::path& folder) const;
     bool IsBuilt() const;
     // Corners of a straight path over the walkable mesh; false when there is none.
     bool FindPath(glm::vec3 from, glm::vec3 to, std::vector<glm::vec3>* corners) const;
@@ -66,6 +80,7 @@ private:
     std::unique_ptr<NavCrowd> crowd;
     bool dirty = true;
     bool useCache = true;
+    bool useBaked = true;
     std::uint64_t builtInputs = 0;  // hash of what the current mesh was built from
     std::string limitSetting = "the default maxAgents";
     bool warnedFull = false;

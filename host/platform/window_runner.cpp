@@ -116,6 +116,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
             return nullptr;
         }
     }
+    runner->StartStepDone("window");
     runner->renderer = std::make_unique<Renderer>();
     std::string why;
     if (!runner->renderer->Init(&why, fontFile)) {
@@ -127,11 +128,13 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
     // Icons are drawn into the atlas the first time the UI shows them (drawing every mesh's
     // up front held the first frame back by tens of milliseconds); their cells keep the
     // library's order whichever shows first.
+    runner->StartStepDone("renderer");
     std::vector<const MeshData*> icons;
     for (const std::string& key : MeshLibrary::Keys()) {
         icons.push_back(MeshLibrary::Find(key));
     }
     runner->renderer->PlaceIcons(icons);
+    runner->StartStepDone("icons placed");
     return runner;
 }
 
@@ -163,6 +166,7 @@ bool WindowRunner::WriteIcons(const std::filesystem::path& dir, std::string* err
 
 int WindowRunner::Run(Engine& engine, const WindowOptions& options,
                       std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
+    StartStepDone("engine and scene");
     std::string error;
     // No audio device is no fault: the game plays on in silence.
     const std::unique_ptr<SdlAudio> audio = SdlAudio::Open(nullptr);
@@ -177,6 +181,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         overlay.SetVisible(options.overlay);
     }
 
+    StartStepDone("audio and overlay");
     FrameBuilder::Options view;
     if (options.camera == "overview") {
         view.cameraOverride = FrameBuilder::Overview(engine);
@@ -245,12 +250,22 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             code = exit->code;
             break;
         }
+        const bool firstFrame = frameTimes.empty();
+        if (firstFrame) {
+            StartStepDone("first update");
+        }
         view.debugShapes = overlay.Visible();
         RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
         if (!engine.Store().Saving()) {
             AddNotSavingBanner(frame, engine.Screen().size);
         }
+        if (firstFrame) {
+            StartStepDone("frame built");
+        }
         renderer->Draw(frame, window->DrawableSize(), window->PixelScale());
+        if (firstFrame) {
+            StartStepDone("drawn");
+        }
         if (overlay.Visible()) {
             overlay.NewFrame();
             overlay.Render();
@@ -273,7 +288,8 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         renderer->EndFrame();
         const auto frameEnd = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
-        if (frameTimes.empty()) {
+        if (firstFrame) {
+            StartStepDone("shown");
             firstFrameAfter =
                 std::chrono::duration<double, std::milli>(frameEnd - openedAt).count();
         }
@@ -305,6 +321,16 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             floor > 0 ? scene / floor : 0.0, stats.drawCalls,
             static_cast<long long>(stats.triangles), stats.instances, stats.culledInstances,
             renderer->DeviceName().c_str(), firstFrameAfter);
+        std::string steps;
+        auto since = openedAt;
+        for (const auto& [step, done] : startSteps) {
+            char part[64];
+            std::snprintf(part, sizeof(part), "%s%s %.1f", steps.empty() ? "" : ", ", step,
+                          std::chrono::duration<double, std::milli>(done - since).count());
+            steps += part;
+            since = done;
+        }
+        std::printf("first frame in ms: %s\n", steps.c_str());
     }
     window->SetEventHook(nullptr);  // the overlay it calls is about to go
     return code;

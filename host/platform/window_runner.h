@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/presentation/not_saving_banner.h"
@@ -61,6 +62,11 @@ private:
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Renderer> renderer;
     std::chrono::steady_clock::time_point openedAt;  // the start of the --profile's first frame
+    // When each step from opening the window to showing the first frame ended, for --profile.
+    std::vector<std::pair<const char*, std::chrono::steady_clock::time_point>> startSteps;
+    void StartStepDone(const char* step) {
+        startSteps.emplace_back(step, std::chrono::steady_clock::now());
+    }
 };
 
 }  // namespace host

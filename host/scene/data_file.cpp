@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/scene/json_reader.h"
 #include "host/scene/load_error.h"
 
 namespace host {
@@ -60,47 +61,80 @@ std::string DataFile::Read(const std::filesystem::path& file, const char* what) 
     return text;
 }
 
-int DataFile::Nesting(const std::string& text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            ++depth;
-            if (depth > deepest) {
-                deepest = depth;
-                if (deepest > limit) {
-                    return deepest;
-                }
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+namespace {
+
+// The library's own tree builder, counting how deep it is as it goes, so that the depth is
+// refused in the one pass over the text the parse makes anyway (a count of brackets before
+// it cost a tenth of a start).
+class DepthLimitedBuilder {
+public:
+    using Json = nlohmann::ordered_json;
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit DepthLimitedBuilder(Json& result) : builder(result, true) {}
+
+    bool null() { return builder.null(); }
+    bool boolean(bool value) { return builder.boolean(value); }
+    bool number_integer(number_integer_t value) { return builder.number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) { return builder.number_unsigned(value); }
+    bool number_float(number_float_t value, const string_t& text) {
+        return builder.number_float(value, text);
     }
-    return deepest;
-}
+    bool string(string_t& value) { return builder.string(value); }
+    bool binary(binary_t& value) { return builder.binary(value); }
+    bool start_object(std::size_t size) { return Deeper() && builder.start_object(size); }
+    bool key(string_t& value) { return builder.key(value); }
+    bool end_object() {
+        --depth;
+        return builder.end_object();
+    }
+    bool start_array(std::size_t size) { return Deeper() && builder.start_array(size); }
+    bool end_array() {
+        --depth;
+        return builder.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        return builder.parse_error(position, token, error);
+    }
+
+    bool TooDeep() const { return tooDeep; }
+
+private:
+    bool Deeper() {
+        tooDeep = ++depth > DataFile::kMaxNesting;
+        return !tooDeep;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> builder;
+    int depth = 0;
+    bool tooDeep = false;
+};
+
+}  // namespace
 
 nlohmann::ordered_json DataFile::Parse(const std::string& text, const std::string& name) {
-    if (Nesting(text, kMaxNesting) > kMaxNesting) {
-        throw LoadError(name + ": values nested more than " + std::to_string(kMaxNesting) +
-                        " deep");
+    if (std::optional<nlohmann::ordered_json> value = JsonReader::Read(text, kMaxNesting)) {
+        return std::move(*value);
     }
+    nlohmann::ordered_json result;
+    DepthLimitedBuilder builder(result);
     try {
-        return nlohmann::ordered_json::parse(text);
+        if (nlohmann::ordered_json::sax_parse(text, &builder)) {
+            return result;
+        }
     } catch (const nlohmann::json::exception& error) {
         throw LoadError(name + ": not valid JSON: " + error.what());
     }
+    if (builder.TooDeep()) {
+        throw LoadError(name + ": values nested more than " + std::to_string(kMaxNesting) +
+                        " deep");
+    }
+    throw LoadError(name + ": not valid JSON");
 }
 
 }  // namespace host

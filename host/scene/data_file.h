@@ -24,9 +24,6 @@ public:
     static nlohmann::ordered_json Load(const std::filesystem::path& file, const char* what) {
         return Parse(Read(file, what), file.string());
     }
-    // The deepest nesting of arrays and objects in text, strings skipped; stops counting once
-    // past limit.
-    static int Nesting(const std::string& text, int limit);
 };
 
 }  // namespace host

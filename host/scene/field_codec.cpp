@@ -5,26 +5,26 @@
 namespace host {
 namespace {
 
-Node* FindInSubtree(Node& node, const std::vector<std::string>& parts) {
-    // "a/b" names b under a; a may be any node of the subtree, the root included.
-    if (node.Name() == parts.front()) {
-        Node* current = &node;
-        for (std::size_t i = 1; i < parts.size() && current != nullptr; ++i) {
-            current = current->Find(parts[i]);
-        }
-        if (current != nullptr) {
-            return current;
-        }
-    }
+void IndexSubtree(Node& node, std::unordered_map<std::string, std::vector<Node*>>& byName) {
+    byName[node.Name()].push_back(&node);
     for (const auto& child : node.Children()) {
-        if (Node* found = FindInSubtree(*child, parts)) {
-            return found;
-        }
+        IndexSubtree(*child, byName);
     }
-    return nullptr;
 }
 
 }  // namespace
+
+const std::vector<Node*>& LoadScope::Named(const std::string& name) const {
+    if (!indexed) {
+        for (Node* root : roots) {
+            IndexSubtree(*root, byName);
+        }
+        indexed = true;
+    }
+    static const std::vector<Node*> none;
+    const auto found = byName.find(name);
+    return found != byName.end() ? found->second : none;
+}
 
 Node* LoadContext::FindNode(const std::string& path) const {
     std::vector<std::string> parts;
@@ -37,10 +37,15 @@ Node* LoadContext::FindNode(const std::string& path) const {
         }
         start = slash + 1;
     }
+    // "a/b" names b under a; a may be any node of a subtree, its root included.
     for (const LoadScope* level = scope.get(); level != nullptr; level = level->outer.get()) {
-        for (Node* root : level->roots) {
-            if (Node* found = FindInSubtree(*root, parts)) {
-                return found;
+        for (Node* candidate : level->Named(parts.front())) {
+            Node* current = candidate;
+            for (std::size_t i = 1; i < parts.size() && current != nullptr; ++i) {
+                current = current->Find(parts[i]);
+            }
+            if (current != nullptr) {
+                return current;
             }
         }
     }

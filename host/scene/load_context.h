@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/scene/load_error.h"
@@ -17,6 +18,16 @@ class TemplateLibrary;
 struct LoadScope {
     std::vector<Node*> roots;
     std::shared_ptr<LoadScope> outer;
+
+    // The nodes of every root's subtree that carry the name, roots in order and each subtree
+    // in the order a depth-first walk meets them: the order a reference searches them in.
+    // Indexed on first use, which comes once the subtrees are built (references wait for
+    // that), so a level with many references walks its nodes once instead of once for each.
+    const std::vector<Node*>& Named(const std::string& name) const;
+
+private:
+    mutable std::unordered_map<std::string, std::vector<Node*>> byName;
+    mutable bool indexed = false;
 };
 
 // Where a value being read comes from, so that an error can say exactly where, and the

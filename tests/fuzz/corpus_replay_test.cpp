@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/json_reader_target.h"
 #include "fuzz/save_record_target.h"
 #include "fuzz/scene_loader_target.h"
 #include "fuzz/script_reader_target.h"
@@ -64,6 +65,10 @@ TEST(FuzzCorpusTest, SceneAndTemplateInputsLoadOrFailWithALoadError) {
         fuzz::SceneLoader(data, size, LAPIDARY_ASSETS_DIR, dataDir);
     });
     testing::internal::GetCapturedStderr();
+}
+
+TEST(FuzzCorpusTest, WhatTheQuickJsonReaderReadsTheLibraryReadsAlike) {
+    Replay("json_reader", fuzz::JsonReader);
 }
 
 }  // namespace

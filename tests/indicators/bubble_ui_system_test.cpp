@@ -36,6 +36,22 @@ protected:
     static host::UiImage& ImageOf(const BubbleUIData& bubble) {
         return *bubble.Component->Images().front().Get();
     }
+    // `count` customers lined up at a desk at (0, 0, 3), each wishing for a ring.
+    std::vector<host::Node*> QueueAtADesk(int count) {
+        host::Node& deskNode = AddTarget("Desk", {0, 0, 3});
+        auto* desk = deskNode.AddComponent<CashboxComponent>();
+        std::vector<host::Node*> customers;
+        for (int i = 0; i < count; ++i) {
+            host::Node& customer =
+                AddTarget("Customer" + std::to_string(i), {0, 0, 2.0f - static_cast<float>(i)});
+            auto person = std::make_shared<PeopleData>();
+            person->Component = customer.AddComponent<CharacterComponent>();
+            desk->PeopleList().push_back(person);
+            customers.push_back(&customer);
+            RequestBubble(BubbleUIType::People, customer, ItemType::RingJewelry);
+        }
+        return customers;
+    }
     void Carry(int count) const { Game().itemList.resize(static_cast<std::size_t>(count)); }
     // Where a bubble of this kind sits for the target: its projection moved by the bubble's own
     // offset (targets in these tests stay clear of the screen's edges).
@@ -403,17 +419,7 @@ TEST_F(BubbleUISystemTest, APriceBubbleShowsTheIconOfWhatItBuys) {
 TEST_F(BubbleUISystemTest, OnlyTheFrontCustomersWishIsFullSize) {
     Start();
     ASSERT_LT(Bubbles().queueScale, 1.0f);
-    host::Node& deskNode = AddTarget("Desk", {0, 0, 3});
-    auto* desk = deskNode.AddComponent<CashboxComponent>();
-    std::vector<host::Node*> customers;
-    for (int i = 0; i < 3; ++i) {
-        host::Node& customer = AddTarget("Customer" + std::to_string(i), {0, 0, 2.0f - i});
-        auto person = std::make_shared<PeopleData>();
-        person->Component = customer.AddComponent<CharacterComponent>();
-        desk->PeopleList().push_back(person);
-        customers.push_back(&customer);
-        RequestBubble(BubbleUIType::People, customer, ItemType::RingJewelry);
-    }
+    const std::vector<host::Node*> customers = QueueAtADesk(3);
     const auto scaleOf = [&](const host::Node& customer) {
         return Of(customer, BubbleUIType::People).front()->Transform->LocalScale().x;
     };
@@ -431,17 +437,7 @@ TEST_F(BubbleUISystemTest, OnlyTheFrontCustomersWishIsFullSize) {
 // the least scale; without the view they are their own size again.
 TEST_F(BubbleUISystemTest, AFartherFixedViewShrinksTheBubblesAsTheWorld) {
     Start();
-    host::Node& deskNode = AddTarget("Desk", {0, 0, 3});
-    auto* desk = deskNode.AddComponent<CashboxComponent>();
-    std::vector<host::Node*> customers;
-    for (int i = 0; i < 2; ++i) {
-        host::Node& customer = AddTarget("Customer" + std::to_string(i), {0, 0, 2.0f - i});
-        auto person = std::make_shared<PeopleData>();
-        person->Component = customer.AddComponent<CharacterComponent>();
-        desk->PeopleList().push_back(person);
-        customers.push_back(&customer);
-        RequestBubble(BubbleUIType::People, customer, ItemType::RingJewelry);
-    }
+    const std::vector<host::Node*> customers = QueueAtADesk(2);
     const auto scaleOf = [this](const host::Node& target, BubbleUIType type) {
         return Of(target, type).front()->Transform->LocalScale().x;
     };

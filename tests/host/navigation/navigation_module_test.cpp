@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,7 +137,38 @@ TEST(NavigationModuleTest, TheNextStartLoadsTheCachedMeshUnlessTheFileIsDamaged)
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x40);
     std::string renamed = original;
     renamed[0] = 'X';
+    // Files forged to pass the checksum: a tile whose counts or indices were changed, and the
+    // checksum worked out again over the changed bytes.
+    const auto forge = [&](std::size_t at, const auto& change) {
+        constexpr std::size_t kTileStart = 64;  // after the cache file's own header
+        constexpr std::size_t kChecksumAt = 24;
+        std::string bytes = original;
+        change(bytes.data() + kTileStart + at);
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::size_t i = kTileStart; i < bytes.size(); ++i) {
+            hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+        }
+        std::memcpy(bytes.data() + kChecksumAt, &hash, sizeof(hash));
+        return bytes;
+    };
+    // In Detour's tile: the polygon count is the header's 7th int, the vertex count the 8th;
+    // the polygons follow the 100-byte header and the vertices, each corner index 4 bytes in.
+    std::int32_t vertices = 0;
+    std::memcpy(&vertices, original.data() + 64 + 28, sizeof(vertices));
+    const std::string lyingCount = forge(24, [](char* field) {
+        std::int32_t polygons = 0;
+        std::memcpy(&polygons, field, sizeof(polygons));
+        polygons += 1000;
+        std::memcpy(field, &polygons, sizeof(polygons));
+    });
+    const std::string cornerOutside =
+        forge(100 + 12 * static_cast<std::size_t>(vertices) + 4, [](char* corner) {
+            const std::uint16_t past = 0xFFFF;
+            std::memcpy(corner, &past, sizeof(past));
+        });
     const Damage damages[] = {
+        {"a count that lies, checksum mended", lyingCount},
+        {"a corner past the vertices, checksum mended", cornerOutside},
         {"torn in half", original.substr(0, original.size() / 2)},
         {"one byte changed", flipped},
         {"not our format", renamed},

@@ -222,6 +222,25 @@ TEST_F(SceneTest, PathsMayStartAtAnyNodeAndReferencesResolveAfterBuilding) {
     EXPECT_EQ(engine->GetScene().FindByPath("Table/triggerPoint"), nullptr);
 }
 
+// A path names the first node, in the order a depth-first walk of the roots meets them, under
+// which the rest of the path exists: an earlier namesake without it does not stop the search.
+TEST_F(SceneTest, APathTakesTheFirstNamesakeUnderWhichTheRestExists) {
+    Load(R"({"nodes": [
+        {"name": "first", "components": [{"class": "TestRecorder", "fields": {"label": "a", "target": "Desk/point"}}]},
+        {"name": "second", "components": [{"class": "TestRecorder", "fields": {"label": "b", "target": "Desk"}}]},
+        {"name": "Hall", "children": [
+            {"name": "Desk"},
+            {"name": "Row", "children": [{"name": "Desk", "children": [{"name": "point"}]}]},
+            {"name": "Desk", "children": [{"name": "point"}]}
+        ]}
+    ]})");
+    const host::Scene& scene = engine->GetScene();
+    EXPECT_EQ(scene.FindByPath("first")->GetComponent<Recorder>()->target.Get(),
+              scene.FindByPath("Hall/Row/Desk/point"));
+    EXPECT_EQ(scene.FindByPath("second")->GetComponent<Recorder>()->target.Get(),
+              scene.FindByPath("Hall")->Children().front().get());
+}
+
 struct BadScene {
     const char* text;
     const char* expected;  // part of the message
