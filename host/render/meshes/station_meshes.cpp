@@ -192,14 +192,14 @@ MeshData StationMeshes::Conveyor() {
                       Pal::steel);
         // The hoods hide both ends of the belt, where ribs come and go as it scrolls.
         const float hoodLength = frameHalfLength - hoodStart;
-        builder.BevelBox(glm::vec3(2.0f * railX + 0.08f, 0.09f, hoodLength), 0.02f,
-                         P::At(0.0f, beltTop + 0.05f, end * (hoodStart + hoodLength * 0.5f)),
-                         Pal::machineTeal);
+        builder.Box(glm::vec3(2.0f * railX + 0.08f, 0.09f, hoodLength),
+                    P::At(0.0f, beltTop + 0.05f, end * (hoodStart + hoodLength * 0.5f)),
+                    Pal::machineTeal);
         builder.Box(glm::vec3(2.0f * railX - 0.1f, 0.012f, 0.03f),
                     P::At(0.0f, beltTop + 0.096f, end * (hoodStart + 0.05f)), Pal::gold);
     }
-    builder.BevelBox(glm::vec3(0.16f, 0.2f, 0.26f), 0.02f, P::At(railX + 0.1f, 0.55f, -0.7f),
-                     Pal::Shade(Pal::machineTeal, 0.8f));
+    builder.Box(glm::vec3(0.16f, 0.2f, 0.26f), P::At(railX + 0.1f, 0.55f, -0.7f),
+                Pal::Shade(Pal::machineTeal, 0.8f));
     return builder.Build();
 }
 
