@@ -75,18 +75,10 @@ bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
 }
 
 void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale) {
-    stats = RenderStats{};
-    if (!ready || !ValidDrawable(drawable)) {
+    if (!Clear(drawable, glm::vec3(frame.clearColor))) {
         return;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawable.x, drawable.y);
-    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);  // the mesh pass culls its own back faces; quads have none
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const glm::mat4 viewProjection =
@@ -131,10 +123,10 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     glUseProgram(0);
 }
 
-void Renderer::Clear(glm::ivec2 drawable, glm::vec3 color) {
+bool Renderer::Clear(glm::ivec2 drawable, glm::vec3 color) {
     stats = RenderStats{};
     if (!ready || !ValidDrawable(drawable)) {
-        return;
+        return false;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, drawable.x, drawable.y);
@@ -143,6 +135,7 @@ void Renderer::Clear(glm::ivec2 drawable, glm::vec3 color) {
     glDepthMask(GL_TRUE);
     glClearColor(color.r, color.g, color.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return true;
 }
 
 void Renderer::Finish() const {

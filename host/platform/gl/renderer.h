@@ -41,8 +41,9 @@ public:
     // drawable pixels. A zero-sized drawable (a minimised window) draws nothing.
     void Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale);
     const RenderStats& Stats() const { return stats; }
-    // Only clears colour and depth: the floor under every frame's cost, for profiles.
-    void Clear(glm::ivec2 drawable, glm::vec3 color);
+    // Only clears colour and depth, as every Draw begins: alone, the floor under every frame's
+    // cost, for profiles. False when there is nothing to draw into.
+    bool Clear(glm::ivec2 drawable, glm::vec3 color);
     // Waits until the GPU has finished the frame (benchmarks; never needed to present).
     void Finish() const;
     // Call once per presented frame, after the swap. A driver that never blocks (no vsync,

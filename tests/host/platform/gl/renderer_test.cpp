@@ -50,6 +50,15 @@ UiItem Quad(glm::vec2 min, glm::vec2 max, glm::vec4 color) {
     return {quad};
 }
 
+// The icon cell drawn over the 200x200 square the icon tests read.
+UiItem IconQuad(int icon) {
+    UiQuad quad;
+    quad.min = {35, 140};
+    quad.max = {235, 340};
+    quad.icon = icon;
+    return {quad};
+}
+
 class RendererTest : public GlTest {
 protected:
     RenderFrame Frame() const {
@@ -262,11 +271,7 @@ TEST_F(RendererTest, TheFaceTurnedToTheCameraShowsWhateverTheWindingOrMirroring)
     // Icons are drawn by their own camera.
     const int icon = renderer->IconFor(&reversed);
     RenderFrame frame = Frame();
-    UiQuad quad;
-    quad.min = {35, 140};
-    quad.max = {235, 340};
-    quad.icon = icon;
-    frame.ui.push_back({quad});
+    frame.ui.push_back(IconQuad(icon));
     const Pixels pixels = DrawAndRead(frame);
     int red = 0;
     int green = 0;
@@ -368,11 +373,7 @@ TEST_F(RendererTest, IconsComeFromTheMeshOnATransparentCell) {
 
     RenderFrame frame = Frame();
     frame.clearColor = {0, 0, 0, 1};
-    UiQuad quad;
-    quad.min = {35, 140};
-    quad.max = {235, 340};
-    quad.icon = icon;
-    frame.ui.push_back({quad});
+    frame.ui.push_back(IconQuad(icon));
     const Pixels pixels = DrawAndRead(frame);
     const glm::ivec3 middle = At(pixels, Drawable(), 135, 240);
     EXPECT_GT(middle.r, middle.g + 40) << "the cube's own colour, lit";
