@@ -25,8 +25,9 @@ FontAtlas::~FontAtlas() {
 void FontAtlas::Init() {
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     glGenTextures(1, &texture);
+    // The first draw uploads it whole, glyphs and all: uploading the empty page here as well
+    // cost the start a millisecond or two on a software driver.
     textureStale = true;
-    Upload();
 }
 
 float FontAtlas::BucketFor(float drawablePixelSize) {
