@@ -1,5 +1,7 @@
 #include "host/platform/gl/debug_line_pass.h"
 
+#include <cstdio>
+
 #include "host/platform/gl/render_shaders.h"
 
 namespace host {
@@ -11,10 +13,16 @@ DebugLinePass::~DebugLinePass() {
     }
 }
 
-bool DebugLinePass::Init(std::string* error) {
+bool DebugLinePass::Build() {
+    if (tried) {
+        return vertexArray != 0;
+    }
+    tried = true;
     const ShaderSource& source = LineShaderSource();
+    std::string error;
     if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
-                       error)) {
+                       &error)) {
+        std::fprintf(stderr, "lapidary: debug lines are off: %s\n", error.c_str());
         return false;
     }
     glGenVertexArrays(1, &vertexArray);
@@ -30,7 +38,7 @@ bool DebugLinePass::Init(std::string* error) {
 void DebugLinePass::Draw(const std::vector<glm::vec3>& points, glm::vec4 color,
                          const glm::mat4& viewProjection, RenderStats& stats) {
     const std::size_t count = points.size() / 2 * 2;
-    if (count == 0) {
+    if (count == 0 || !Build()) {
         return;
     }
     program.Use();

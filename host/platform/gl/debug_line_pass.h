@@ -11,6 +11,8 @@
 namespace host {
 
 // Collider and navigation outlines, drawn over everything without depth so they show through.
+// Its program is built the first time there are lines to draw: only the developer overlay asks
+// for them, and each program built at start holds the first frame back on a software driver.
 class DebugLinePass {
 public:
     DebugLinePass() = default;
@@ -18,12 +20,14 @@ public:
     DebugLinePass(const DebugLinePass&) = delete;
     DebugLinePass& operator=(const DebugLinePass&) = delete;
 
-    bool Init(std::string* error);
     // `points` holds pairs; an odd last point is ignored.
     void Draw(const std::vector<glm::vec3>& points, glm::vec4 color,
               const glm::mat4& viewProjection, RenderStats& stats);
 
 private:
+    bool Build();
+
+    bool tried = false;
     ShaderProgram program;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;

@@ -65,8 +65,7 @@ bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
     icons = std::make_unique<IconAtlas>(*meshes);
     ui = std::make_unique<UiPass>(*font);
     const bool built = meshes->Init(&why) && shadows->Init(&why) && sparkles->Init(&why) &&
-                       lines->Init(&why) && vignette->Init(&why) && icons->Init(&why) &&
-                       ui->Init(&why);
+                       vignette->Init(&why) && icons->Init(&why) && ui->Init(&why);
     if (!built) {
         return fail(why);
     }
