@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
 
 #include "host/app/engine.h"
@@ -117,6 +118,15 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
         }
     }
     runner->StartStepDone("window");
+    // The library's meshes are all CPU work: they are built on another thread while this one
+    // compiles the renderer's shaders, instead of after them.
+    auto libraryMeshes = std::async(std::launch::async, [] {
+        std::vector<const MeshData*> meshes;
+        for (const std::string& key : MeshLibrary::Keys()) {
+            meshes.push_back(MeshLibrary::Find(key));
+        }
+        return meshes;
+    });
     runner->renderer = std::make_unique<Renderer>();
     std::string why;
     if (!runner->renderer->Init(&why, fontFile)) {
@@ -129,11 +139,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
     // up front held the first frame back by tens of milliseconds); their cells keep the
     // library's order whichever shows first.
     runner->StartStepDone("renderer");
-    std::vector<const MeshData*> icons;
-    for (const std::string& key : MeshLibrary::Keys()) {
-        icons.push_back(MeshLibrary::Find(key));
-    }
-    runner->renderer->PlaceIcons(icons);
+    runner->renderer->PlaceIcons(libraryMeshes.get());
     runner->StartStepDone("icons placed");
     return runner;
 }
