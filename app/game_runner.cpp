@@ -12,6 +12,7 @@
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/core/printable.h"
+#include "host/navigation/nav_mesh_cache.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/platform/window_runner.h"
 #include "host/scene/load_error.h"
@@ -85,11 +86,6 @@ int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) 
     return 0;
 }
 
-bool IsBake(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
-    return name.rfind("walkable-", 0) == 0 && file.extension() == ".bin";
-}
-
 // Every level opened as a player's first start opens it, on a data folder that is thrown away
 // after, and the mesh its first frame asked for written where the game ships it. Bakes no
 // level starts with any more are removed, so the folder holds only what plays.
@@ -137,7 +133,7 @@ int BakeWalkable(const CommandLine& options, const std::filesystem::path& assets
         return code;
     }
     for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-        if (IsBake(entry.path()) &&
+        if (NavMeshCache::IsMeshFile(entry.path()) &&
             std::find(baked.begin(), baked.end(), entry.path()) == baked.end() &&
             std::filesystem::remove(entry.path(), ignored)) {
             std::printf("lapidary: removed %s, which no level starts with\n",

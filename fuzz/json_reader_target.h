@@ -11,30 +11,42 @@
 
 namespace fuzz {
 
-// Equal values of equal kinds all the way down; `==` alone takes 1 and 1u, or 1 and 1.0, as
-// the same.
-inline bool SameTree(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
-    if (a.type() != b.type() || a.size() != b.size()) {
-        return false;
+// Where two trees first differ as the loaders see values (kinds too: an unsigned 1 is not a
+// signed 1 nor 1.0; keys in the same order), or nothing when they do not.
+inline std::optional<std::string> FirstDifference(const nlohmann::ordered_json& a,
+                                                  const nlohmann::ordered_json& b,
+                                                  const std::string& at = "") {
+    const auto differ = [&](const std::string& what) { return at + ": " + what; };
+    if (a.type() != b.type()) {
+        return differ(std::string(a.type_name()) + " " + a.dump() + " against " + b.type_name() +
+                      " " + b.dump());
+    }
+    if ((a.is_object() || a.is_array()) && a.size() != b.size()) {
+        return differ(a.dump() + " against " + b.dump());
     }
     if (a.is_object()) {
-        auto other = b.begin();
-        for (auto it = a.begin(); it != a.end(); ++it, ++other) {
-            if (it.key() != other.key() || !SameTree(it.value(), other.value())) {
-                return false;
+        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
+            if (x.key() != y.key()) {
+                return differ("key " + x.key() + " against " + y.key());
+            }
+            if (auto found = FirstDifference(x.value(), y.value(), at + "/" + x.key())) {
+                return found;
             }
         }
-        return true;
+        return std::nullopt;
     }
     if (a.is_array()) {
         for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!SameTree(a[i], b[i])) {
-                return false;
+            if (auto found = FirstDifference(a[i], b[i], at + "/" + std::to_string(i))) {
+                return found;
             }
         }
-        return true;
+        return std::nullopt;
     }
-    return a.dump() == b.dump();
+    if (a != b) {
+        return differ(a.dump() + " against " + b.dump());
+    }
+    return std::nullopt;
 }
 
 // The quick reader may give up on any text, but whatever it does read must be what the JSON
@@ -48,7 +60,9 @@ inline void JsonReader(const std::uint8_t* data, std::size_t size) {
         return;
     }
     const nlohmann::ordered_json library = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (library.is_discarded() || !SameTree(library, *quick)) {
+    // The whole text as well, which FirstDifference does not see: -0.0 against 0.0.
+    if (library.is_discarded() || FirstDifference(library, *quick) ||
+        library.dump() != quick->dump()) {
         std::abort();
     }
 }

@@ -20,6 +20,11 @@ public:
                         static_cast<std::int64_t>(plus) * static_cast<std::int64_t>(level));
     }
 
+    // How far apart two points stand on the floor, whatever their heights.
+    static float FlatDistance(glm::vec3 a, glm::vec3 b) {
+        return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+    }
+
     // The rotation whose forward is the horizontal part of `direction`, for walkers turning to
     // face a point; false when it has no horizontal part (standing right on the point).
     static bool HorizontalLook(glm::vec3 direction, glm::quat& out) {

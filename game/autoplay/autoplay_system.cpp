@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
@@ -35,10 +36,6 @@ constexpr int kAheadPile = 2;
 template <class T>
 T* As(const host::ComponentRef<host::Component>& subject) {
     return dynamic_cast<T*>(subject.Get());
-}
-
-float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
 // What a slot has or will have without another delivery: its stock, its queue, and the item
@@ -635,7 +632,7 @@ void AutoplaySystem::Drive() {
     }
     const glm::vec3 from = character->Position();
     const glm::vec3 to = goal->Position();
-    if (FlatDistance(from, to) <= arriveDistance) {
+    if (Ravlo::MathExtensions::FlatDistance(from, to) <= arriveDistance) {
         if (!errand.arrived) {
             errand.arrived = true;
             errand.lastChange = engine.Time().frameTime;
@@ -703,7 +700,7 @@ void AutoplaySystem::AvoidSources(const glm::vec3& from, const glm::vec3& to) {
         for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
             const host::Node* trigger = source->TriggerPoint();
             if (trigger == nullptr || !source->GetStatus() ||
-                FlatDistance(trigger->Position(), to) < 0.5f) {
+                Ravlo::MathExtensions::FlatDistance(trigger->Position(), to) < 0.5f) {
                 continue;
             }
             const glm::vec2 p(trigger->Position().x, trigger->Position().z);

@@ -227,8 +227,7 @@ void PeopleQueueSystem::LayOutLines() {
     const auto walk = [&navigation, &mesh](glm::vec3 from, glm::vec3 to) {
         const std::optional<glm::vec3> floor = mesh.ClosestPoint(to, 0.5f);
         std::vector<glm::vec3> corners;
-        if (!floor ||
-            glm::distance(glm::vec2(floor->x, floor->z), glm::vec2(to.x, to.z)) > kOnFloor ||
+        if (!floor || Ravlo::MathExtensions::FlatDistance(*floor, to) > kOnFloor ||
             !navigation.FindPath(from, to, &corners)) {
             return std::numeric_limits<float>::infinity();
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/utilities/math_extensions.h"
+
 namespace {
 
 // Spots nearer than this share of the gap would put two customers on top of each other
@@ -40,15 +42,12 @@ bool Open(const std::vector<Laying>& lines, glm::vec3 from, glm::vec3 to, float 
     return Spaced(lines, to, gap) && walk(from, to) <= kStraight * gap;
 }
 
-float FlatDistance(glm::vec3 a, glm::vec3 b) {
-    return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
-}
-
 // Whether the spot is nearer the front of line `index` than the front of any other line.
 bool Nearest(const std::vector<Laying>& lines, std::size_t index, glm::vec3 spot) {
-    const float own = FlatDistance(spot, lines[index].line.front.position);
+    const float own = Ravlo::MathExtensions::FlatDistance(spot, lines[index].line.front.position);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i != index && FlatDistance(spot, lines[i].line.front.position) <= own) {
+        if (i != index &&
+            Ravlo::MathExtensions::FlatDistance(spot, lines[i].line.front.position) <= own) {
             return false;
         }
     }

@@ -11,6 +11,8 @@
 namespace host {
 namespace {
 
+constexpr const char* kNamePrefix = "walkable-";
+constexpr const char* kNameExtension = ".bin";
 constexpr char kMagic[8] = {'L', 'A', 'P', 'W', 'A', 'L', 'K', '2'};
 // Tiles bigger than this are no mesh of ours.
 constexpr std::uint64_t kLargestTile = 64ull << 20;
@@ -41,9 +43,14 @@ std::uint64_t Checksum(const std::vector<unsigned char>& bytes) {
 
 std::filesystem::path NavMeshCache::FileFor(std::uint64_t inputs) const {
     char name[48];
-    std::snprintf(name, sizeof(name), "walkable-%016llx.bin",
-                  static_cast<unsigned long long>(inputs));
+    std::snprintf(name, sizeof(name), "%s%016llx%s", kNamePrefix,
+                  static_cast<unsigned long long>(inputs), kNameExtension);
     return folder / name;
+}
+
+bool NavMeshCache::IsMeshFile(const std::filesystem::path& file) {
+    return file.filename().string().rfind(kNamePrefix, 0) == 0 &&
+           file.extension() == kNameExtension;
 }
 
 std::optional<NavMeshCache::Entry> NavMeshCache::Load(std::uint64_t inputs) const {

@@ -27,6 +27,8 @@ public:
     // False when the folder cannot be written (the game plays on; it only builds again).
     bool Save(std::uint64_t inputs, const Entry& entry) const;
     std::filesystem::path FileFor(std::uint64_t inputs) const;
+    // Whether the file is named as FileFor names meshes, whatever their inputs.
+    static bool IsMeshFile(const std::filesystem::path& file);
 
 private:
     std::filesystem::path folder;

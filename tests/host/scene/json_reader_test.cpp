@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "fuzz/json_reader_target.h"
 #include "host/scene/data_file.h"
 #include "host/scene/json_reader.h"
 #include "host/scene/load_error.h"
@@ -12,43 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-// Equal as the loaders see values: same kinds (an unsigned 1 is not a signed 1 nor 1.0), same
-// keys in the same order, same values.
-::testing::AssertionResult Same(const Json& a, const Json& b, const std::string& at = "") {
-    if (a.type() != b.type()) {
-        return ::testing::AssertionFailure() << at << ": " << a.type_name() << " " << a.dump()
-                                             << " against " << b.type_name() << " " << b.dump();
-    }
-    if (a.is_object()) {
-        if (a.size() != b.size()) {
-            return ::testing::AssertionFailure()
-                   << at << ": " << a.dump() << " against " << b.dump();
-        }
-        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y) {
-            if (x.key() != y.key()) {
-                return ::testing::AssertionFailure()
-                       << at << ": key " << x.key() << " against " << y.key();
-            }
-            if (auto same = Same(x.value(), y.value(), at + "/" + x.key()); !same) {
-                return same;
-            }
-        }
-        return ::testing::AssertionSuccess();
-    }
-    if (a.is_array()) {
-        if (a.size() != b.size()) {
-            return ::testing::AssertionFailure()
-                   << at << ": " << a.dump() << " against " << b.dump();
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (auto same = Same(a[i], b[i], at + "/" + std::to_string(i)); !same) {
-                return same;
-            }
-        }
-        return ::testing::AssertionSuccess();
-    }
-    if (a != b) {
-        return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+// Equal as the loaders see values: same kinds, same keys in the same order, same values.
+::testing::AssertionResult Same(const Json& a, const Json& b) {
+    if (const std::optional<std::string> difference = fuzz::FirstDifference(a, b)) {
+        return ::testing::AssertionFailure() << *difference;
     }
     return ::testing::AssertionSuccess();
 }
