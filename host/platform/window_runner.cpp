@@ -120,13 +120,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
     runner->StartStepDone("window");
     // The library's meshes are all CPU work: they are built on another thread while this one
     // compiles the renderer's shaders, instead of after them.
-    auto libraryMeshes = std::async(std::launch::async, [] {
-        std::vector<const MeshData*> meshes;
-        for (const std::string& key : MeshLibrary::Keys()) {
-            meshes.push_back(MeshLibrary::Find(key));
-        }
-        return meshes;
-    });
+    auto libraryMeshes = std::async(std::launch::async, &MeshLibrary::All);
     runner->renderer = std::make_unique<Renderer>();
     std::string why;
     if (!runner->renderer->Init(&why, fontFile)) {

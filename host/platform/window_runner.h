@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/presentation/not_saving_banner.h"
-
 namespace host {
 
 class Engine;
@@ -52,9 +50,6 @@ public:
 
     // Writes the desktop icon at every size as <dir>/<n>x<n>/apps/lapidary.png.
     bool WriteIcons(const std::filesystem::path& dir, std::string* error);
-
-    // Shown over the game while saves fail, so a player is not surprised by lost progress.
-    static constexpr const char* kNotSavingText = host::kNotSavingText;
 
 private:
     WindowRunner() = default;

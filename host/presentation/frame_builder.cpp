@@ -264,7 +264,7 @@ void FrameBuilder::AddUi(Engine& engine, RenderFrame& frame, const IconLookup& i
         }
     }
     for (const Joystick* joystick : engine.Input().Joysticks()) {
-        if (!joystick->held || !joystick->IsActiveAndEnabled()) {
+        if (!joystick->held) {  // the list holds only enabled joysticks
             continue;
         }
         const float range = joystick->handleRange;

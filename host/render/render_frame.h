@@ -16,6 +16,8 @@ struct CameraView {
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float fovYDegrees = 60;
     float nearPlane = 0.3f, farPlane = 200;
+
+    bool operator==(const CameraView&) const = default;
 };
 
 // One placed copy of a mesh. All instances of the same MeshData go out in one draw call.

@@ -5,19 +5,6 @@
 #include "host/view/view_module.h"
 
 namespace host {
-namespace {
-
-bool SameView(const CameraView& a, const CameraView& b) {
-    return a.position == b.position && a.rotation == b.rotation && a.fovYDegrees == b.fovYDegrees &&
-           a.nearPlane == b.nearPlane && a.farPlane == b.farPlane;
-}
-
-bool SameOverride(const std::optional<CameraView>& a, const std::optional<CameraView>& b) {
-    return a.has_value() == b.has_value() && (!a || SameView(*a, *b));
-}
-
-}  // namespace
-
 Camera* Camera::Main(const Scene& scene) {
     return scene.GetEngine().Views().MainCamera();
 }
@@ -53,7 +40,7 @@ const glm::mat4& Camera::ViewProjection(glm::vec2 screenSize) const {
     if (projection.made && projection.transformVersion == version &&
         projection.screenSize == screenSize && projection.fieldOfView == fieldOfView &&
         projection.nearClipPlane == nearClipPlane && projection.farClipPlane == farClipPlane &&
-        SameOverride(projection.viewOverride, viewOverride)) {
+        projection.viewOverride == viewOverride) {
         return projection.viewProjection;
     }
     const CameraView view = View();

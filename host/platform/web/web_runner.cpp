@@ -77,11 +77,7 @@ bool WebRunner::MakeRenderer(std::string* error) {
         }
         return false;
     }
-    std::vector<const MeshData*> icons;
-    for (const std::string& key : MeshLibrary::Keys()) {
-        icons.push_back(MeshLibrary::Find(key));
-    }
-    renderer->PlaceIcons(icons);
+    renderer->PlaceIcons(MeshLibrary::All());
     return true;
 }
 

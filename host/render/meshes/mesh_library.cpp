@@ -104,6 +104,14 @@ std::vector<std::string> MeshLibrary::Keys() {
     return keys;
 }
 
+std::vector<const MeshData*> MeshLibrary::All() {
+    std::vector<const MeshData*> meshes;
+    for (const auto& recipe : recipes) {
+        meshes.push_back(Find(recipe.key));
+    }
+    return meshes;
+}
+
 float MeshLibrary::StackHeight(const std::string& key) {
     const Recipe* recipe = FindRecipe(key);
     if (recipe == nullptr || !recipe->item) {

@@ -13,6 +13,8 @@ public:
     static const MeshData* Find(const std::string& key);
     // In a fixed order: items, world pieces, stations.
     static std::vector<std::string> Keys();
+    // Every mesh of Keys(), in that order (each built on first call).
+    static std::vector<const MeshData*> All();
     // The vertical spacing of a carried or piled item of this kind: its height and a hair more,
     // so that neighbours in a stack never share a face. 0 for keys that are not items.
     static float StackHeight(const std::string& key);

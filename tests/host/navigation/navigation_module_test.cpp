@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "host/navigation/nav_crowd.h"
 #include "host/navigation/nav_mesh.h"
@@ -12,6 +11,7 @@
 #include "host/navigation_scene/navigation_module.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_loader.h"
+#include "support/read_text.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -124,11 +124,7 @@ TEST(NavigationModuleTest, TheNextStartLoadsTheCachedMeshUnlessTheFileIsDamaged)
         EXPECT_EQ(PathAround(*second), built);
     }
 
-    std::string original;
-    {
-        std::ifstream in(file, std::ios::binary);
-        original.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string original = testing_support::ReadText(file);
     struct Damage {
         const char* what;
         std::string bytes;
