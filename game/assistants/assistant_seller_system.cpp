@@ -177,8 +177,7 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
 
     const int price = piece->GetJewelryPrice();
     const host::NodeRef startPoint = buyerBase;
-    const host::NodeRef wish =
-        buyer->AnchorPoint() != nullptr ? buyer->AnchorPoint()->Ref() : buyer->GetNode().Ref();
+    const host::NodeRef wish = buyer->WishNode().Ref();
     const host::ComponentRef<CashboxComponent> soldAt(&desk);
     const host::ComponentRef<AssistantSellerSystem> self(this);
     ItemFlight::Fly(

@@ -261,9 +261,7 @@ void BubbleUISystem::RankWishes() {
             if (character == nullptr) {
                 continue;
             }
-            const host::Node* anchor = character->AnchorPoint();
-            const host::Node* wishAt = anchor != nullptr ? anchor : &character->GetNode();
-            const auto wish = Find(*wishAt, BubbleUIType::People);
+            const auto wish = Find(character->WishNode(), BubbleUIType::People);
             if (wish == nullptr) {
                 continue;
             }

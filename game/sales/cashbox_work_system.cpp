@@ -122,9 +122,7 @@ void CashboxWorkSystem::SellItem() {
 
     const int price = item->GetJewelryPrice();
     ShowCost(buyer->GetNode().Position(), price * game->moneyPack);
-    host::Node* wish = buyer->AnchorPoint();
-    Extensions::BubbleUIUpdate(BubbleUIType::People, wish != nullptr ? *wish : buyer->GetNode(),
-                               ItemType::None, 0);
+    Extensions::BubbleUIUpdate(BubbleUIType::People, buyer->WishNode(), ItemType::None, 0);
 
     const ItemType type = item->GetItemType();
     const host::NodeRef startPoint = buyerBase;

@@ -136,9 +136,7 @@ void PeopleQueueSystem::PeopleCreate(host::Node& enterPoint,
     if (host::NavAgent* agent = character->Agent()) {
         SetSpeed(*agent, game->peopleSpeed);
     }
-    host::Node* anchor = character->AnchorPoint();
-    Extensions::BubbleUIUpdate(BubbleUIType::People, anchor != nullptr ? *anchor : node, itemType,
-                               0);
+    Extensions::BubbleUIUpdate(BubbleUIType::People, character->WishNode(), itemType, 0);
 }
 
 void PeopleQueueSystem::Move() {

@@ -31,4 +31,9 @@ public:
     host::Node* ProgressPoint() const { return progressPoint.Get(); }
     host::Node* ProductionPoint() const { return productionPoint.Get(); }
     host::Node* StackPoint() const { return stackPoint.Get(); }
+    // Where the character's wish bubble hangs: its anchor point, else the character itself.
+    host::Node& WishNode() const {
+        host::Node* anchor = AnchorPoint();
+        return anchor != nullptr ? *anchor : GetNode();
+    }
 };
