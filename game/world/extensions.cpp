@@ -54,11 +54,7 @@ void Extensions::PeopleAnimation(host::Animator* animator, const std::string& na
         animator->SetFloat("speed", speed);
         animator->SetBool(name, true);
     }
-    for (const host::AnimatorParameter& parameter : animator->Parameters()) {
-        if (parameter.kind == host::AnimatorParameterKind::Bool && parameter.name != name) {
-            animator->SetBool(parameter.name, false);
-        }
-    }
+    animator->SetBoolsExcept(name, false);
 }
 
 const ItemLoadingData* Extensions::ItemData(const Ravlo::GameData& game, ItemType type) {

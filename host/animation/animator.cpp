@@ -32,6 +32,14 @@ void Animator::SetFloat(const std::string& name, float value) {
     }
 }
 
+void Animator::SetBoolsExcept(const std::string& name, bool value) {
+    for (auto& parameter : parameters) {
+        if (parameter.kind == AnimatorParameterKind::Bool && parameter.name != name) {
+            parameter.value = value ? 1.0f : 0.0f;
+        }
+    }
+}
+
 bool Animator::GetBool(const std::string& name) const {
     const auto* parameter = Find(name, AnimatorParameterKind::Bool);
     return parameter != nullptr && parameter->value != 0.0f;

@@ -33,6 +33,9 @@ public:
 
     void SetBool(const std::string& name, bool value);
     void SetFloat(const std::string& name, float value);
+    // Every bool parameter not called `name` gets `value`: one pass, for characters that
+    // show one pose at a time.
+    void SetBoolsExcept(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
     float GetFloat(const std::string& name) const;
     const std::vector<AnimatorParameter>& Parameters() const { return parameters; }
