@@ -1,6 +1,7 @@
 #include "host/platform/window_runner.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -203,6 +204,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     const bool endsWithScript = script && !options.frames && !options.seconds;
     const auto lookup = [&](const MeshData* mesh) { return renderer->IconFor(mesh); };
     std::vector<double> frameTimes;
+    // Of each frame, for --profile: the update, the frame built, drawn, and shown.
+    constexpr std::array<const char*, 4> kPhases{"update", "frame built", "drawn", "shown"};
+    std::array<std::vector<double>, kPhases.size()> phaseTimes;
     double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
     auto last = Clock::now();
     auto nextFrame = last;
@@ -254,6 +258,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (firstFrame) {
             StartStepDone("first update");
         }
+        const auto updated = Clock::now();
         view.debugShapes = overlay.Visible();
         RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
         if (!engine.Store().Saving()) {
@@ -262,7 +267,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (firstFrame) {
             StartStepDone("frame built");
         }
+        const auto built = Clock::now();
         renderer->Draw(frame, window->DrawableSize(), window->PixelScale());
+        const auto drawn = Clock::now();
         if (firstFrame) {
             StartStepDone("drawn");
         }
@@ -294,6 +301,15 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
                 std::chrono::duration<double, std::milli>(frameEnd - openedAt).count();
         }
         frameTimes.push_back(ms);
+        if (options.profile) {
+            const std::array<Clock::time_point, kPhases.size() + 1> marks{frameStart, updated,
+                                                                          built, drawn, frameEnd};
+            for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
+                phaseTimes[phase].push_back(
+                    std::chrono::duration<double, std::milli>(marks[phase + 1] - marks[phase])
+                        .count());
+            }
+        }
         overlay.PushFrameTime(static_cast<float>(ms));
         if (lastFrame) {
             break;
@@ -331,6 +347,16 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             since = done;
         }
         std::printf("first frame in ms: %s\n", steps.c_str());
+        // Where a frame's time goes: with a software driver "drawn" is the main thread's share
+        // of the drawing and "shown" waits for its rasteriser threads.
+        std::string phases;
+        for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
+            char part[64];
+            std::snprintf(part, sizeof(part), "%s%s %.3f", phase == 0 ? "" : ", ", kPhases[phase],
+                          Median(phaseTimes[phase]));
+            phases += part;
+        }
+        std::printf("frame medians in ms: %s\n", phases.c_str());
     }
     window->SetEventHook(nullptr);  // the overlay it calls is about to go
     return code;
