@@ -40,6 +40,18 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// "window 26.3, renderer 9.1, ...": named times in ms, for the --profile lines.
+std::string NamedTimes(const std::vector<std::pair<const char*, double>>& times, int decimals) {
+    std::string line;
+    for (const auto& [name, ms] : times) {
+        char part[64];
+        std::snprintf(part, sizeof(part), "%s%s %.*f", line.empty() ? "" : ", ", name, decimals,
+                      ms);
+        line += part;
+    }
+    return line;
+}
+
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) {
         return 0;
@@ -207,6 +219,12 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     // Of each frame, for --profile: the update, the frame built, drawn, and shown.
     constexpr std::array<const char*, 4> kPhases{"update", "frame built", "drawn", "shown"};
     std::array<std::vector<double>, kPhases.size()> phaseTimes;
+    std::array<Clock::time_point, kPhases.size() + 1> phaseMarks{};
+    const auto markPhase = [&](std::size_t mark) {
+        if (options.profile) {
+            phaseMarks[mark] = Clock::now();
+        }
+    };
     double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
     auto last = Clock::now();
     auto nextFrame = last;
@@ -258,7 +276,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (firstFrame) {
             StartStepDone("first update");
         }
-        const auto updated = Clock::now();
+        markPhase(1);
         view.debugShapes = overlay.Visible();
         RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
         if (!engine.Store().Saving()) {
@@ -267,9 +285,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (firstFrame) {
             StartStepDone("frame built");
         }
-        const auto built = Clock::now();
+        markPhase(2);
         renderer->Draw(frame, window->DrawableSize(), window->PixelScale());
-        const auto drawn = Clock::now();
+        markPhase(3);
         if (firstFrame) {
             StartStepDone("drawn");
         }
@@ -302,12 +320,12 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         }
         frameTimes.push_back(ms);
         if (options.profile) {
-            const std::array<Clock::time_point, kPhases.size() + 1> marks{frameStart, updated,
-                                                                          built, drawn, frameEnd};
+            phaseMarks.front() = frameStart;
+            phaseMarks.back() = frameEnd;
             for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
-                phaseTimes[phase].push_back(
-                    std::chrono::duration<double, std::milli>(marks[phase + 1] - marks[phase])
-                        .count());
+                phaseTimes[phase].push_back(std::chrono::duration<double, std::milli>(
+                                                phaseMarks[phase + 1] - phaseMarks[phase])
+                                                .count());
             }
         }
         overlay.PushFrameTime(static_cast<float>(ms));
@@ -337,26 +355,21 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             floor > 0 ? scene / floor : 0.0, stats.drawCalls,
             static_cast<long long>(stats.triangles), stats.instances, stats.culledInstances,
             renderer->DeviceName().c_str(), firstFrameAfter);
-        std::string steps;
+        std::vector<std::pair<const char*, double>> steps;
         auto since = openedAt;
         for (const auto& [step, done] : startSteps) {
-            char part[64];
-            std::snprintf(part, sizeof(part), "%s%s %.1f", steps.empty() ? "" : ", ", step,
-                          std::chrono::duration<double, std::milli>(done - since).count());
-            steps += part;
+            steps.emplace_back(step,
+                               std::chrono::duration<double, std::milli>(done - since).count());
             since = done;
         }
-        std::printf("first frame in ms: %s\n", steps.c_str());
+        std::printf("first frame in ms: %s\n", NamedTimes(steps, 1).c_str());
         // Where a frame's time goes: with a software driver "drawn" is the main thread's share
         // of the drawing and "shown" waits for its rasteriser threads.
-        std::string phases;
+        std::vector<std::pair<const char*, double>> phases;
         for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
-            char part[64];
-            std::snprintf(part, sizeof(part), "%s%s %.3f", phase == 0 ? "" : ", ", kPhases[phase],
-                          Median(phaseTimes[phase]));
-            phases += part;
+            phases.emplace_back(kPhases[phase], Median(phaseTimes[phase]));
         }
-        std::printf("frame medians in ms: %s\n", phases.c_str());
+        std::printf("frame medians in ms: %s\n", NamedTimes(phases, 3).c_str());
     }
     window->SetEventHook(nullptr);  // the overlay it calls is about to go
     return code;
