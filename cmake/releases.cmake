@@ -1,0 +1,25 @@
+# The game's releases have one master: the <releases> list of the AppStream metadata, newest
+# first. The Debian changelog and the manual page's date are made from it, and the build stops
+# when project() names a version that list does not start with.
+function(lapidary_read_releases metainfo out_versions out_dates out_notes)
+  file(READ "${metainfo}" text)
+  string(REGEX MATCHALL "<release [^>]*>.*</release>|<release [^>]*/>" blocks "${text}")
+  # MATCHALL is greedy over the whole list: split it into one block per release again.
+  string(REGEX REPLACE "</release>[ \t\r\n]*<release " "</release>;<release " blocks "${blocks}")
+  set(versions "")
+  set(dates "")
+  set(notes "")
+  foreach(block IN LISTS blocks)
+    string(REGEX MATCH "version=\"([^\"]+)\"" _ "${block}")
+    list(APPEND versions "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "date=\"([0-9]+-[0-9]+-[0-9]+)\"" _ "${block}")
+    list(APPEND dates "${CMAKE_MATCH_1}")
+    string(REGEX MATCH "<p>([^<]*)</p>" _ "${block}")
+    string(REGEX REPLACE "[ \t\r\n]+" " " note "${CMAKE_MATCH_1}")
+    string(REPLACE ";" "," note "${note}")
+    list(APPEND notes "${note}")
+  endforeach()
+  set(${out_versions} "${versions}" PARENT_SCOPE)
+  set(${out_dates} "${dates}" PARENT_SCOPE)
+  set(${out_notes} "${notes}" PARENT_SCOPE)
+endfunction()
