@@ -1,7 +1,9 @@
 # `cmake --install`: the game runs from <prefix>/bin/lapidary with its assets in
-# <prefix>/share/lapidary (the program looks there, relative to itself), plus a desktop entry
-# and the icon at the sizes the desktop looks for. The icon is rendered by the game from its
-# own meshes at build time.
+# <prefix>/share/lapidary (the program looks there, relative to itself), plus a desktop entry,
+# the icon at the sizes the desktop looks for and as a drawing for any size, the AppStream
+# metadata, the manual page and the licences. The PNG icons are rendered by the game from its
+# own meshes at build time. The Debian package puts the program in <prefix>/games instead
+# (package.cmake), from where the same assets are found.
 
 # In the build folder the assets sit beside the program too, as a link to the source tree's,
 # so edits to the scene files show without a rebuild.
@@ -34,7 +36,7 @@ if(TARGET lapidary_tests)
     LAPIDARY_CPACK="${CMAKE_CPACK_COMMAND}")
 endif()
 
-install(TARGETS lapidary RUNTIME DESTINATION bin COMPONENT game)
+install(TARGETS lapidary RUNTIME DESTINATION bin COMPONENT program)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION share/lapidary COMPONENT game
   PATTERN framework_test EXCLUDE)
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/lapidary.desktop"
@@ -43,6 +45,8 @@ foreach(size IN LISTS LAPIDARY_ICON_SIZES)
   install(FILES "${LAPIDARY_ICON_DIR}/${size}x${size}/apps/lapidary.png"
     DESTINATION share/icons/hicolor/${size}x${size}/apps COMPONENT game)
 endforeach()
+install(FILES "${CMAKE_SOURCE_DIR}/packaging/lapidary.svg"
+  DESTINATION share/icons/hicolor/scalable/apps COMPONENT game)
 
 # The font goes with a plain install; the Debian package leaves it out and depends on
 # fonts-dejavu-core instead (see package.cmake), where the game finds the same file.

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its tests and benchmarks build on. With --tests, also
 # the tools of the source checks (clang-format), of the web build (emscripten; fonttools cuts the
-# font down) and of its browser test (chromium), which a player who only builds and plays does
-# not need.
+# font down), of its browser test (chromium) and of the package's checks (lintian, appstream,
+# desktop-file-utils), which a player who only builds and plays does not need.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 tools=""
-[ "${1:-}" != "--tests" ] || tools="clang-format emscripten chromium fonttools"
+[ "${1:-}" != "--tests" ] || tools="clang-format emscripten chromium fonttools lintian appstream desktop-file-utils"
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 echo "Installing the Debian packages Lapidary builds on (compiler, SDL2, Box2D, Recast, ...); the first time takes a few minutes."

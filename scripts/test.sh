@@ -16,3 +16,9 @@ ctest --preset release -j "$(nproc)"
 if command -v emcc >/dev/null || [ -n "${CI:-}" ]; then
     bash scripts/web.sh --test
 fi
+# The Debian package, judged as distributions judge it (lintian, appstreamcli,
+# desktop-file-validate), wherever lintian is installed (CI always has it). It reuses the build
+# above: only the package itself is new.
+if command -v lintian >/dev/null || [ -n "${CI:-}" ]; then
+    LAPIDARY_DEPS_INSTALLED=1 bash scripts/package.sh
+fi

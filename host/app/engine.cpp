@@ -49,7 +49,7 @@ Engine::~Engine() {
         module->SceneUnloading();
     }
     routines.Clear();
-    scene.Clear();
+    scene.ClearNoThrow();
     modules.clear();
 }
 

@@ -2,11 +2,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <exception>
 
 namespace host {
 namespace {
 
 std::atomic<std::uint64_t> nextSequence{1};
+
+// What the exception being handled says of itself.
+std::string CurrentError() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
+}
 
 bool StartsBefore(const Component* a, const Component* b) {
     return a->StartOrder() != b->StartOrder() ? a->StartOrder() < b->StartOrder()
@@ -44,7 +57,41 @@ Scene::Scene(Engine& engine) : engine(&engine) {}
 
 Scene::~Scene() {
     persistent.clear();
-    Clear();
+    ClearNoThrow();
+}
+
+void Scene::ClearNoThrow() noexcept {
+    tearingDown = true;
+    try {
+        Clear();
+    } catch (...) {
+        // The hooks are guarded one by one; this is the scene's own work failing (memory) or a
+        // creation hook of a node that a teardown hook made.
+        std::fprintf(stderr, "lapidary: the scene's teardown stopped: %s\n",
+                     CurrentError().c_str());
+    }
+    tearingDown = false;
+}
+
+template <class Step>
+void Scene::TeardownStep(Component& component, const char* what, Step&& step) {
+    if (!tearingDown) {
+        step();
+        return;
+    }
+    try {
+        step();
+    } catch (...) {
+        std::fprintf(stderr, "lapidary: %s of %s failed: %s\n", what, component.ClassName().c_str(),
+                     CurrentError().c_str());
+    }
+}
+
+void Scene::NotifyDisabled(Component& component) {
+    TeardownStep(component, "the disable hook", [&] { component.OnDisable(); });
+    if (onDisable) {
+        TeardownStep(component, "stopping the routines", [&] { onDisable(component); });
+    }
 }
 
 Node& Scene::CreateNode(std::string name, Node* parent) {
@@ -120,10 +167,7 @@ void Scene::SyncLiveness(const std::vector<Component*>& all) {
         if (component->live && !ShouldBeLive(*component)) {
             component->live = false;
             RemoveBehaviour(*component);
-            component->OnDisable();
-            if (onDisable) {
-                onDisable(*component);
-            }
+            NotifyDisabled(*component);
         }
     }
     std::vector<Component*> waking;
@@ -312,7 +356,7 @@ void Scene::DestroyNow(Node& node) {
     SyncLiveness(node);
     for (Component* component : all) {
         if (component->awoken) {
-            component->OnDestroy();
+            TeardownStep(*component, "the destroy hook", [&] { component->OnDestroy(); });
         }
     }
     SetAttached(node, false);

@@ -36,6 +36,11 @@ public:
     void MarkPersistent(Node& node);
     // Tears down every node that is not persistent, running disable and destroy hooks.
     void Clear();
+    // Clear for destructors (the engine's, and the scene's own with the persistent nodes too):
+    // it never throws. A disable or destroy hook that throws is reported on stderr and the
+    // teardown goes on with the next one, so one broken component neither ends the program
+    // nor keeps the others in the registries their hooks leave.
+    void ClearNoThrow() noexcept;
 
     // First node in scene order whose path ends with the given "/"-joined names.
     Node* FindByPath(const std::string& path, bool includeInactive = true) const;
@@ -87,6 +92,9 @@ private:
     void DestroyNow(Node& node);
     void MarkDestroyed(Node& node);
     void SetAttached(Node& node, bool value);
+    template <class Step>
+    void TeardownStep(Component& component, const char* what, Step&& step);
+    void NotifyDisabled(Component& component);
 
     Engine* engine;
     std::vector<std::shared_ptr<Node>> roots;
@@ -98,6 +106,7 @@ private:
     std::vector<std::shared_ptr<Node>> pendingDestroys;
     std::vector<Node*> persistent;
     ComponentListener onDisable;
+    bool tearingDown = false;  // inside ClearNoThrow: teardown hooks are guarded one by one
 };
 
 template <class T>

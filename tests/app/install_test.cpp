@@ -58,6 +58,19 @@ void ExpectDesktopFiles(const fs::path& share) {
         EXPECT_EQ(h, size) << icon;
         EXPECT_EQ(channels, 4) << icon;
     }
+    const fs::path scalable = share / "icons" / "hicolor" / "scalable" / "apps" / "lapidary.svg";
+    EXPECT_NE(ReadText(scalable).find("<svg"), std::string::npos) << scalable;
+    // What software centres, man and a licence reader look for.
+    std::size_t metainfos = 0;
+    for (const auto& entry : fs::directory_iterator(share / "metainfo")) {
+        metainfos += entry.path().string().ends_with(".metainfo.xml") ? 1 : 0;
+    }
+    EXPECT_EQ(metainfos, 1u);
+    for (const fs::path& file :
+         {fs::path("man") / "man6" / "lapidary.6.gz", fs::path("doc") / "lapidary" / "copyright",
+          fs::path("doc") / "lapidary" / "changelog.gz"}) {
+        EXPECT_TRUE(fs::is_regular_file(share / file)) << share / file;
+    }
 }
 
 TEST(InstallTest, TheInstalledGamePlaysTheFirstLoopToTheSameRecord) {
@@ -105,7 +118,9 @@ TEST(InstallTest, TheDebianPackageNamesItsRuntimeDependenciesAndPlaysUnpacked) {
     const fs::path root = dir / "root";
     const auto unpack = RunTool({"/usr/bin/dpkg-deb", "-x", deb.string(), root.string()});
     ASSERT_EQ(unpack.code, 0) << unpack.output;
-    EXPECT_EQ(FirstLoopRecord(root / "usr" / "bin" / "lapidary", dir / "played"),
+    // A game's program goes in /usr/games, and finds its assets from there.
+    EXPECT_FALSE(fs::exists(root / "usr" / "bin"));
+    EXPECT_EQ(FirstLoopRecord(root / "usr" / "games" / "lapidary", dir / "played"),
               BuildTreeRecord());
     ExpectDesktopFiles(root / "usr" / "share");
     // The font comes from fonts-dejavu-core instead.

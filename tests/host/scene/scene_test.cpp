@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,18 @@ public:
     }
 };
 
+// Throws out of its teardown hooks, as a broken component would.
+class Breaker : public host::Component {
+public:
+    static void Describe(host::Fields<Breaker>&) {}
+    void OnDisable() override { throw std::runtime_error("disable went wrong"); }
+    void OnDestroy() override { throw 7; }
+};
+
 }  // namespace
 
 LAPIDARY_REGISTER_COMPONENT(Recorder, "TestRecorder")
+LAPIDARY_REGISTER_COMPONENT(Breaker, "TestBreaker")
 
 namespace {
 
@@ -340,6 +350,38 @@ TEST_F(SceneTest, TemplatesInstantiateUnderAParentWithOverrides) {
         R"({"nodes": [{"template": "Thing", "name": "placed", "overrides": {"TestRecorder": {"label": "over"}}}]})");
     auto* placed = engine->GetScene().FindByPath("placed")->GetComponent<Recorder>();
     EXPECT_EQ(placed->label, "over");
+}
+
+// Ending the engine tears the scene down from destructors: a hook that throws there would end
+// the program. Each throw is reported and the teardown of the rest, persistent nodes included,
+// still runs.
+TEST_F(SceneTest, TeardownHooksThatThrowAreReportedAndTheRestStillRun) {
+    host::Scene& scene = engine->GetScene();
+    auto make = [&](const std::string& label) -> host::Node& {
+        host::Node& node = scene.CreateNode(label);
+        node.AddComponent<Recorder>()->label = label;
+        return node;
+    };
+    make("before");
+    scene.CreateNode("broken").AddComponent<Breaker>();
+    make("after");
+    host::Node& kept = make("kept");
+    kept.AddComponent<Breaker>();
+    scene.MarkPersistent(kept);
+    engine->Frame();
+    Take();
+
+    testing::internal::CaptureStderr();
+    engine.reset();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Take(), (Log{"before:disable", "before:destroy", "after:disable", "after:destroy",
+                           "kept:disable", "kept:destroy"}));
+    EXPECT_NE(errors.find("the disable hook of TestBreaker failed: disable went wrong"),
+              std::string::npos)
+        << errors;
+    EXPECT_NE(errors.find("the destroy hook of TestBreaker failed: an exception that is not"),
+              std::string::npos)
+        << errors;
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+# The game's releases have one master: the <releases> list of the AppStream metadata, newest
+# first. The Debian changelog and the manual page's date are made from it, and the build stops
+# when project() names a version that list does not start with.
+#
+# Gives three lists, one item per release: versions, dates (YYYY-MM-DD) and notes. A release's
+# note is the text of each <p> and <li> of its description, joined by "<item/>", still in XML's
+# escapes; a semicolon in it is "{semicolon}", which keeps CMake's lists whole.
+function(lapidary_read_releases metainfo out_versions out_dates out_notes)
+  file(READ "${metainfo}" text)
+  string(REPLACE ";" "{semicolon}" text "${text}")
+  string(REGEX MATCH "<releases>.*</releases>" text "${text}")
+  string(REPLACE "</release>" "</release>;" blocks "${text}")
+  set(versions "")
+  set(dates "")
+  set(notes "")
+  foreach(block IN LISTS blocks)
+    if(NOT block MATCHES "<release [^>]*version=\"([^\"]+)\"")
+      continue()
+    endif()
+    set(version "${CMAKE_MATCH_1}")
+    if(NOT block MATCHES "date=\"([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\"")
+      message(FATAL_ERROR "${metainfo}: the release ${version} needs a date=\"YYYY-MM-DD\"")
+    endif()
+    list(APPEND versions "${version}")
+    list(APPEND dates "${CMAKE_MATCH_1}")
+    string(REGEX MATCHALL "<(p|li)>[^<]*</(p|li)>" items "${block}")
+    set(note "")
+    foreach(item IN LISTS items)
+      string(REGEX REPLACE "</?(p|li)>" "" item "${item}")
+      string(REGEX REPLACE "[ \t\r\n]+" " " item "${item}")
+      string(STRIP "${item}" item)
+      if(note STREQUAL "")
+        set(note "${item}")
+      else()
+        string(APPEND note "<item/>${item}")
+      endif()
+    endforeach()
+    list(APPEND notes "${note}")
+  endforeach()
+  set(${out_versions} "${versions}" PARENT_SCOPE)
+  set(${out_dates} "${dates}" PARENT_SCOPE)
+  set(${out_notes} "${notes}" PARENT_SCOPE)
+endfunction()
