@@ -19,7 +19,7 @@ struct AssistantData {
     int AssistantStage = 0;  // -1 while a loader's drop routine runs
     host::NodeRef Target;
     ::ItemType ItemType = ::ItemType::None;  // the loader's material on this trip
-    CarriedStack::Stack Items;               // bottom first
+    CarriedStack Items;                      // bottom first
     int PlaceIndex = 0;                      // the loader's slot, and its source in Places
     // The loader's source for every slot of its table, in slot order; empty where the scene
     // has no source of the slot's kind.

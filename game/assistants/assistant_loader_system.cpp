@@ -175,11 +175,10 @@ void AssistantLoaderSystem::TakeItem(AssistantData& assistant) {
 
 host::Routine AssistantLoaderSystem::DropItem(host::ComponentRef<AssistantComponent> post,
                                               std::shared_ptr<AssistantData> assistant) {
-    const std::size_t carried = assistant->Items.size();
+    const int carried = assistant->Items.Count();
     const float step = carried > 0 ? dropTime / static_cast<float>(carried) : 0.0f;
-    while (!assistant->Items.empty()) {
-        const host::ComponentRef<ItemComponent> top = assistant->Items.back();
-        assistant->Items.pop_back();
+    while (!assistant->Items.Empty()) {
+        const host::ComponentRef<ItemComponent> top = assistant->Items.Pop();
         ItemComponent* item = top.Get();
         AssistantComponent* at = post.Get();
         TableComponent* table = at != nullptr ? at->TableComponent() : nullptr;

@@ -37,7 +37,7 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             assistant.AssistantStage = 1;
             break;
         case 1: {
-            if (assistant.Items.empty()) {
+            if (assistant.Items.Empty()) {
                 assistant.AssistantStage = 2;
                 break;
             }
@@ -45,8 +45,8 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             if (front == nullptr) {
                 break;
             }
-            for (std::size_t i = 0; i < assistant.Items.size(); ++i) {
-                const ItemComponent* piece = assistant.Items[i].Get();
+            for (std::size_t i = 0; i < static_cast<std::size_t>(assistant.Items.Count()); ++i) {
+                const ItemComponent* piece = assistant.Items.At(i);
                 if (piece != nullptr && piece->GetItemType() == front->ItemType) {
                     SellItem(*desk, assistant, i);
                     return;
@@ -72,7 +72,7 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             break;
         }
         case 3: {
-            const bool carrying = !assistant.Items.empty();
+            const bool carrying = !assistant.Items.Empty();
             const float speed = carrying ? AssistantSpeed() / carryingPace : AssistantSpeed();
             if (WalkStep(assistant, speed, carrying ? "isTakeRun" : "isRun", "None", 0,
                          assistant.Target.Get())) {
@@ -81,9 +81,9 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             break;
         }
         case 4: {
-            const std::size_t before = assistant.Items.size();
+            const int before = assistant.Items.Count();
             TakePiece(assistant);
-            if (assistant.Items.size() > before) {
+            if (assistant.Items.Count() > before) {
                 assistant.Target = post.HomePoint();
                 assistant.AssistantStage = 5;
             }
@@ -105,7 +105,7 @@ PeopleData* AssistantSellerSystem::Servable(CashboxComponent& desk) {
         return nullptr;
     }
     PeopleData* front = desk.PeopleList().front().get();
-    if (front == nullptr || front->PeopleStage < 0 || !front->Items.empty() ||
+    if (front == nullptr || front->PeopleStage < 0 || !front->Items.Empty() ||
         front->Component.Get() == nullptr) {
         return nullptr;
     }
@@ -163,17 +163,17 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
     }
     host::Node& buyerBase =
         buyer->StackPoint() != nullptr ? *buyer->StackPoint() : buyer->GetNode();
-    host::Node& destination = CarriedStack::TopPoint(customer->Items, buyerBase);
-    const int n = static_cast<int>(assistant.Items.size());
+    host::Node& destination = customer->Items.TopPoint(buyerBase);
+    const int n = assistant.Items.Count();
     const host::ComponentRef<ItemComponent> taken =
-        CarriedStack::Take(assistant.Items, *sellerBase, index, destination, n);
+        assistant.Items.Take(*sellerBase, index, destination, n);
     ItemComponent* piece = taken.Get();
     if (piece == nullptr) {
         return;
     }
-    customer->Items.push_back(taken);
+    customer->Items.Push(buyerBase, *piece);
     ++desk.jewelrySold;
-    Pose(assistant, assistant.Items.empty() ? "None" : "isTake", 0);
+    Pose(assistant, assistant.Items.Empty() ? "None" : "isTake", 0);
 
     const int price = piece->GetJewelryPrice();
     const host::NodeRef startPoint = buyerBase;
@@ -181,7 +181,7 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
     const host::ComponentRef<CashboxComponent> soldAt(&desk);
     const host::ComponentRef<AssistantSellerSystem> self(this);
     ItemFlight::Fly(
-        *piece, static_cast<int>(customer->Items.size()), pieceFlightTime, 1, 1,
+        *piece, customer->Items.Count(), pieceFlightTime, 1, 1,
         [self, flying = piece->GetNode().Ref(), wish, startPoint, soldAt, price, customer] {
             if (host::Node* node = flying.Get()) {
                 ItemFlight::StopTweens(*node);

@@ -88,7 +88,7 @@ int AssistantSystem::Carry(AssistantData& assistant, ItemComponent& item) {
     if (base == nullptr) {
         base = assistant.Transform.Get();
     }
-    return CarriedStack::Put(assistant.Items, *base, item);
+    return assistant.Items.Push(*base, item);
 }
 
 void AssistantSystem::SetStoppingDistance(AssistantData& assistant) const {

@@ -33,7 +33,7 @@ void ConveyorWorkSystem::CheckDrop() {
     isDrop = false;
     const ConveyorComponent* conveyor = component.Get();
     const TableComponent* gate = tableComponent.Get();
-    if (conveyor == nullptr || game == nullptr || game->itemList.empty() || gate == nullptr ||
+    if (conveyor == nullptr || game == nullptr || game->itemList.Empty() || gate == nullptr ||
         !gate->GetStatus()) {
         return;
     }
@@ -51,7 +51,7 @@ void ConveyorWorkSystem::CheckDrop() {
 }
 
 host::Routine ConveyorWorkSystem::DropItem() {
-    const int runCount = static_cast<int>(game->itemList.size());
+    const int runCount = game->itemList.Count();
     if (runCount == 0) {
         co_return;
     }
@@ -59,7 +59,7 @@ host::Routine ConveyorWorkSystem::DropItem() {
     for (int i = runCount - 1; i >= 0; --i) {
         // A second run on the same stack (the player entered again) may have taken items
         // during the wait: go on from the present top, never past it.
-        const int top = static_cast<int>(game->itemList.size()) - 1;
+        const int top = game->itemList.Count() - 1;
         if (top < 0) {
             co_return;
         }
@@ -75,7 +75,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
     const ConveyorComponent* conveyor = component.Get();
     TableComponent* table = conveyor != nullptr ? conveyor->TableComponent() : nullptr;
     host::Node* base = ItemFlight::PlayerStackPoint(*game);
-    ItemComponent* item = stack[static_cast<std::size_t>(i)].Get();
+    ItemComponent* item = stack.At(static_cast<std::size_t>(i));
     if (table == nullptr || base == nullptr || item == nullptr) {
         return false;
     }
@@ -85,7 +85,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
         return false;
     }
     const int layer = TableItemData::Layer(slot->ConveyorPlace, slot->ConveyorItem);
-    CarriedStack::Take(stack, *base, static_cast<std::size_t>(i), *place, runCount);
+    stack.Take(*base, static_cast<std::size_t>(i), *place, runCount);
     item->SetItemStage(-1);
     ItemFlight::Fly(*item, layer + 3, queueFlightTime, 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(item),

@@ -40,8 +40,7 @@ void JewelrySelectionSystem::TriggerExitCheck(host::Node& other) {
 
 void JewelrySelectionSystem::CheckSelection() {
     TableComponent* table = tableComponent.Get();
-    if (table == nullptr || game == nullptr ||
-        static_cast<int>(game->itemList.size()) >= game->playerCapacity) {
+    if (table == nullptr || game == nullptr || game->itemList.Count() >= game->playerCapacity) {
         return;
     }
     auto& pile = table->JewelryList();
@@ -68,7 +67,7 @@ void JewelrySelectionSystem::TakeJewelry() {
     if (jewelry == nullptr) {
         return;
     }
-    const int count = CarriedStack::Put(game->itemList, *base, *jewelry);
+    const int count = game->itemList.Push(*base, *jewelry);
     ItemFlight::Fly(*jewelry, count, cooldown / 2.25f, 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(jewelry),
                      anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {

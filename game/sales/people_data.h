@@ -14,5 +14,5 @@ struct PeopleData {
     int PeopleStage = -1;
     host::NodeRef Target;                    // unused for customers
     ::ItemType ItemType = ::ItemType::None;  // the wanted kind, fixed at creation
-    CarriedStack::Stack Items;               // the jewelry received, last on top
+    CarriedStack Items;                      // the jewelry received, last on top
 };

@@ -100,7 +100,7 @@ void PlayerMovementSystem::OnFixedUpdate() {
     if (body == nullptr || game == nullptr) {
         return;
     }
-    const bool carrying = !game->itemList.empty();
+    const bool carrying = !game->itemList.Empty();
     if (glm::dot(game->direction, game->direction) >= 1e-10f) {
         Move();
         Rotate();

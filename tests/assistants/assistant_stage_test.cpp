@@ -90,7 +90,7 @@ TEST_F(LoaderStageTest, UnloadsOntoTheQueueOfTheSlotItFetchedFor) {
     int carried = 0;
     while (table.ItemList()[1].ConveyorItemCount() == 0 && engine->Time().time < 60) {
         engine->Frame();
-        carried = std::max(carried, static_cast<int>(assistant.Items.size()));
+        carried = std::max(carried, assistant.Items.Count());
     }
     EXPECT_EQ(carried, 1) << "one item per trip";
     ASSERT_EQ(table.ItemList()[1].ConveyorItemCount(), 1);
@@ -99,7 +99,7 @@ TEST_F(LoaderStageTest, UnloadsOntoTheQueueOfTheSlotItFetchedFor) {
     EXPECT_EQ(assistant.AssistantStage, -1) << "the drop routine runs";
     RunFor(0.6);
     EXPECT_GE(assistant.AssistantStage, 1) << "half a second later it chooses again";
-    EXPECT_TRUE(assistant.Items.empty());
+    EXPECT_TRUE(assistant.Items.Empty());
 }
 
 // A second record on a post stands where it was made: only the first is driven.
@@ -197,7 +197,7 @@ protected:
     PeopleData& front() { return *desk().PeopleList().front(); }
     void Hold(ItemType type) {
         ItemComponent& piece = MakeItem(type);
-        CarriedStack::Put(assistant().Items, *assistant().Component->StackPoint(), piece);
+        assistant().Items.Push(*assistant().Component->StackPoint(), piece);
     }
 };
 
@@ -234,13 +234,13 @@ TEST_F(SellerStageTest, SellsTheMatchingPieceAndKeepsTheRest) {
     const int sold = desk().jewelrySold;
     Tick();
     EXPECT_EQ(assistant().AssistantStage, 1);
-    ASSERT_EQ(assistant().Items.size(), 1u);
-    EXPECT_EQ(assistant().Items[0]->GetItemType(), ItemType::EarringsJewelry);
-    ASSERT_EQ(front().Items.size(), 1u);
-    EXPECT_EQ(front().Items[0]->GetItemType(), ItemType::RingJewelry);
+    ASSERT_EQ(assistant().Items.Count(), 1);
+    EXPECT_EQ(assistant().Items.At(0)->GetItemType(), ItemType::EarringsJewelry);
+    ASSERT_EQ(front().Items.Count(), 1);
+    EXPECT_EQ(front().Items.At(0)->GetItemType(), ItemType::RingJewelry);
     EXPECT_EQ(desk().jewelrySold, sold + 1);
     Tick();
-    EXPECT_EQ(front().Items.size(), 1u) << "a served customer is not served again";
+    EXPECT_EQ(front().Items.Count(), 1) << "a served customer is not served again";
 
     // The ring pays 4 money items, then the customer leaves.
     const std::shared_ptr<PeopleData> served = desk().PeopleList().front();

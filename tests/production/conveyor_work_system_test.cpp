@@ -61,8 +61,7 @@ TEST_F(ConveyorTest, AcceptedItemsLeaveTopFirstAndTheOthersCloseRanks) {
     while (left.size() < 4 && Now() < 3) {
         Frames(1);
         for (ItemComponent* item : carried) {
-            const bool carriedNow = std::find(Game().itemList.begin(), Game().itemList.end(),
-                                              item) != Game().itemList.end();
+            const bool carriedNow = Game().itemList.Contains(*item);
             if (!carriedNow && std::find(left.begin(), left.end(), item) == left.end()) {
                 left.push_back(item);
                 times.push_back(Now());
@@ -208,7 +207,7 @@ TEST_F(ConveyorTest, EnteringAgainDropsAgainStayingDoesNot) {
     Carry(ItemType::Gold);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(0.5);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
     Carry(ItemType::Stone);
     RunFor(1);
     EXPECT_EQ(CarriedKinds(), std::vector<ItemType>{ItemType::Stone});
@@ -216,7 +215,7 @@ TEST_F(ConveyorTest, EnteringAgainDropsAgainStayingDoesNot) {
     Steps(2);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(0.5);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
     EXPECT_EQ(Slot(ItemType::Stone).ConveyorItemCount(), 1);
 }
 
@@ -229,7 +228,7 @@ TEST_F(ConveyorTest, AClosedTableOrNothingAcceptedDropsNothing) {
     StandAside();
     Steps(2);
     Open("RingTable");
-    Game().itemList.clear();
+    Game().itemList.Clear();
     Carry(ItemType::Silver);
     Carry(ItemType::RingJewelry);
     StandAt("RingTable/triggerConveyorPoint");
@@ -253,8 +252,8 @@ TEST_F(ConveyorTest, TwoDropRunsOnOneStackHandOverEveryItemOnce) {
     Steps(1);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(1.5);
-    ASSERT_EQ(Game().itemList.size(), 1u);
-    EXPECT_EQ(Game().itemList[0], &silver);
+    ASSERT_EQ(Game().itemList.Count(), 1);
+    EXPECT_EQ(Game().itemList.At(0), &silver);
     EXPECT_EQ(silver.GetNode().Parent(), &StackBase());
     std::vector<ItemComponent*> golds = OnConveyor();
     std::sort(golds.begin(), golds.end());
