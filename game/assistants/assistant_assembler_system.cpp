@@ -20,7 +20,8 @@ void AssistantAssemblerSystem::StageUpdate(AssistantComponent& post, AssistantDa
             break;
         case 1:
             // This walk keeps the speed the assistant was hired with.
-            if (WalkStep(assistant, -1, "isRun", "None", 0, table->ProductionPoint())) {
+            if (WalkStep(assistant, -1, host::CharacterPose::Run, host::CharacterPose::None, 0,
+                         table->ProductionPoint())) {
                 assistant.AssistantStage = 2;
             }
             break;

@@ -81,7 +81,8 @@ void AssistantLoaderSystem::StageUpdate(AssistantComponent& post, AssistantData&
                 assistant.AssistantStage = 1;  // the source is gone: choose again
                 break;
             }
-            if (WalkStep(assistant, AssistantSpeed(), "isRun", "None", 0, &source->GetNode())) {
+            if (WalkStep(assistant, AssistantSpeed(), host::CharacterPose::Run,
+                         host::CharacterPose::None, 0, &source->GetNode())) {
                 assistant.AssistantStage = 3;
             }
             break;
@@ -93,7 +94,8 @@ void AssistantLoaderSystem::StageUpdate(AssistantComponent& post, AssistantData&
             break;
         case 4: {
             const ConveyorComponent* conveyor = post.ConveyorComponent();
-            if (WalkStep(assistant, AssistantSpeed() / carryingPace, "isTakeRun", "isTake", 0,
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
+                         host::CharacterPose::Take, 0,
                          conveyor != nullptr ? &conveyor->GetNode() : nullptr)) {
                 assistant.AssistantStage = 5;
             }
@@ -168,7 +170,7 @@ void AssistantLoaderSystem::TakeItem(AssistantData& assistant) {
             ItemFlight::StopTweens(*node);
         }
         if (const CharacterComponent* character = carrier.Get()) {
-            Extensions::PeopleAnimation(character->Animator(), "isTake", 0);
+            Extensions::PeopleAnimation(character->Animator(), host::CharacterPose::Take, 0);
         }
     });
 }
@@ -204,7 +206,7 @@ host::Routine AssistantLoaderSystem::DropItem(host::ComponentRef<AssistantCompon
         slot->ConveyorItem.emplace_back(item);
         co_await host::Wait(step);
     }
-    Pose(*assistant, "None", 0);
+    Pose(*assistant, host::CharacterPose::None, 0);
     assistant->AssistantStage = 1;
 }
 

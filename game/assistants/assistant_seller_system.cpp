@@ -74,8 +74,9 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
         case 3: {
             const bool carrying = !assistant.Items.Empty();
             const float speed = carrying ? AssistantSpeed() / carryingPace : AssistantSpeed();
-            if (WalkStep(assistant, speed, carrying ? "isTakeRun" : "isRun", "None", 0,
-                         assistant.Target.Get())) {
+            if (WalkStep(assistant, speed,
+                         carrying ? host::CharacterPose::TakeRun : host::CharacterPose::Run,
+                         host::CharacterPose::None, 0, assistant.Target.Get())) {
                 assistant.AssistantStage = 4;
             }
             break;
@@ -90,8 +91,8 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             break;
         }
         case 5:
-            if (WalkStep(assistant, AssistantSpeed() / carryingPace, "isTakeRun", "isTake", 0,
-                         queuePoint)) {
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
+                         host::CharacterPose::Take, 0, queuePoint)) {
                 assistant.AssistantStage = 1;
             }
             break;
@@ -149,7 +150,7 @@ void AssistantSellerSystem::TakePiece(AssistantData& assistant) {
             ItemFlight::StopTweens(*node);
         }
     });
-    Pose(assistant, "isTake", 0);
+    Pose(assistant, host::CharacterPose::Take, 0);
 }
 
 void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assistant,
@@ -173,7 +174,8 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
     }
     customer->Items.Push(buyerBase, *piece);
     ++desk.jewelrySold;
-    Pose(assistant, assistant.Items.Empty() ? "None" : "isTake", 0);
+    Pose(assistant, assistant.Items.Empty() ? host::CharacterPose::None : host::CharacterPose::Take,
+         0);
 
     const int price = piece->GetJewelryPrice();
     const host::NodeRef startPoint = buyerBase;

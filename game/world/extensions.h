@@ -6,6 +6,7 @@
 #include "framework/data/item_loading_data.h"
 #include "framework/data/item_type.h"
 #include "host/animation/animator.h"
+#include "host/animation/character_pose.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_sequence.h"
 #include "indicators/bubble_ui_type.h"
@@ -30,9 +31,9 @@ public:
     // seconds; (0, 0) hides it.
     static void ProgressUIUpdate(host::Node& target, float start, float end);
 
-    // Sets the bool parameter `name` (and "speed") and clears every other bool; "None" only
-    // clears the bools.
-    static void PeopleAnimation(host::Animator* animator, const std::string& name, float speed);
+    // Shows the pose: sets its bool parameter (and the stride speed) and clears every other
+    // bool; None only clears the bools.
+    static void PeopleAnimation(host::Animator* animator, host::CharacterPose pose, float speed);
 
     // The first template entry of the kind, or null when the scene lists none.
     static const ItemLoadingData* ItemData(const Ravlo::GameData& game, ItemType type);
