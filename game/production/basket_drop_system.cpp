@@ -65,7 +65,7 @@ void BasketDropSystem::DropItem() {
     const host::ComponentRef<ItemComponent> taken =
         stack.Take(*base, static_cast<std::size_t>(count - 1), *drop, count);
     if (ItemComponent* item = taken.Get()) {
-        ItemFlight::Fly(*item, count + 5, cooldown / 2.25f, 1, shrunkScale,
+        ItemFlight::Fly(*item, count + 5, ThrowFlightTime(), 1, shrunkScale,
                         [thrown = item->GetNode().Ref(),
                          anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
                             if (host::Node* arrived = thrown.Get()) {

@@ -68,7 +68,7 @@ void JewelrySelectionSystem::TakeJewelry() {
         return;
     }
     const int count = game->itemList.Push(*base, *jewelry);
-    ItemFlight::Fly(*jewelry, count, cooldown / 2.25f, 1, 1,
+    ItemFlight::Fly(*jewelry, count, PickUpFlightTime(), 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(jewelry),
                      anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
                         ItemComponent* arrived = landed.Get();

@@ -129,7 +129,7 @@ void CashboxWorkSystem::SellItem() {
     const host::ComponentRef<CashboxComponent> soldAt(desk);
     const host::ComponentRef<CashboxWorkSystem> self(this);
     const host::NodeRef flying = item->GetNode();
-    Extensions::MoveItem(*item, customer->Items.Count(), cooldown / 2.25f, 1, 1)
+    Extensions::MoveItem(*item, customer->Items.Count(), PieceFlightTime(), 1, 1)
         ->OnComplete([self, flying, type, startPoint, soldAt, price, customer] {
             CashboxWorkSystem* system = self.Get();
             if (system == nullptr) {
@@ -182,7 +182,7 @@ host::Routine CashboxWorkSystem::Payment(host::ComponentRef<CashboxComponent> de
 }
 
 void CashboxWorkSystem::LayMoney(CashboxComponent& desk, const host::NodeRef& startPoint) {
-    MoneyLayout::Lay(GetEngine(), *game, desk, startPoint, cooldown / 2.25f);
+    MoneyLayout::Lay(GetEngine(), *game, desk, startPoint, MoneyFlightTime());
 }
 
 void CashboxWorkSystem::Leave(CashboxComponent& desk, const std::shared_ptr<PeopleData>& customer) {

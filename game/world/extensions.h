@@ -38,5 +38,10 @@ public:
     // The first template entry of the kind, or null when the scene lists none.
     static const ItemLoadingData* ItemData(const Ravlo::GameData& game, ItemType type);
 
+    // Each half of a flight that a station's cooled-down step starts: the item lands after
+    // 2 / 2.25 of the cooldown, just before the next step may start another.
+    static float CooldownFlightTime(float cooldown) { return cooldown / cooldownPerFlightHalf; }
+
     static constexpr float arcStep = 0.25f;  // lift per item of the stack being flown onto
+    static constexpr float cooldownPerFlightHalf = 2.25f;
 };
