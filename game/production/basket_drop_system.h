@@ -25,7 +25,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &BasketDropSystem::visibility);
         fields.Add("cooldown", &BasketDropSystem::cooldown);
-        fields.Add("basketTag", &BasketDropSystem::basketTag);
+        fields.AddTag("basketTag", &BasketDropSystem::basketTag);
     }
 
     InspectorType visibility = InspectorType::User;

@@ -25,7 +25,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &JewelrySelectionSystem::visibility);
         fields.Add("cooldown", &JewelrySelectionSystem::cooldown);
-        fields.Add("jewelryTag", &JewelrySelectionSystem::jewelryTag);
+        fields.AddTag("jewelryTag", &JewelrySelectionSystem::jewelryTag);
     }
 
     InspectorType visibility = InspectorType::User;

@@ -34,7 +34,7 @@ public:
         fields.Add("jewelryCost", &CashboxWorkSystem::jewelryCost);
         fields.Add("visibility", &CashboxWorkSystem::visibility);
         fields.Add("cooldown", &CashboxWorkSystem::cooldown);
-        fields.Add("cashboxTag", &CashboxWorkSystem::cashboxTag);
+        fields.AddTag("cashboxTag", &CashboxWorkSystem::cashboxTag);
         fields.Add("isSelling", &CashboxWorkSystem::isSelling);
         fields.Add("nextUpdate", &CashboxWorkSystem::nextUpdate);
     }

@@ -34,7 +34,7 @@ public:
         fields.Add("playerProductionStart", &PlayerMovementSystem::playerProductionStart);
         fields.Add("playerProductionPlus", &PlayerMovementSystem::playerProductionPlus);
         fields.Add("playerSensitivity", &PlayerMovementSystem::playerSensitivity);
-        fields.Add("playerTag", &PlayerMovementSystem::playerTag);
+        fields.AddTag("playerTag", &PlayerMovementSystem::playerTag);
     }
 
     int playerCapacityStart = 1;
