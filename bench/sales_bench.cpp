@@ -60,7 +60,7 @@ public:
                 return false;
             }
             for (const auto& person : desk->PeopleList()) {
-                if (person->PeopleStage < 0) {
+                if (person->PeopleStage == CustomerStage::Arriving) {
                     return false;
                 }
             }

@@ -29,16 +29,16 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
         return;
     }
     const host::Node* queuePoint = desk->QueuePoint();
-    switch (assistant.AssistantStage) {
-        case 0:
+    switch (assistant.StageOf<Stage>()) {
+        case Stage::FaceDesk:
             if (queuePoint != nullptr) {
                 Face(assistant, queuePoint->Position());
             }
-            assistant.AssistantStage = 1;
+            assistant.SetStage(Stage::Serve);
             break;
-        case 1: {
+        case Stage::Serve: {
             if (assistant.Items.Empty()) {
-                assistant.AssistantStage = 2;
+                assistant.SetStage(Stage::ChooseTable);
                 break;
             }
             const PeopleData* front = Servable(*desk);
@@ -52,10 +52,10 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
                     return;
                 }
             }
-            assistant.AssistantStage = 2;
+            assistant.SetStage(Stage::ChooseTable);
             break;
         }
-        case 2: {
+        case Stage::ChooseTable: {
             const PeopleData* front = Servable(*desk);
             const host::Node* node = assistant.Transform.Get();
             if (front == nullptr || node == nullptr) {
@@ -68,32 +68,32 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             SetStoppingDistance(assistant);
             assistant.Target = table->AssistantPoint();
             assistant.Table = table;
-            assistant.AssistantStage = 3;
+            assistant.SetStage(Stage::WalkToTable);
             break;
         }
-        case 3: {
+        case Stage::WalkToTable: {
             const bool carrying = !assistant.Items.Empty();
             const float speed = carrying ? AssistantSpeed() / carryingPace : AssistantSpeed();
             if (WalkStep(assistant, speed,
                          carrying ? host::CharacterPose::TakeRun : host::CharacterPose::Run,
                          host::CharacterPose::None, 0, assistant.Target.Get())) {
-                assistant.AssistantStage = 4;
+                assistant.SetStage(Stage::TakePiece);
             }
             break;
         }
-        case 4: {
+        case Stage::TakePiece: {
             const int before = assistant.Items.Count();
             TakePiece(assistant);
             if (assistant.Items.Count() > before) {
                 assistant.Target = post.HomePoint();
-                assistant.AssistantStage = 5;
+                assistant.SetStage(Stage::WalkHome);
             }
             break;
         }
-        case 5:
+        case Stage::WalkHome:
             if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
                          host::CharacterPose::Take, 0, queuePoint)) {
-                assistant.AssistantStage = 1;
+                assistant.SetStage(Stage::Serve);
             }
             break;
         default:
@@ -106,8 +106,8 @@ PeopleData* AssistantSellerSystem::Servable(CashboxComponent& desk) {
         return nullptr;
     }
     PeopleData* front = desk.PeopleList().front().get();
-    if (front == nullptr || front->PeopleStage < 0 || !front->Items.Empty() ||
-        front->Component.Get() == nullptr) {
+    if (front == nullptr || front->PeopleStage == CustomerStage::Arriving ||
+        !front->Items.Empty() || front->Component.Get() == nullptr) {
         return nullptr;
     }
     return front;
@@ -140,7 +140,7 @@ void AssistantSellerSystem::TakePiece(AssistantData& assistant) {
         table->JewelryList().pop_back();  // a piece that vanished no longer blocks the pile
         return;
     }
-    if (top->GetItemStage() < 0) {
+    if (top->GetItemStage() == ItemStage::Flying) {
         return;  // still landing
     }
     table->JewelryList().pop_back();

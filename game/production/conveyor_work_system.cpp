@@ -86,7 +86,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
     }
     const int layer = TableItemData::Layer(slot->ConveyorPlace, slot->ConveyorItem);
     stack.Take(*base, static_cast<std::size_t>(i), *place, runCount);
-    item->SetItemStage(-1);
+    item->SetItemStage(ItemStage::Flying);
     ItemFlight::Fly(*item, layer + 3, queueFlightTime, 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(item),
                      anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
@@ -96,7 +96,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
                         }
                         ItemFlight::StopTweens(arrived->GetNode());
                         ItemFlight::PlayerBubble(anchor);
-                        arrived->SetItemStage(0);
+                        arrived->SetItemStage(ItemStage::Resting);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
                         ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::Drop);
                     });
@@ -163,7 +163,7 @@ void ConveyorWorkSystem::StageUpdate(ConveyorComponent& conveyorComponent,
     host::Node& node = itemComponent.GetNode();
     host::TweenEngine& tweens = GetEngine().Tweens();
     switch (itemComponent.GetItemStage()) {
-        case 0: {
+        case ItemStage::Resting: {
             host::Node* entry = BeltPoint(conveyorComponent, 0);
             if (entry == nullptr) {
                 return;
@@ -174,10 +174,10 @@ void ConveyorWorkSystem::StageUpdate(ConveyorComponent& conveyorComponent,
                     ItemFlight::StopTweens(*arrived);
                 }
             });
-            itemComponent.SetItemStage(1);
+            itemComponent.SetItemStage(ItemStage::BeltEntry);
             return;
         }
-        case 1: {
+        case ItemStage::BeltEntry: {
             host::Node* middle = BeltPoint(conveyorComponent, 1);
             if (middle == nullptr) {
                 return;
@@ -185,16 +185,16 @@ void ConveyorWorkSystem::StageUpdate(ConveyorComponent& conveyorComponent,
             node.SetParent(middle, true);
             ItemFlight::StopTweens(node);
             tweens.LocalMove(node, glm::vec3(0), cooldown / 1.1f)->SetEase(host::Ease::Linear);
-            itemComponent.SetItemStage(2);
+            itemComponent.SetItemStage(ItemStage::BeltMiddle);
             return;
         }
-        case 2:
+        case ItemStage::BeltMiddle:
             Process(conveyorComponent, itemComponent);
             return;
-        case 3:
+        case ItemStage::BeltExit:
             LayOnTable(conveyorComponent, itemComponent);
             return;
-        default:
+        case ItemStage::Flying:
             // Still flying onto its queue: the belt waits until it has landed.
             return;
     }
@@ -223,7 +223,7 @@ void ConveyorWorkSystem::Process(ConveyorComponent& conveyor, ItemComponent& raw
         .LocalMove(node, glm::vec3(0), cooldown / 1.1f)
         ->SetEase(host::Ease::Linear);
     GetEngine().Signals().Get<EffectSignal>().Dispatch(node.Ref(), EffectType::ItemProcessing);
-    processed->SetItemStage(3);
+    processed->SetItemStage(ItemStage::BeltExit);
 }
 
 void ConveyorWorkSystem::LayOnTable(ConveyorComponent& conveyor, ItemComponent& item) {
@@ -244,7 +244,7 @@ void ConveyorWorkSystem::LayOnTable(ConveyorComponent& conveyor, ItemComponent& 
         }
     });
     slot->Item.emplace_back(&item);
-    item.SetItemStage(0);
+    item.SetItemStage(ItemStage::Resting);
 }
 
 LAPIDARY_REGISTER_COMPONENT(ConveyorWorkSystem, "ConveyorWorkSystem")

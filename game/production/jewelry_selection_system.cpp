@@ -48,7 +48,7 @@ void JewelrySelectionSystem::CheckSelection() {
         pile.pop_back();
     }
     // A piece still flying onto the pile is not there yet.
-    if (pile.empty() || pile.back()->GetItemStage() < 0) {
+    if (pile.empty() || pile.back()->GetItemStage() == ItemStage::Flying) {
         return;
     }
     isSelection = true;

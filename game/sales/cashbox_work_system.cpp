@@ -83,7 +83,7 @@ void CashboxWorkSystem::CheckSale() {
         return;
     }
     const PeopleData& front = *desk->PeopleList().front();
-    if (front.PeopleStage < 0 || !front.Items.Empty()) {
+    if (front.PeopleStage == CustomerStage::Arriving || !front.Items.Empty()) {
         return;
     }
     if (WantedIndex(front.ItemType) < 0) {

@@ -131,7 +131,7 @@ void PeopleQueueSystem::PeopleCreate(host::Node& enterPoint,
     person->Transform = node;
     person->Component = character;
     person->ItemType = itemType;
-    person->PeopleStage = -1;
+    person->PeopleStage = CustomerStage::Arriving;
     peopleList.push_back(person);
     if (host::NavAgent* agent = character->Agent()) {
         SetSpeed(*agent, game->peopleSpeed);
@@ -157,7 +157,7 @@ void PeopleQueueSystem::Move() {
                 Extensions::PeopleAnimation(person.Component->Animator(), host::CharacterPose::None,
                                             0);
                 FaceQueuePoint(person, *queuePoint);
-                person.PeopleStage = 0;
+                person.PeopleStage = CustomerStage::Queued;
             } else {
                 WalkTo(person, slot, host::CharacterPose::Run);
             }

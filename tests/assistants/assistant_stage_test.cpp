@@ -155,7 +155,7 @@ TEST_F(AssemblerStageTest, WorksTwentySixTicksUnderItsRingThenCrafts) {
     RunFor(1.7);  // in, effect, out: 0.25 + 0.25 and a flight of 2 x 0.5
     ASSERT_EQ(table().GetJewelryCount(), 1);
     EXPECT_EQ(table().jewelryList[0]->GetItemType(), ItemType::RingJewelry);
-    EXPECT_EQ(table().jewelryList[0]->GetItemStage(), 0);
+    EXPECT_EQ(table().jewelryList[0]->GetItemStage(), ItemStage::Resting);
 }
 
 TEST_F(AssemblerStageTest, DropsItsWorkWhenTheStockGoesAndWaitsWhileThePileIsFull) {
@@ -188,7 +188,7 @@ protected:
         LaunchWith(11, 0, {{"CashDesk1", "Seller"}}, 2);
         RunFor(1);  // customers come
         ASSERT_FALSE(desk().PeopleList().empty());
-        front().PeopleStage = 0;
+        front().PeopleStage = CustomerStage::Queued;
     }
     void Tick() { System<AssistantSellerSystem>().StageUpdate(post(), assistant()); }
     AssistantComponent& post() { return Post("CashDesk1/Seller"); }

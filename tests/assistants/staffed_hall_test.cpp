@@ -96,7 +96,7 @@ protected:
                     return stage == 1 || stage == 2;
                 }
                 const PeopleData& front = *desk.PeopleList().front();
-                if (front.PeopleStage < 0 || !front.Items.Empty()) {
+                if (front.PeopleStage == CustomerStage::Arriving || !front.Items.Empty()) {
                     return stage == 1 || stage == 2;
                 }
                 // A customer to serve: the seller may wait only for a piece of its kind.

@@ -24,7 +24,7 @@ protected:
         return *Pile().back();
     }
     void Land() {
-        while (Pile().back()->GetItemStage() < 0) {
+        while (Pile().back()->GetItemStage() == ItemStage::Flying) {
             Frames(1);
         }
     }
@@ -35,7 +35,7 @@ TEST_F(JewelrySelectionTest, APieceIsTakenOnlyOnceItHasLanded) {
     Game().playerCapacity = 3;
     ItemComponent& piece = Craft();
     StandAt("RingTable/triggerJewelryPoint");
-    while (piece.GetItemStage() < 0) {
+    while (piece.GetItemStage() == ItemStage::Flying) {
         Steps(1);
         EXPECT_TRUE(Game().itemList.Empty());
     }

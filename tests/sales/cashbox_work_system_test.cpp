@@ -20,8 +20,11 @@ protected:
         StandAside();
         desk = &At<CashboxComponent>("Hall1/CashDesk1");
         OpenDesk(*desk, {ItemType::RingJewelry});
-        ASSERT_TRUE(
-            RunUntil([&] { return !desk->PeopleList().empty() && Front().PeopleStage == 0; }, 20));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return !desk->PeopleList().empty() && Front().PeopleStage == CustomerStage::Queued;
+            },
+            20));
     }
 
     PeopleData& Front() const { return *desk->PeopleList().front(); }
@@ -83,7 +86,7 @@ TEST_F(CashboxWorkSystemTest, TakesTheTopmostWantedPieceAndClosesTheGap) {
 
     ASSERT_TRUE(RunUntil([&] { return desk->GetPeopleExitCount() == 1; }, 3));
     Front().ItemType = ItemType::EarringsJewelry;
-    ASSERT_TRUE(RunUntil([&] { return Front().PeopleStage == 0; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return Front().PeopleStage == CustomerStage::Queued; }, 10));
     ASSERT_TRUE(Sell());
     EXPECT_EQ(Front().Items.At(0), &middle);
     ASSERT_EQ(Game().itemList.Count(), 1);
@@ -112,8 +115,9 @@ TEST_F(CashboxWorkSystemTest, NobodyIsServedWithoutAWantedPieceOrBeforeReachingA
     Carry(ItemType::RingJewelry);
     ASSERT_TRUE(RunUntil([&] { return desk->GetPeopleCount() == 1; }, 1));
     const std::shared_ptr<PeopleData> newcomer = desk->PeopleList().front();
-    ASSERT_TRUE(
-        RunUntil([&] { return !newcomer->Items.Empty() || newcomer->PeopleStage == 0; }, 20));
+    ASSERT_TRUE(RunUntil(
+        [&] { return !newcomer->Items.Empty() || newcomer->PeopleStage == CustomerStage::Queued; },
+        20));
     EXPECT_TRUE(newcomer->Items.Empty()) << "served while still walking up";
     EXPECT_TRUE(RunUntil([&] { return !newcomer->Items.Empty(); }, 1.1)) << "served on arrival";
 }
