@@ -33,14 +33,14 @@ struct SwayRig {
         const host::TemplateRef stone(engine->Templates().Get("Stone"));
         for (int i = 0; i < count; ++i) {
             auto* item = engine->Instantiate(stone).GetComponent<ItemComponent>();
-            CarriedStack::Put(game->itemList, base, *item);
+            game->itemList.Push(base, *item);
             item->GetNode().SetLocalPosition(glm::vec3(0));
         }
         sway = scene.CreateNode("ItemSwaySystem").AddComponent<ItemSwaySystem>();
         Ravlo::InjectionsInstaller::Inject({sway}, {game});
         sway->OnInit();
         engine->Frame();  // a frame time for the sway to step by
-        top = &game->itemList.back()->GetNode();
+        top = &game->itemList.Top()->GetNode();
     }
 
     std::unique_ptr<host::Engine> engine;

@@ -75,7 +75,7 @@ bool QueuesFull() {
             return false;
         }
         for (const auto& person : desk->peopleList) {
-            if (person->PeopleStage < 0) {
+            if (person->PeopleStage == CustomerStage::Arriving) {
                 return false;
             }
         }

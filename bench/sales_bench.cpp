@@ -60,7 +60,7 @@ public:
                 return false;
             }
             for (const auto& person : desk->PeopleList()) {
-                if (person->PeopleStage < 0) {
+                if (person->PeopleStage == CustomerStage::Arriving) {
                     return false;
                 }
             }
@@ -81,14 +81,14 @@ public:
     // Keeps a ring on the player's stack, so a player at a desk sells on every cooldown.
     void RestockRing() {
         Ravlo::GameData& game = Game();
-        if (!game.itemList.empty()) {
+        if (!game.itemList.Empty()) {
             return;
         }
         ++sold;
         const ItemLoadingData* ring = Extensions::ItemData(game, ItemType::RingJewelry);
         host::Node& node = engine->Instantiate(ring->Prefab);
-        CarriedStack::Put(game.itemList, *game.playerComponent->StackPoint(),
-                          *node.GetComponent<ItemComponent>());
+        game.itemList.Push(*game.playerComponent->StackPoint(),
+                           *node.GetComponent<ItemComponent>());
     }
 
     std::unique_ptr<host::Engine> engine;

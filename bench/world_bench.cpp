@@ -156,9 +156,10 @@ struct WorldBench {
             engine->Frame();
         }
         game = Injected<Ravlo::GameData>();
+        host::Node& base = engine->GetScene().CreateNode("CarriedBase");
         for (int i = 0; i < kCarried; ++i) {
             host::Node& item = engine->GetScene().CreateNode("Item" + std::to_string(i));
-            game->itemList.emplace_back(item.AddComponent<ItemComponent>());
+            game->itemList.Push(base, *item.AddComponent<ItemComponent>());
         }
         input = Ravlo::Bootstrap::GetSystem<PlayerInputSystem>();
         movement = Ravlo::Bootstrap::GetSystem<PlayerMovementSystem>();
@@ -192,7 +193,7 @@ void BM_WorldSystemsFrame(benchmark::State& state) {
         bench.movement->OnFixedUpdate();
         bench.camera->OnFixedUpdate();
     }
-    state.counters["carried"] = static_cast<double>(bench.game->itemList.size());
+    state.counters["carried"] = static_cast<double>(bench.game->itemList.Count());
 }
 BENCHMARK(BM_WorldSystemsFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -6,12 +6,12 @@
 #include "framework/data/resource_data.h"
 #include "host/scene/asset.h"
 #include "host/scene/node_ref.h"
+#include "world/carried_stack.h"
 
 namespace host {
 class Camera;
 }
 class CharacterComponent;
-class ItemComponent;
 
 namespace Ravlo {
 
@@ -32,7 +32,7 @@ public:
     int moneyPack = 0;
     std::vector<ResourceData> resourceData;
     std::vector<ItemLoadingData> itemData;
-    std::vector<host::ComponentRef<ItemComponent>> itemList;  // the carried stack, bottom first
+    CarriedStack itemList;  // the player's carried stack
 };
 
 }  // namespace Ravlo

@@ -1,10 +1,13 @@
 #include "framework/states/game_state_installer.h"
 
 #include <algorithm>
+#include <set>
 
 #include "framework/utilities/framework_extensions.h"
 #include "host/app/engine.h"
+#include "host/scene/class_registry.h"
 #include "host/scene/node.h"
+#include "host/scene/scene.h"
 
 namespace Ravlo {
 namespace {
@@ -62,6 +65,10 @@ void GameStateInstaller::InstallGameStates() {
     const std::vector<GameStateSetuper*> setupers = Setupers();
     Bootstrap::SystemRegistry registry;
     if (auto fault = BuildStates(setupers, registry)) {
+        LeaveWithoutStates(*fault);
+        return;
+    }
+    if (auto fault = CheckTags(registry)) {
         LeaveWithoutStates(*fault);
         return;
     }
@@ -157,6 +164,36 @@ std::optional<std::string> GameStateInstaller::CheckOrder() const {
         if (fsm->GetState(entry) == nullptr) {
             return "the start order of '" + GetNode().Path() + "' names state " + StateText(entry) +
                    ", which no state has";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> GameStateInstaller::CheckTags(
+    const Bootstrap::SystemRegistry& registry) const {
+    std::set<std::string> borne;
+    GetScene().ForEachNode([&borne](host::Node& node) { borne.insert(node.Tag()); });
+    for (const auto& [type, held] : registry) {
+        GameSystem* system = held.Get();
+        const host::ComponentClass* kind =
+            system != nullptr ? host::ClassRegistry::Instance().ClassOf(*system) : nullptr;
+        if (kind == nullptr) {
+            continue;
+        }
+        const void* object = kind->object(*system);
+        for (const host::FieldInfo& field : kind->fields.All()) {
+            if (!field.nodeTag) {
+                continue;
+            }
+            const std::string tag = field.write(object).get<std::string>();
+            const std::string where =
+                "'" + system->GetNode().Path() + "': " + kind->name + "." + field.name;
+            if (tag.empty()) {
+                return where + " names no tag to filter on";
+            }
+            if (borne.count(tag) == 0) {
+                return where + " filters on tag '" + tag + "', which no node of the scene bears";
+            }
         }
     }
     return std::nullopt;

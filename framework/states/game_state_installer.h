@@ -47,6 +47,9 @@ private:
                                            Bootstrap::SystemRegistry& registry);
     std::optional<std::string> AddSubstates(const std::vector<GameStateSetuper*>& setupers);
     std::optional<std::string> CheckOrder() const;
+    // A tag a system filters on that no node of the scene bears would silently leave the
+    // system idle (a misspelt station tag): the first such field and its tag.
+    std::optional<std::string> CheckTags(const Bootstrap::SystemRegistry& registry) const;
     std::vector<GameStateSetuper*> Setupers() const;
     void LeaveWithoutStates(const std::string& fault);
 };

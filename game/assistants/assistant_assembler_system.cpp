@@ -12,38 +12,39 @@ void AssistantAssemblerSystem::StageUpdate(AssistantComponent& post, AssistantDa
     if (table == nullptr) {
         return;
     }
-    switch (assistant.AssistantStage) {
-        case 0:
+    switch (assistant.StageOf<Stage>()) {
+        case Stage::Start:
             SetStoppingDistance(assistant);
             assistant.Target = post.HomePoint();
-            assistant.AssistantStage = 1;
+            assistant.SetStage(Stage::WalkToTable);
             break;
-        case 1:
+        case Stage::WalkToTable:
             // This walk keeps the speed the assistant was hired with.
-            if (WalkStep(assistant, -1, "isRun", "None", 0, table->ProductionPoint())) {
-                assistant.AssistantStage = 2;
+            if (WalkStep(assistant, -1, host::CharacterPose::Run, host::CharacterPose::None, 0,
+                         table->ProductionPoint())) {
+                assistant.SetStage(Stage::AwaitRecipe);
             }
             break;
-        case 2:
+        case Stage::AwaitRecipe:
             if (IsProduction(*table)) {
                 assistant.Timer = 0;
                 ShowProgress(assistant, static_cast<float>(GetEngine().Time().time),
                              assistantProduction);
-                assistant.AssistantStage = 3;
+                assistant.SetStage(Stage::Work);
             }
             break;
-        case 3:
+        case Stage::Work:
             if (!IsProduction(*table)) {
                 ShowProgress(assistant, 0, 0);
-                assistant.AssistantStage = 2;
+                assistant.SetStage(Stage::AwaitRecipe);
                 break;
             }
             assistant.Timer += cooldown;
             if (assistant.Timer >= assistantProduction) {
-                assistant.AssistantStage = 4;
+                assistant.SetStage(Stage::Craft);
             }
             break;
-        case 4:
+        case Stage::Craft:
             if (IsProduction(*table)) {
                 for (const std::shared_ptr<AssistantData>& held : post.AssistantList()) {
                     if (held.get() == &assistant) {
@@ -51,7 +52,7 @@ void AssistantAssemblerSystem::StageUpdate(AssistantComponent& post, AssistantDa
                     }
                 }
             }
-            assistant.AssistantStage = 2;
+            assistant.SetStage(Stage::AwaitRecipe);
             break;
         default:
             break;
@@ -123,12 +124,12 @@ void AssistantAssemblerSystem::CreateJewelry(TableComponent& table) {
     TableComponent::Items& list = table.JewelryList();
     const int count = static_cast<int>(list.size());
     jewelry->GetNode().SetParent(&CarriedStack::TopPoint(list, *pile), true);
-    jewelry->SetItemStage(-1);
+    jewelry->SetItemStage(ItemStage::Flying);
     ItemFlight::Fly(*jewelry, count + 3, jewelryFlightTime, 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(jewelry)] {
                         if (ItemComponent* arrived = landed.Get()) {
                             ItemFlight::StopTweens(arrived->GetNode());
-                            arrived->SetItemStage(0);
+                            arrived->SetItemStage(ItemStage::Resting);
                         }
                     });
     list.emplace_back(jewelry);

@@ -10,6 +10,15 @@
 // pile has room, after a work time counted in ticks under a progress ring.
 class AssistantAssemblerSystem : public AssistantSystem {
 public:
+    // The walk to the table once, then waiting for a full recipe, working, crafting, again.
+    enum class Stage : int {
+        Start = 0,
+        WalkToTable = 1,
+        AwaitRecipe = 2,
+        Work = 3,
+        Craft = 4,
+    };
+
     AssistantAssemblerSystem() : AssistantSystem(AssistantType::Assembler) {}
 
     void StageUpdate(AssistantComponent& assistantComponent, AssistantData& assistant) override;

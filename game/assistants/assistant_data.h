@@ -16,14 +16,25 @@ class TableComponent;
 struct AssistantData {
     host::NodeRef Transform;
     host::ComponentRef<CharacterComponent> Component;
-    int AssistantStage = 0;  // -1 while a loader's drop routine runs
+    // The step of the kind's stage machine, as a number (what reports show); each assistant
+    // system names its steps in its own Stage enumeration.
+    int AssistantStage = 0;
     host::NodeRef Target;
     ::ItemType ItemType = ::ItemType::None;  // the loader's material on this trip
-    CarriedStack::Stack Items;               // bottom first
+    CarriedStack Items;                      // bottom first
     int PlaceIndex = 0;                      // the loader's slot, and its source in Places
     // The loader's source for every slot of its table, in slot order; empty where the scene
     // has no source of the slot's kind.
     std::vector<host::ComponentRef<PlaceComponent>> Places;
     host::ComponentRef<TableComponent> Table;  // the seller's table on this trip
     float Timer = 0;  // the assembler's work so far; a float, as the ticks add up in one
+
+    template <class Stage>
+    Stage StageOf() const {
+        return static_cast<Stage>(AssistantStage);
+    }
+    template <class Stage>
+    void SetStage(Stage stage) {
+        AssistantStage = static_cast<int>(stage);
+    }
 };

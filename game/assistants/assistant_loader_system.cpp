@@ -56,13 +56,13 @@ void AssistantLoaderSystem::OnInit() {
 }
 
 void AssistantLoaderSystem::StageUpdate(AssistantComponent& post, AssistantData& assistant) {
-    switch (assistant.AssistantStage) {
-        case 0:
+    switch (assistant.StageOf<Stage>()) {
+        case Stage::ChooseSources:
             ChooseSources(post, assistant);
             SetStoppingDistance(assistant);
-            assistant.AssistantStage = 1;
+            assistant.SetStage(Stage::ChooseSlot);
             break;
-        case 1: {
+        case Stage::ChooseSlot: {
             const int slot = ChooseSlot(post, assistant);
             if (slot < 0) {
                 break;
@@ -71,36 +71,38 @@ void AssistantLoaderSystem::StageUpdate(AssistantComponent& post, AssistantData&
             assistant.PlaceIndex = slot;
             assistant.Target = source->AssistantPoint();
             assistant.ItemType = source->GetItemType();
-            assistant.AssistantStage = 2;
+            assistant.SetStage(Stage::WalkToSource);
             break;
         }
-        case 2: {
+        case Stage::WalkToSource: {
             const PlaceComponent* source =
                 assistant.Places[static_cast<std::size_t>(assistant.PlaceIndex)].Get();
             if (source == nullptr) {
-                assistant.AssistantStage = 1;  // the source is gone: choose again
+                assistant.SetStage(Stage::ChooseSlot);  // the source is gone: choose again
                 break;
             }
-            if (WalkStep(assistant, AssistantSpeed(), "isRun", "None", 0, &source->GetNode())) {
-                assistant.AssistantStage = 3;
+            if (WalkStep(assistant, AssistantSpeed(), host::CharacterPose::Run,
+                         host::CharacterPose::None, 0, &source->GetNode())) {
+                assistant.SetStage(Stage::TakeItem);
             }
             break;
         }
-        case 3:
+        case Stage::TakeItem:
             TakeItem(assistant);
             assistant.Target = post.HomePoint();
-            assistant.AssistantStage = 4;
+            assistant.SetStage(Stage::WalkHome);
             break;
-        case 4: {
+        case Stage::WalkHome: {
             const ConveyorComponent* conveyor = post.ConveyorComponent();
-            if (WalkStep(assistant, AssistantSpeed() / carryingPace, "isTakeRun", "isTake", 0,
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
+                         host::CharacterPose::Take, 0,
                          conveyor != nullptr ? &conveyor->GetNode() : nullptr)) {
-                assistant.AssistantStage = 5;
+                assistant.SetStage(Stage::StartDrop);
             }
             break;
         }
-        case 5: {
-            assistant.AssistantStage = -1;
+        case Stage::StartDrop: {
+            assistant.SetStage(Stage::Dropping);
             for (const std::shared_ptr<AssistantData>& held : post.AssistantList()) {
                 if (held.get() == &assistant) {
                     GetEngine().Routines().Start(*this, DropItem(&post, held));
@@ -168,18 +170,17 @@ void AssistantLoaderSystem::TakeItem(AssistantData& assistant) {
             ItemFlight::StopTweens(*node);
         }
         if (const CharacterComponent* character = carrier.Get()) {
-            Extensions::PeopleAnimation(character->Animator(), "isTake", 0);
+            Extensions::PeopleAnimation(character->Animator(), host::CharacterPose::Take, 0);
         }
     });
 }
 
 host::Routine AssistantLoaderSystem::DropItem(host::ComponentRef<AssistantComponent> post,
                                               std::shared_ptr<AssistantData> assistant) {
-    const std::size_t carried = assistant->Items.size();
+    const int carried = assistant->Items.Count();
     const float step = carried > 0 ? dropTime / static_cast<float>(carried) : 0.0f;
-    while (!assistant->Items.empty()) {
-        const host::ComponentRef<ItemComponent> top = assistant->Items.back();
-        assistant->Items.pop_back();
+    while (!assistant->Items.Empty()) {
+        const host::ComponentRef<ItemComponent> top = assistant->Items.Pop();
         ItemComponent* item = top.Get();
         AssistantComponent* at = post.Get();
         TableComponent* table = at != nullptr ? at->TableComponent() : nullptr;
@@ -194,19 +195,19 @@ host::Routine AssistantLoaderSystem::DropItem(host::ComponentRef<AssistantCompon
         }
         const int layer = TableItemData::Layer(slot->ConveyorPlace, slot->ConveyorItem);
         item->GetNode().SetParent(place, true);
-        item->SetItemStage(-1);
+        item->SetItemStage(ItemStage::Flying);
         ItemFlight::Fly(*item, layer + 3, dropFlightTime, 1, 1,
                         [landed = host::ComponentRef<ItemComponent>(item)] {
                             if (ItemComponent* arrived = landed.Get()) {
                                 ItemFlight::StopTweens(arrived->GetNode());
-                                arrived->SetItemStage(0);
+                                arrived->SetItemStage(ItemStage::Resting);
                             }
                         });
         slot->ConveyorItem.emplace_back(item);
         co_await host::Wait(step);
     }
-    Pose(*assistant, "None", 0);
-    assistant->AssistantStage = 1;
+    Pose(*assistant, host::CharacterPose::None, 0);
+    assistant->SetStage(Stage::ChooseSlot);
 }
 
 LAPIDARY_REGISTER_COMPONENT(AssistantLoaderSystem, "AssistantLoaderSystem")

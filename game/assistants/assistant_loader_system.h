@@ -12,6 +12,18 @@ class AssistantLoaderSystem : public AssistantSystem, public Ravlo::IIniting {
 public:
     AssistantLoaderSystem() : AssistantSystem(AssistantType::Loader) {}
 
+    // One trip: a source chosen for every slot once, then per trip a slot, the walk there,
+    // one item, the walk home and the unloading.
+    enum class Stage : int {
+        Dropping = -1,  // DropItem runs; it sets ChooseSlot when done
+        ChooseSources = 0,
+        ChooseSlot = 1,
+        WalkToSource = 2,
+        TakeItem = 3,
+        WalkHome = 4,
+        StartDrop = 5,
+    };
+
     // Warns once per loader post whose table has a slot no source in the scene can supply;
     // such a loader serves the table's other slots.
     void OnInit() override;

@@ -29,33 +29,33 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
         return;
     }
     const host::Node* queuePoint = desk->QueuePoint();
-    switch (assistant.AssistantStage) {
-        case 0:
+    switch (assistant.StageOf<Stage>()) {
+        case Stage::FaceDesk:
             if (queuePoint != nullptr) {
                 Face(assistant, queuePoint->Position());
             }
-            assistant.AssistantStage = 1;
+            assistant.SetStage(Stage::Serve);
             break;
-        case 1: {
-            if (assistant.Items.empty()) {
-                assistant.AssistantStage = 2;
+        case Stage::Serve: {
+            if (assistant.Items.Empty()) {
+                assistant.SetStage(Stage::ChooseTable);
                 break;
             }
             const PeopleData* front = Servable(*desk);
             if (front == nullptr) {
                 break;
             }
-            for (std::size_t i = 0; i < assistant.Items.size(); ++i) {
-                const ItemComponent* piece = assistant.Items[i].Get();
+            for (std::size_t i = 0; i < static_cast<std::size_t>(assistant.Items.Count()); ++i) {
+                const ItemComponent* piece = assistant.Items.At(i);
                 if (piece != nullptr && piece->GetItemType() == front->ItemType) {
                     SellItem(*desk, assistant, i);
                     return;
                 }
             }
-            assistant.AssistantStage = 2;
+            assistant.SetStage(Stage::ChooseTable);
             break;
         }
-        case 2: {
+        case Stage::ChooseTable: {
             const PeopleData* front = Servable(*desk);
             const host::Node* node = assistant.Transform.Get();
             if (front == nullptr || node == nullptr) {
@@ -68,31 +68,32 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             SetStoppingDistance(assistant);
             assistant.Target = table->AssistantPoint();
             assistant.Table = table;
-            assistant.AssistantStage = 3;
+            assistant.SetStage(Stage::WalkToTable);
             break;
         }
-        case 3: {
-            const bool carrying = !assistant.Items.empty();
+        case Stage::WalkToTable: {
+            const bool carrying = !assistant.Items.Empty();
             const float speed = carrying ? AssistantSpeed() / carryingPace : AssistantSpeed();
-            if (WalkStep(assistant, speed, carrying ? "isTakeRun" : "isRun", "None", 0,
-                         assistant.Target.Get())) {
-                assistant.AssistantStage = 4;
+            if (WalkStep(assistant, speed,
+                         carrying ? host::CharacterPose::TakeRun : host::CharacterPose::Run,
+                         host::CharacterPose::None, 0, assistant.Target.Get())) {
+                assistant.SetStage(Stage::TakePiece);
             }
             break;
         }
-        case 4: {
-            const std::size_t before = assistant.Items.size();
+        case Stage::TakePiece: {
+            const int before = assistant.Items.Count();
             TakePiece(assistant);
-            if (assistant.Items.size() > before) {
+            if (assistant.Items.Count() > before) {
                 assistant.Target = post.HomePoint();
-                assistant.AssistantStage = 5;
+                assistant.SetStage(Stage::WalkHome);
             }
             break;
         }
-        case 5:
-            if (WalkStep(assistant, AssistantSpeed() / carryingPace, "isTakeRun", "isTake", 0,
-                         queuePoint)) {
-                assistant.AssistantStage = 1;
+        case Stage::WalkHome:
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
+                         host::CharacterPose::Take, 0, queuePoint)) {
+                assistant.SetStage(Stage::Serve);
             }
             break;
         default:
@@ -105,8 +106,8 @@ PeopleData* AssistantSellerSystem::Servable(CashboxComponent& desk) {
         return nullptr;
     }
     PeopleData* front = desk.PeopleList().front().get();
-    if (front == nullptr || front->PeopleStage < 0 || !front->Items.empty() ||
-        front->Component.Get() == nullptr) {
+    if (front == nullptr || front->PeopleStage == CustomerStage::Arriving ||
+        !front->Items.Empty() || front->Component.Get() == nullptr) {
         return nullptr;
     }
     return front;
@@ -139,7 +140,7 @@ void AssistantSellerSystem::TakePiece(AssistantData& assistant) {
         table->JewelryList().pop_back();  // a piece that vanished no longer blocks the pile
         return;
     }
-    if (top->GetItemStage() < 0) {
+    if (top->GetItemStage() == ItemStage::Flying) {
         return;  // still landing
     }
     table->JewelryList().pop_back();
@@ -149,7 +150,7 @@ void AssistantSellerSystem::TakePiece(AssistantData& assistant) {
             ItemFlight::StopTweens(*node);
         }
     });
-    Pose(assistant, "isTake", 0);
+    Pose(assistant, host::CharacterPose::Take, 0);
 }
 
 void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assistant,
@@ -163,17 +164,18 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
     }
     host::Node& buyerBase =
         buyer->StackPoint() != nullptr ? *buyer->StackPoint() : buyer->GetNode();
-    host::Node& destination = CarriedStack::TopPoint(customer->Items, buyerBase);
-    const int n = static_cast<int>(assistant.Items.size());
+    host::Node& destination = customer->Items.TopPoint(buyerBase);
+    const int n = assistant.Items.Count();
     const host::ComponentRef<ItemComponent> taken =
-        CarriedStack::Take(assistant.Items, *sellerBase, index, destination, n);
+        assistant.Items.Take(*sellerBase, index, destination, n);
     ItemComponent* piece = taken.Get();
     if (piece == nullptr) {
         return;
     }
-    customer->Items.push_back(taken);
+    customer->Items.Push(buyerBase, *piece);
     ++desk.jewelrySold;
-    Pose(assistant, assistant.Items.empty() ? "None" : "isTake", 0);
+    Pose(assistant, assistant.Items.Empty() ? host::CharacterPose::None : host::CharacterPose::Take,
+         0);
 
     const int price = piece->GetJewelryPrice();
     const host::NodeRef startPoint = buyerBase;
@@ -181,7 +183,7 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
     const host::ComponentRef<CashboxComponent> soldAt(&desk);
     const host::ComponentRef<AssistantSellerSystem> self(this);
     ItemFlight::Fly(
-        *piece, static_cast<int>(customer->Items.size()), pieceFlightTime, 1, 1,
+        *piece, customer->Items.Count(), pieceFlightTime, 1, 1,
         [self, flying = piece->GetNode().Ref(), wish, startPoint, soldAt, price, customer] {
             if (host::Node* node = flying.Get()) {
                 ItemFlight::StopTweens(*node);

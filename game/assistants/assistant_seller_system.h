@@ -11,6 +11,16 @@
 // a piece of the wanted kind from the nearest table that makes it when it has none.
 class AssistantSellerSystem : public AssistantSystem, public Ravlo::IIniting {
 public:
+    // Serving from its hands at the desk, and fetching a piece when it holds none wanted.
+    enum class Stage : int {
+        FaceDesk = 0,
+        Serve = 1,
+        ChooseTable = 2,
+        WalkToTable = 3,
+        TakePiece = 4,
+        WalkHome = 5,
+    };
+
     AssistantSellerSystem() : AssistantSystem(AssistantType::Seller) {}
 
     // Adds the run report's jewelry sold per desk.

@@ -35,8 +35,9 @@ void AssistantSystem::OnUpdate() {
     nextUpdate = now + cooldown;
 }
 
-bool AssistantSystem::WalkStep(AssistantData& assistant, float speed, const char* walking,
-                               const char* arrival, float arrivalSpeed, const host::Node* facing) {
+bool AssistantSystem::WalkStep(AssistantData& assistant, float speed, host::CharacterPose walking,
+                               host::CharacterPose arrival, float arrivalSpeed,
+                               const host::Node* facing) {
     const host::Node* target = assistant.Target.Get();
     host::Node* node = assistant.Transform.Get();
     host::NavAgent* agent = assistant.Component->Agent();
@@ -88,7 +89,7 @@ int AssistantSystem::Carry(AssistantData& assistant, ItemComponent& item) {
     if (base == nullptr) {
         base = assistant.Transform.Get();
     }
-    return CarriedStack::Put(assistant.Items, *base, item);
+    return assistant.Items.Push(*base, item);
 }
 
 void AssistantSystem::SetStoppingDistance(AssistantData& assistant) const {
@@ -99,9 +100,9 @@ void AssistantSystem::SetStoppingDistance(AssistantData& assistant) const {
     }
 }
 
-void AssistantSystem::Pose(const AssistantData& assistant, const char* name, float speed) {
+void AssistantSystem::Pose(const AssistantData& assistant, host::CharacterPose pose, float speed) {
     if (const CharacterComponent* character = assistant.Component.Get()) {
-        Extensions::PeopleAnimation(character->Animator(), name, speed);
+        Extensions::PeopleAnimation(character->Animator(), pose, speed);
     }
 }
 

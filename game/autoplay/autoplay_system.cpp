@@ -527,7 +527,7 @@ bool AutoplaySystem::PlanBasket() {
 // ---- doing ----------------------------------------------------------------------------------
 
 std::string AutoplaySystem::Signature() const {
-    std::string text = std::to_string(Balance()) + "/" + std::to_string(game->itemList.size());
+    std::string text = std::to_string(Balance()) + "/" + std::to_string(game->itemList.Count());
     for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
         text += "/" + std::to_string(table->GetJewelryCount());
         for (const TableItemData& slot : table->ItemList()) {
@@ -597,7 +597,7 @@ bool AutoplaySystem::Done() {
         case Errand::Fetch:
             return Carried(errand.item) >= errand.count || Room() <= 0;
         case Errand::Basket:
-            return game->itemList.empty();
+            return game->itemList.Empty();
         case Errand::None:
             return true;
     }
@@ -766,7 +766,7 @@ int AutoplaySystem::Carried(ItemType type) const {
 }
 
 int AutoplaySystem::Room() const {
-    return game->playerCapacity - static_cast<int>(game->itemList.size());
+    return game->playerCapacity - game->itemList.Count();
 }
 
 LAPIDARY_REGISTER_COMPONENT(AutoplaySystem, "AutoplaySystem")

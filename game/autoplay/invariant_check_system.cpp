@@ -118,7 +118,7 @@ void InvariantCheckSystem::Account(const std::vector<host::ComponentRef<ItemComp
 
 void InvariantCheckSystem::CheckItems() {
     places.clear();
-    Account(game->itemList, "the player's stack");
+    Account(game->itemList.All(), "the player's stack");
     for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
         const std::string name = NameOf(*table);
         for (const TableItemData& slot : table->ItemList()) {
@@ -138,7 +138,7 @@ void InvariantCheckSystem::CheckItems() {
         for (const auto* queue : {&desk->PeopleList(), &desk->PeopleExitList()}) {
             for (const auto& customer : *queue) {
                 if (customer != nullptr) {
-                    Account(customer->Items, "a customer of " + name);
+                    Account(customer->Items.All(), "a customer of " + name);
                 }
             }
         }
@@ -149,7 +149,7 @@ void InvariantCheckSystem::CheckItems() {
     for (AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
         for (const auto& assistant : post->AssistantList()) {
             if (assistant != nullptr) {
-                Account(assistant->Items, "an assistant of " + post->GetNode().Path());
+                Account(assistant->Items.All(), "an assistant of " + post->GetNode().Path());
             }
         }
     }

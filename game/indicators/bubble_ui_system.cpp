@@ -295,7 +295,7 @@ float BubbleUISystem::ViewScale(const host::Camera* camera, float least) {
 }
 
 bool BubbleUISystem::IsStackFull() const {
-    return game != nullptr && static_cast<int>(game->itemList.size()) >= game->playerCapacity;
+    return game != nullptr && game->itemList.Count() >= game->playerCapacity;
 }
 
 void BubbleUISystem::SetText(const std::string& text) {

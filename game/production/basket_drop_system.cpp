@@ -41,7 +41,7 @@ void BasketDropSystem::TriggerExitCheck(host::Node& other) {
 }
 
 void BasketDropSystem::CheckDrop() {
-    if (component.Get() == nullptr || game == nullptr || game->itemList.empty()) {
+    if (component.Get() == nullptr || game == nullptr || game->itemList.Empty()) {
         return;
     }
     const double now = GetEngine().Time().time;
@@ -58,14 +58,14 @@ void BasketDropSystem::DropItem() {
     host::Node* drop = basket != nullptr ? basket->DropPoint() : nullptr;
     host::Node* base = ItemFlight::PlayerStackPoint(*game);
     auto& stack = game->itemList;
-    if (drop == nullptr || base == nullptr || stack.empty()) {
+    if (drop == nullptr || base == nullptr || stack.Empty()) {
         return;
     }
-    const int count = static_cast<int>(stack.size());
+    const int count = stack.Count();
     const host::ComponentRef<ItemComponent> taken =
-        CarriedStack::Take(stack, *base, stack.size() - 1, *drop, count);
+        stack.Take(*base, static_cast<std::size_t>(count - 1), *drop, count);
     if (ItemComponent* item = taken.Get()) {
-        ItemFlight::Fly(*item, count + 5, cooldown / 2.25f, 1, shrunkScale,
+        ItemFlight::Fly(*item, count + 5, ThrowFlightTime(), 1, shrunkScale,
                         [thrown = item->GetNode().Ref(),
                          anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
                             if (host::Node* arrived = thrown.Get()) {

@@ -6,6 +6,7 @@
 #include "host/scene/node.h"
 #include "production/basket_component.h"
 #include "world/editor_visibility.h"
+#include "world/extensions.h"
 #include "world/zone_subscription.h"
 
 // The basket: while the player stands at it, the top carried item is thrown in and destroyed
@@ -24,17 +25,20 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &BasketDropSystem::visibility);
         fields.Add("cooldown", &BasketDropSystem::cooldown);
-        fields.Add("basketTag", &BasketDropSystem::basketTag);
+        fields.AddTag("basketTag", &BasketDropSystem::basketTag);
     }
 
     InspectorType visibility = InspectorType::User;
-    float cooldown = 1;  // entering (or a throw) to the next throw; the flight takes 2 x / 2.25
+    float cooldown = 1;  // entering (or a throw) to the next throw
     std::string basketTag;
     host::ComponentRef<BasketComponent> component;
     bool isDrop = false;
     double nextDrop = 0;  // game time of the armed throw
 
     static constexpr float shrunkScale = 0.2f;  // what is left of an item as it falls in
+
+    // Each half of a thrown item's arc into the basket.
+    float ThrowFlightTime() const { return Extensions::CooldownFlightTime(cooldown); }
 
 private:
     host::Node* ProgressTarget() const;

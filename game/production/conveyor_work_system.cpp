@@ -33,7 +33,7 @@ void ConveyorWorkSystem::CheckDrop() {
     isDrop = false;
     const ConveyorComponent* conveyor = component.Get();
     const TableComponent* gate = tableComponent.Get();
-    if (conveyor == nullptr || game == nullptr || game->itemList.empty() || gate == nullptr ||
+    if (conveyor == nullptr || game == nullptr || game->itemList.Empty() || gate == nullptr ||
         !gate->GetStatus()) {
         return;
     }
@@ -51,7 +51,7 @@ void ConveyorWorkSystem::CheckDrop() {
 }
 
 host::Routine ConveyorWorkSystem::DropItem() {
-    const int runCount = static_cast<int>(game->itemList.size());
+    const int runCount = game->itemList.Count();
     if (runCount == 0) {
         co_return;
     }
@@ -59,7 +59,7 @@ host::Routine ConveyorWorkSystem::DropItem() {
     for (int i = runCount - 1; i >= 0; --i) {
         // A second run on the same stack (the player entered again) may have taken items
         // during the wait: go on from the present top, never past it.
-        const int top = static_cast<int>(game->itemList.size()) - 1;
+        const int top = game->itemList.Count() - 1;
         if (top < 0) {
             co_return;
         }
@@ -75,7 +75,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
     const ConveyorComponent* conveyor = component.Get();
     TableComponent* table = conveyor != nullptr ? conveyor->TableComponent() : nullptr;
     host::Node* base = ItemFlight::PlayerStackPoint(*game);
-    ItemComponent* item = stack[static_cast<std::size_t>(i)].Get();
+    ItemComponent* item = stack.At(static_cast<std::size_t>(i));
     if (table == nullptr || base == nullptr || item == nullptr) {
         return false;
     }
@@ -85,8 +85,8 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
         return false;
     }
     const int layer = TableItemData::Layer(slot->ConveyorPlace, slot->ConveyorItem);
-    CarriedStack::Take(stack, *base, static_cast<std::size_t>(i), *place, runCount);
-    item->SetItemStage(-1);
+    stack.Take(*base, static_cast<std::size_t>(i), *place, runCount);
+    item->SetItemStage(ItemStage::Flying);
     ItemFlight::Fly(*item, layer + 3, queueFlightTime, 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(item),
                      anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
@@ -96,7 +96,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
                         }
                         ItemFlight::StopTweens(arrived->GetNode());
                         ItemFlight::PlayerBubble(anchor);
-                        arrived->SetItemStage(0);
+                        arrived->SetItemStage(ItemStage::Resting);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
                         ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::Drop);
                     });
@@ -163,7 +163,7 @@ void ConveyorWorkSystem::StageUpdate(ConveyorComponent& conveyorComponent,
     host::Node& node = itemComponent.GetNode();
     host::TweenEngine& tweens = GetEngine().Tweens();
     switch (itemComponent.GetItemStage()) {
-        case 0: {
+        case ItemStage::Resting: {
             host::Node* entry = BeltPoint(conveyorComponent, 0);
             if (entry == nullptr) {
                 return;
@@ -174,10 +174,10 @@ void ConveyorWorkSystem::StageUpdate(ConveyorComponent& conveyorComponent,
                     ItemFlight::StopTweens(*arrived);
                 }
             });
-            itemComponent.SetItemStage(1);
+            itemComponent.SetItemStage(ItemStage::BeltEntry);
             return;
         }
-        case 1: {
+        case ItemStage::BeltEntry: {
             host::Node* middle = BeltPoint(conveyorComponent, 1);
             if (middle == nullptr) {
                 return;
@@ -185,16 +185,16 @@ void ConveyorWorkSystem::StageUpdate(ConveyorComponent& conveyorComponent,
             node.SetParent(middle, true);
             ItemFlight::StopTweens(node);
             tweens.LocalMove(node, glm::vec3(0), cooldown / 1.1f)->SetEase(host::Ease::Linear);
-            itemComponent.SetItemStage(2);
+            itemComponent.SetItemStage(ItemStage::BeltMiddle);
             return;
         }
-        case 2:
+        case ItemStage::BeltMiddle:
             Process(conveyorComponent, itemComponent);
             return;
-        case 3:
+        case ItemStage::BeltExit:
             LayOnTable(conveyorComponent, itemComponent);
             return;
-        default:
+        case ItemStage::Flying:
             // Still flying onto its queue: the belt waits until it has landed.
             return;
     }
@@ -223,7 +223,7 @@ void ConveyorWorkSystem::Process(ConveyorComponent& conveyor, ItemComponent& raw
         .LocalMove(node, glm::vec3(0), cooldown / 1.1f)
         ->SetEase(host::Ease::Linear);
     GetEngine().Signals().Get<EffectSignal>().Dispatch(node.Ref(), EffectType::ItemProcessing);
-    processed->SetItemStage(3);
+    processed->SetItemStage(ItemStage::BeltExit);
 }
 
 void ConveyorWorkSystem::LayOnTable(ConveyorComponent& conveyor, ItemComponent& item) {
@@ -244,7 +244,7 @@ void ConveyorWorkSystem::LayOnTable(ConveyorComponent& conveyor, ItemComponent& 
         }
     });
     slot->Item.emplace_back(&item);
-    item.SetItemStage(0);
+    item.SetItemStage(ItemStage::Resting);
 }
 
 LAPIDARY_REGISTER_COMPONENT(ConveyorWorkSystem, "ConveyorWorkSystem")

@@ -31,7 +31,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &ConveyorWorkSystem::visibility);
         fields.Add("cooldown", &ConveyorWorkSystem::cooldown);
-        fields.Add("conveyorTag", &ConveyorWorkSystem::conveyorTag);
+        fields.AddTag("conveyorTag", &ConveyorWorkSystem::conveyorTag);
     }
 
     InspectorType visibility = InspectorType::User;

@@ -46,8 +46,8 @@ void ItemSelectionSystem::TriggerExitCheck(host::Node& other) {
 
 void ItemSelectionSystem::CheckSelection(bool isCooldown) {
     const PlaceComponent* place = placeComponent.Get();
-    if (place == nullptr || game == nullptr ||
-        static_cast<int>(game->itemList.size()) >= game->playerCapacity || !place->GetStatus()) {
+    if (place == nullptr || game == nullptr || game->itemList.Count() >= game->playerCapacity ||
+        !place->GetStatus()) {
         return;
     }
     // Entering never postpones the next pick-up; only a pick-up starts the cooldown.
@@ -70,7 +70,7 @@ void ItemSelectionSystem::TakeItem() {
     if (item == nullptr) {
         return;
     }
-    const int count = CarriedStack::Put(game->itemList, *base, *item);
+    const int count = game->itemList.Push(*base, *item);
     ItemFlight::Fly(*item, count, flightTime, 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(item),
                      anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {

@@ -25,7 +25,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &ItemSelectionSystem::visibility);
         fields.Add("cooldown", &ItemSelectionSystem::cooldown);
-        fields.Add("placeTag", &ItemSelectionSystem::placeTag);
+        fields.AddTag("placeTag", &ItemSelectionSystem::placeTag);
     }
 
     InspectorType visibility = InspectorType::User;

@@ -179,12 +179,12 @@ void JewelryProductionSystem::CreateJewelry(TableComponent& table) {
     auto& list = table.JewelryList();
     const int count = static_cast<int>(list.size());
     jewelry->GetNode().SetParent(&CarriedStack::TopPoint(list, *pile), true);
-    jewelry->SetItemStage(-1);
+    jewelry->SetItemStage(ItemStage::Flying);
     ItemFlight::Fly(*jewelry, count + 3, jewelryFlightTime, 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(jewelry)]() {
                         if (ItemComponent* arrived = landed.Get()) {
                             ItemFlight::StopTweens(arrived->GetNode());
-                            arrived->SetItemStage(0);
+                            arrived->SetItemStage(ItemStage::Resting);
                         }
                     });
     list.emplace_back(jewelry);

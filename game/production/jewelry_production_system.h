@@ -29,7 +29,7 @@ public:
     static void Describe(host::Fields<JewelryProductionSystem>& fields) {
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &JewelryProductionSystem::visibility);
-        fields.Add("tableTag", &JewelryProductionSystem::tableTag);
+        fields.AddTag("tableTag", &JewelryProductionSystem::tableTag);
     }
 
     InspectorType visibility = InspectorType::User;

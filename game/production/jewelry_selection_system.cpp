@@ -40,8 +40,7 @@ void JewelrySelectionSystem::TriggerExitCheck(host::Node& other) {
 
 void JewelrySelectionSystem::CheckSelection() {
     TableComponent* table = tableComponent.Get();
-    if (table == nullptr || game == nullptr ||
-        static_cast<int>(game->itemList.size()) >= game->playerCapacity) {
+    if (table == nullptr || game == nullptr || game->itemList.Count() >= game->playerCapacity) {
         return;
     }
     auto& pile = table->JewelryList();
@@ -49,7 +48,7 @@ void JewelrySelectionSystem::CheckSelection() {
         pile.pop_back();
     }
     // A piece still flying onto the pile is not there yet.
-    if (pile.empty() || pile.back()->GetItemStage() < 0) {
+    if (pile.empty() || pile.back()->GetItemStage() == ItemStage::Flying) {
         return;
     }
     isSelection = true;
@@ -68,8 +67,8 @@ void JewelrySelectionSystem::TakeJewelry() {
     if (jewelry == nullptr) {
         return;
     }
-    const int count = CarriedStack::Put(game->itemList, *base, *jewelry);
-    ItemFlight::Fly(*jewelry, count, cooldown / 2.25f, 1, 1,
+    const int count = game->itemList.Push(*base, *jewelry);
+    ItemFlight::Fly(*jewelry, count, PickUpFlightTime(), 1, 1,
                     [landed = host::ComponentRef<ItemComponent>(jewelry),
                      anchor = host::NodeRef(ItemFlight::PlayerAnchor(*game))]() {
                         ItemComponent* arrived = landed.Get();

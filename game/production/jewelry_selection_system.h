@@ -6,6 +6,7 @@
 #include "host/scene/node.h"
 #include "production/table_component.h"
 #include "world/editor_visibility.h"
+#include "world/extensions.h"
 #include "world/zone_subscription.h"
 
 // The player's pick-up of finished jewelry: one landed piece per cooldown from the top of the
@@ -24,15 +25,18 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &JewelrySelectionSystem::visibility);
         fields.Add("cooldown", &JewelrySelectionSystem::cooldown);
-        fields.Add("jewelryTag", &JewelrySelectionSystem::jewelryTag);
+        fields.AddTag("jewelryTag", &JewelrySelectionSystem::jewelryTag);
     }
 
     InspectorType visibility = InspectorType::User;
-    float cooldown = 1;  // seconds between two pick-ups; the flight takes 2 x cooldown / 2.25
+    float cooldown = 1;  // seconds between two pick-ups
     std::string jewelryTag;
     double nextUpdate = 0;
     bool isSelection = false;
     host::ComponentRef<TableComponent> tableComponent;
+
+    // Each half of a piece's arc from the pile onto the player's stack.
+    float PickUpFlightTime() const { return Extensions::CooldownFlightTime(cooldown); }
 
 private:
     ZoneSubscription subscription;

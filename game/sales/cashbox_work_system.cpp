@@ -68,8 +68,8 @@ void CashboxWorkSystem::TriggerExitCheck(host::Node& other) {
 }
 
 int CashboxWorkSystem::WantedIndex(ItemType wanted) const {
-    for (std::size_t i = game->itemList.size(); i > 0; --i) {
-        const ItemComponent* item = game->itemList[i - 1].Get();
+    for (std::size_t i = static_cast<std::size_t>(game->itemList.Count()); i > 0; --i) {
+        const ItemComponent* item = game->itemList.At(i - 1);
         if (item != nullptr && item->GetItemType() == wanted) {
             return static_cast<int>(i - 1);
         }
@@ -79,11 +79,11 @@ int CashboxWorkSystem::WantedIndex(ItemType wanted) const {
 
 void CashboxWorkSystem::CheckSale() {
     CashboxComponent* desk = component.Get();
-    if (desk == nullptr || game->itemList.empty() || desk->PeopleList().empty()) {
+    if (desk == nullptr || game->itemList.Empty() || desk->PeopleList().empty()) {
         return;
     }
     const PeopleData& front = *desk->PeopleList().front();
-    if (front.PeopleStage < 0 || !front.Items.empty()) {
+    if (front.PeopleStage == CustomerStage::Arriving || !front.Items.Empty()) {
         return;
     }
     if (WantedIndex(front.ItemType) < 0) {
@@ -95,7 +95,7 @@ void CashboxWorkSystem::CheckSale() {
 
 void CashboxWorkSystem::SellItem() {
     isSelling = false;
-    const int n = static_cast<int>(game->itemList.size());
+    const int n = game->itemList.Count();
     CashboxComponent* desk = component.Get();
     CharacterComponent* seller = game->playerComponent.Get();
     if (desk == nullptr || seller == nullptr || desk->PeopleList().empty()) {
@@ -110,14 +110,14 @@ void CashboxWorkSystem::SellItem() {
     }
     host::Node& buyerBase =
         buyer->StackPoint() != nullptr ? *buyer->StackPoint() : buyer->GetNode();
-    host::Node& destination = CarriedStack::TopPoint(customer->Items, buyerBase);
-    const host::ComponentRef<ItemComponent> taken = CarriedStack::Take(
-        game->itemList, *sellerBase, static_cast<std::size_t>(index), destination, n);
+    host::Node& destination = customer->Items.TopPoint(buyerBase);
+    const host::ComponentRef<ItemComponent> taken =
+        game->itemList.Take(*sellerBase, static_cast<std::size_t>(index), destination, n);
     ItemComponent* item = taken.Get();
     if (item == nullptr) {
         return;
     }
-    customer->Items.push_back(taken);
+    customer->Items.Push(buyerBase, *item);
     ++desk->jewelrySold;
 
     const int price = item->GetJewelryPrice();
@@ -129,7 +129,7 @@ void CashboxWorkSystem::SellItem() {
     const host::ComponentRef<CashboxComponent> soldAt(desk);
     const host::ComponentRef<CashboxWorkSystem> self(this);
     const host::NodeRef flying = item->GetNode();
-    Extensions::MoveItem(*item, static_cast<int>(customer->Items.size()), cooldown / 2.25f, 1, 1)
+    Extensions::MoveItem(*item, customer->Items.Count(), PieceFlightTime(), 1, 1)
         ->OnComplete([self, flying, type, startPoint, soldAt, price, customer] {
             CashboxWorkSystem* system = self.Get();
             if (system == nullptr) {
@@ -182,7 +182,7 @@ host::Routine CashboxWorkSystem::Payment(host::ComponentRef<CashboxComponent> de
 }
 
 void CashboxWorkSystem::LayMoney(CashboxComponent& desk, const host::NodeRef& startPoint) {
-    MoneyLayout::Lay(GetEngine(), *game, desk, startPoint, cooldown / 2.25f);
+    MoneyLayout::Lay(GetEngine(), *game, desk, startPoint, MoneyFlightTime());
 }
 
 void CashboxWorkSystem::Leave(CashboxComponent& desk, const std::shared_ptr<PeopleData>& customer) {

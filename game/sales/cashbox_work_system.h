@@ -8,6 +8,7 @@
 #include "host/scene/template.h"
 #include "sales/cashbox_component.h"
 #include "world/editor_visibility.h"
+#include "world/extensions.h"
 #include "world/zone_subscription.h"
 
 // The player's selling: standing in a desk's selling volume with a piece the front customer
@@ -33,7 +34,7 @@ public:
         fields.Add("jewelryCost", &CashboxWorkSystem::jewelryCost);
         fields.Add("visibility", &CashboxWorkSystem::visibility);
         fields.Add("cooldown", &CashboxWorkSystem::cooldown);
-        fields.Add("cashboxTag", &CashboxWorkSystem::cashboxTag);
+        fields.AddTag("cashboxTag", &CashboxWorkSystem::cashboxTag);
         fields.Add("isSelling", &CashboxWorkSystem::isSelling);
         fields.Add("nextUpdate", &CashboxWorkSystem::nextUpdate);
     }
@@ -47,6 +48,10 @@ public:
     double nextUpdate = 0;
 
     static constexpr float labelLife = 2;  // seconds the price label floats
+
+    // Each half of the arcs a sale starts: the piece onto the customer, the money onto the desk.
+    float PieceFlightTime() const { return Extensions::CooldownFlightTime(cooldown); }
+    float MoneyFlightTime() const { return Extensions::CooldownFlightTime(cooldown); }
 
 private:
     // The carried piece the front customer wants, searched from the top; -1 when none.

@@ -21,7 +21,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &MoneySelectionSystem::visibility);
         fields.Add("cooldown", &MoneySelectionSystem::cooldown);
-        fields.Add("moneyTag", &MoneySelectionSystem::moneyTag);
+        fields.AddTag("moneyTag", &MoneySelectionSystem::moneyTag);
         fields.Add("nextUpdate", &MoneySelectionSystem::nextUpdate);
     }
 

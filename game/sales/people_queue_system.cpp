@@ -131,7 +131,7 @@ void PeopleQueueSystem::PeopleCreate(host::Node& enterPoint,
     person->Transform = node;
     person->Component = character;
     person->ItemType = itemType;
-    person->PeopleStage = -1;
+    person->PeopleStage = CustomerStage::Arriving;
     peopleList.push_back(person);
     if (host::NavAgent* agent = character->Agent()) {
         SetSpeed(*agent, game->peopleSpeed);
@@ -154,11 +154,12 @@ void PeopleQueueSystem::Move() {
                 if (host::NavAgent* agent = person.Component->Agent()) {
                     agent->ResetPath();
                 }
-                Extensions::PeopleAnimation(person.Component->Animator(), "None", 0);
+                Extensions::PeopleAnimation(person.Component->Animator(), host::CharacterPose::None,
+                                            0);
                 FaceQueuePoint(person, *queuePoint);
-                person.PeopleStage = 0;
+                person.PeopleStage = CustomerStage::Queued;
             } else {
-                WalkTo(person, slot, "isRun");
+                WalkTo(person, slot, host::CharacterPose::Run);
             }
         }
     }
@@ -186,7 +187,7 @@ void PeopleQueueSystem::MoveExit() {
                     agent->ApplySettings();
                 }
             }
-            WalkTo(*person, exit, "isTakeRun");
+            WalkTo(*person, exit, host::CharacterPose::TakeRun);
         }
     }
 }
@@ -275,7 +276,7 @@ bool PeopleQueueSystem::Arrived(const PeopleData& person, glm::vec3 goal) const 
     return glm::distance(goal, node->Position()) - distanceOffset <= stopping;
 }
 
-void PeopleQueueSystem::WalkTo(PeopleData& person, glm::vec3 goal, const char* animation) {
+void PeopleQueueSystem::WalkTo(PeopleData& person, glm::vec3 goal, host::CharacterPose animation) {
     host::NavAgent* agent = person.Component->Agent();
     if (agent == nullptr) {
         return;

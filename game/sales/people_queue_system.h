@@ -9,6 +9,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "host/animation/character_pose.h"
 #include "host/scene/template.h"
 #include "sales/cashbox_component.h"
 #include "world/editor_visibility.h"
@@ -87,7 +88,7 @@ private:
     // Whether the customer stands within its agent's stopping distance (plus the offset) of
     // `goal`.
     bool Arrived(const PeopleData& person, glm::vec3 goal) const;
-    void WalkTo(PeopleData& person, glm::vec3 goal, const char* animation);
+    void WalkTo(PeopleData& person, glm::vec3 goal, host::CharacterPose animation);
     void FaceQueuePoint(PeopleData& person, const host::Node& queuePoint);
     // Leaves out records whose customer is gone, so a lost node cannot block a queue.
     static void DropVanished(CashboxComponent::Customers& people);

@@ -26,7 +26,7 @@ public:
         fields.Add("startMoney", &StartPackSystem::startMoney);
         fields.Add("oneMoneyPack", &StartPackSystem::oneMoneyPack);
         fields.Add("cooldown", &StartPackSystem::cooldown);
-        fields.Add("packTag", &StartPackSystem::packTag);
+        fields.AddTag("packTag", &StartPackSystem::packTag);
         fields.Add("nextUpdate", &StartPackSystem::nextUpdate);
         fields.Add("isSelection", &StartPackSystem::isSelection);
     }

@@ -347,7 +347,7 @@ host::Node* TutorialSystem::MoneyCheck() {
 }
 
 bool TutorialSystem::IsCarrying() const {
-    return !game->itemList.empty();
+    return !game->itemList.Empty();
 }
 
 int TutorialSystem::Balance() const {

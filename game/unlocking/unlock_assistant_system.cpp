@@ -319,7 +319,7 @@ void UnlockAssistantSystem::AddReportSection() {
                 if (!post->AssistantList().empty()) {
                     const AssistantData& first = *post->AssistantList().front();
                     entry["stage"] = first.AssistantStage;
-                    entry["carried"] = first.Items.size();
+                    entry["carried"] = first.Items.Count();
                 }
                 section[PostPath(post->GetNode())] = entry;
             }

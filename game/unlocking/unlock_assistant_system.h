@@ -45,7 +45,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &UnlockAssistantSystem::visibility);
         fields.Add("assistantSpeed", &UnlockAssistantSystem::assistantSpeed);
-        fields.Add("zoneTag", &UnlockAssistantSystem::zoneTag);
+        fields.AddTag("zoneTag", &UnlockAssistantSystem::zoneTag);
         fields.Add("assistantUIPrefab", &UnlockAssistantSystem::assistantUIPrefab);
         fields.Add("assistantPrefab", &UnlockAssistantSystem::assistantPrefab);
     }

@@ -37,7 +37,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &UnlockLocationSystem::visibility);
         fields.Add("cooldown", &UnlockLocationSystem::cooldown);
-        fields.Add("zoneTag", &UnlockLocationSystem::zoneTag);
+        fields.AddTag("zoneTag", &UnlockLocationSystem::zoneTag);
     }
 
     InspectorType visibility = InspectorType::User;

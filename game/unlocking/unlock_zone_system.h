@@ -41,7 +41,7 @@ public:
         Ravlo::GameSystem::Describe(fields);
         fields.Add("visibility", &UnlockZoneSystem::visibility);
         fields.Add("cooldown", &UnlockZoneSystem::cooldown);
-        fields.Add("zoneTag", &UnlockZoneSystem::zoneTag);
+        fields.AddTag("zoneTag", &UnlockZoneSystem::zoneTag);
     }
 
     InspectorType visibility = InspectorType::User;

@@ -47,7 +47,7 @@ public:
         fields.Add("visibility", &UpgradeUISystem::visibility);
         fields.Add("upgradePriceStart", &UpgradeUISystem::upgradePriceStart);
         fields.Add("upgradePricePlus", &UpgradeUISystem::upgradePricePlus);
-        fields.Add("upgradeTag", &UpgradeUISystem::upgradeTag);
+        fields.AddTag("upgradeTag", &UpgradeUISystem::upgradeTag);
         fields.Add("upgradePrefab", &UpgradeUISystem::upgradePrefab);
     }
 

@@ -6,6 +6,7 @@
 #include "framework/data/item_loading_data.h"
 #include "framework/data/item_type.h"
 #include "host/animation/animator.h"
+#include "host/animation/character_pose.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_sequence.h"
 #include "indicators/bubble_ui_type.h"
@@ -30,12 +31,17 @@ public:
     // seconds; (0, 0) hides it.
     static void ProgressUIUpdate(host::Node& target, float start, float end);
 
-    // Sets the bool parameter `name` (and "speed") and clears every other bool; "None" only
-    // clears the bools.
-    static void PeopleAnimation(host::Animator* animator, const std::string& name, float speed);
+    // Shows the pose: sets its bool parameter (and the stride speed) and clears every other
+    // bool; None only clears the bools.
+    static void PeopleAnimation(host::Animator* animator, host::CharacterPose pose, float speed);
 
     // The first template entry of the kind, or null when the scene lists none.
     static const ItemLoadingData* ItemData(const Ravlo::GameData& game, ItemType type);
 
+    // Each half of a flight that a station's cooled-down step starts: the item lands after
+    // 2 / 2.25 of the cooldown, just before the next step may start another.
+    static float CooldownFlightTime(float cooldown) { return cooldown / cooldownPerFlightHalf; }
+
     static constexpr float arcStep = 0.25f;  // lift per item of the stack being flown onto
+    static constexpr float cooldownPerFlightHalf = 2.25f;
 };

@@ -4,6 +4,7 @@
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
+#include "world/item_stage.h"
 
 // Anything that can be carried, laid on a table or paid with. The template sets the kind, the
 // sale value and the point the next stacked item hangs on.
@@ -15,8 +16,7 @@ public:
     int price = 0;
     ItemType type = ItemType::None;
     host::NodeRef stackPoint;
-    // -1 while flying to its place, 0 at rest; the conveyor counts its belt steps above 0.
-    int itemStage = 0;
+    ItemStage itemStage = ItemStage::Resting;
 
     static void Describe(host::Fields<ItemComponent>& fields) {
         fields.Add("price", &ItemComponent::price);
@@ -29,8 +29,8 @@ public:
     void OnDisable() override { Hashset.Remove(this); }
 
     ItemType GetItemType() const { return type; }
-    int GetItemStage() const { return itemStage; }
-    void SetItemStage(int value) { itemStage = value; }
+    ItemStage GetItemStage() const { return itemStage; }
+    void SetItemStage(ItemStage value) { itemStage = value; }
     int GetJewelryPrice() const { return price; }
     host::Node* StackPoint() const { return stackPoint.Get(); }
 };

@@ -15,7 +15,7 @@ void ItemSwaySystem::OnUpdate() {
         return;
     }
     const auto& items = game->itemList;
-    const int n = static_cast<int>(items.size());
+    const int n = items.Count();
     if (n <= minStackHeight) {
         return;
     }
@@ -26,7 +26,7 @@ void ItemSwaySystem::OnUpdate() {
     const float cosine = std::cos(angle);
     const float frameTime = engine.Time().deltaTime;
     for (int i = n - 1; i >= 0; --i) {
-        ItemComponent* item = items[static_cast<std::size_t>(i)].Get();
+        ItemComponent* item = items.At(static_cast<std::size_t>(i));
         if (item == nullptr) {
             continue;
         }

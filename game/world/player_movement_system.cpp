@@ -100,17 +100,18 @@ void PlayerMovementSystem::OnFixedUpdate() {
     if (body == nullptr || game == nullptr) {
         return;
     }
-    const bool carrying = !game->itemList.empty();
+    const bool carrying = !game->itemList.Empty();
     if (glm::dot(game->direction, game->direction) >= 1e-10f) {
         Move();
         Rotate();
         game->playerSpeed = carrying ? speed / 1.5f : speed;
-        Animate(carrying ? "isTakeRun" : "isRun", game->playerSpeed);
+        Animate(carrying ? host::CharacterPose::TakeRun : host::CharacterPose::Run,
+                game->playerSpeed);
         return;
     }
     body->SetVelocity(glm::vec3(0));
     body->SetAngularVelocity(glm::vec3(0));
-    Animate(carrying ? "isTake" : "None", 0);
+    Animate(carrying ? host::CharacterPose::Take : host::CharacterPose::None, 0);
 }
 
 void PlayerMovementSystem::Move() {
@@ -141,12 +142,12 @@ float PlayerMovementSystem::GetEulerAnglesFromJoystick() const {
     return std::atan2(game->direction.x, game->direction.z) * kDegreesPerRadian;
 }
 
-void PlayerMovementSystem::Animate(const std::string& name, float value) const {
+void PlayerMovementSystem::Animate(host::CharacterPose pose, float value) const {
     const CharacterComponent* character = game != nullptr ? game->playerComponent.Get() : nullptr;
     if (character == nullptr) {
         return;
     }
-    Extensions::PeopleAnimation(character->Animator(), name, value);
+    Extensions::PeopleAnimation(character->Animator(), pose, value);
 }
 
 LAPIDARY_REGISTER_COMPONENT(PlayerMovementSystem, "PlayerMovementSystem")

@@ -6,6 +6,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_fixed_updating.h"
 #include "framework/systems/i_initing.h"
+#include "host/animation/character_pose.h"
 #include "host/physics_scene/rigidbody.h"
 #include "world/upgrade_type.h"
 
@@ -33,7 +34,7 @@ public:
         fields.Add("playerProductionStart", &PlayerMovementSystem::playerProductionStart);
         fields.Add("playerProductionPlus", &PlayerMovementSystem::playerProductionPlus);
         fields.Add("playerSensitivity", &PlayerMovementSystem::playerSensitivity);
-        fields.Add("playerTag", &PlayerMovementSystem::playerTag);
+        fields.AddTag("playerTag", &PlayerMovementSystem::playerTag);
     }
 
     int playerCapacityStart = 1;
@@ -49,7 +50,7 @@ public:
 
 private:
     void AddReportSections();
-    void Animate(const std::string& name, float value) const;
+    void Animate(host::CharacterPose pose, float value) const;
 
     host::SignalSubscription<UpgradeSignal> subscription;
 };

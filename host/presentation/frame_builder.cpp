@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/animation/animator.h"
+#include "host/animation/character_pose.h"
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
 #include "host/input/joystick.h"
@@ -58,11 +59,12 @@ PoseInput PoseOf(const Animator* animator, CharacterVisual& look, double now) {
     bool carrying = false;
     float speed = 0;
     if (animator != nullptr) {
-        const bool running = animator->GetBool("isRun") || animator->GetBool("isTakeRun");
-        carrying = animator->GetBool("isTake") || animator->GetBool("isTakeRun");
+        const bool takeRun = animator->GetBool(PoseParameter(CharacterPose::TakeRun));
+        const bool running = animator->GetBool(PoseParameter(CharacterPose::Run)) || takeRun;
+        carrying = animator->GetBool(PoseParameter(CharacterPose::Take)) || takeRun;
         if (running) {
             const float full = std::max(0.1f, look.runSpeedForFullCycle);
-            speed = std::clamp(animator->GetFloat("speed") / full, 0.25f, 1.0f);
+            speed = std::clamp(animator->GetFloat(kPoseSpeedParameter) / full, 0.25f, 1.0f);
         }
     }
     const float elapsed = look.poseTime < 0 ? 0.0f : static_cast<float>(now - look.poseTime);

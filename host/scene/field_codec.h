@@ -285,6 +285,20 @@ public:
 
     template <class C, class M>
     void Add(const char* name, M C::*member) {
+        table.Add(Make(name, member));
+    }
+
+    // A string field holding a node tag that the class filters on (FieldInfo::nodeTag).
+    template <class C>
+    void AddTag(const char* name, std::string C::*member) {
+        FieldInfo info = Make(name, member);
+        info.nodeTag = true;
+        table.Add(std::move(info));
+    }
+
+private:
+    template <class C, class M>
+    static FieldInfo Make(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the class or a base");
         FieldInfo info;
         info.name = name;
@@ -305,10 +319,9 @@ public:
                 return true;
             };
         }
-        table.Add(std::move(info));
+        return info;
     }
 
-private:
     template <class M>
     struct IsAssetPointer : std::false_type {};
     template <class E>

@@ -19,6 +19,9 @@ struct FieldInfo {
     std::function<nlohmann::ordered_json(const void* object)> write;
     // Sets the field to the object if the field's type accepts it; empty for other fields.
     std::function<bool(void* object, const std::shared_ptr<Asset>&)> inject;
+    // The field is a node tag the class filters the scene by (a station's volume): a scene
+    // where no node bears the tag leaves the class with nothing to do, and start-up says so.
+    bool nodeTag = false;
 };
 
 // The fields of one class, bases first, in declaration order.

@@ -17,12 +17,12 @@ enum class CharacterLookKind {
     Assistant = 4
 };
 
-// A character drawn from rigid parts, posed by the Animator on its node: "isRun",
-// "isTakeRun", "isTake" and the "speed" float.
+// A character drawn from rigid parts, posed by the Animator on its node: the bools of the
+// CharacterPose names and the stride's speed float.
 class CharacterVisual : public Component {
 public:
     CharacterLookKind look = CharacterLookKind::Player;
-    float runSpeedForFullCycle = 6;  // the "speed" at which the run cycle is at full stride
+    float runSpeedForFullCycle = 6;  // the stride speed at which the run cycle is at full stride
     // Multiplies the colours of the cap (looks that wear one), so one look can dress several
     // crews.
     glm::vec4 capTint{1, 1, 1, 1};

@@ -18,6 +18,10 @@
 namespace assistant_test {
 namespace {
 
+using LoaderStage = AssistantLoaderSystem::Stage;
+using AssemblerStage = AssistantAssemblerSystem::Stage;
+using SellerStage = AssistantSellerSystem::Stage;
+
 using LoaderStageTest = AssistantSceneTest;
 
 // The lowest table stock wins, the first slot among equals; at 20 and over nobody sets off,
@@ -27,7 +31,8 @@ TEST_F(LoaderStageTest, FetchesForTheSlotWithTheLowestStock) {
     AssistantLoaderSystem& loader = System<AssistantLoaderSystem>();
     AssistantComponent& post = Post("RingTable/Loader");
     AssistantData& assistant = First("RingTable/Loader");
-    ASSERT_EQ(assistant.AssistantStage, 1) << "sources chosen at the first tick";
+    ASSERT_EQ(assistant.StageOf<LoaderStage>(), LoaderStage::ChooseSlot)
+        << "sources chosen at the first tick";
     ASSERT_EQ(assistant.Places.size(), 2u);
     EXPECT_EQ(assistant.Places[0].Get(), &At<PlaceComponent>("GoldSource"));
     EXPECT_EQ(assistant.Places[1].Get(), &At<PlaceComponent>("StoneSource"));
@@ -41,13 +46,13 @@ TEST_F(LoaderStageTest, FetchesForTheSlotWithTheLowestStock) {
         SCOPED_TRACE(testing::Message() << c.gold << " and " << c.stone);
         SetStock(table, 0, c.gold);
         SetStock(table, 1, c.stone);
-        assistant.AssistantStage = 1;
+        assistant.SetStage(LoaderStage::ChooseSlot);
         loader.StageUpdate(post, assistant);
         if (c.slot < 0) {
-            EXPECT_EQ(assistant.AssistantStage, 1);
+            EXPECT_EQ(assistant.StageOf<LoaderStage>(), LoaderStage::ChooseSlot);
             continue;
         }
-        EXPECT_EQ(assistant.AssistantStage, 2);
+        EXPECT_EQ(assistant.StageOf<LoaderStage>(), LoaderStage::WalkToSource);
         EXPECT_EQ(assistant.PlaceIndex, c.slot);
         const PlaceComponent& source = *assistant.Places[static_cast<std::size_t>(c.slot)];
         EXPECT_EQ(assistant.Target.Get(), source.AssistantPoint());
@@ -73,12 +78,12 @@ TEST_F(LoaderStageTest, ASlotWithNoSourceIsSkippedWithAWarning) {
     SetStock(table, 0, 0);
     SetStock(table, 1, 5);
     System<AssistantLoaderSystem>().StageUpdate(Post("RingTable/Loader"), assistant);
-    EXPECT_EQ(assistant.AssistantStage, 2);
+    EXPECT_EQ(assistant.StageOf<LoaderStage>(), LoaderStage::WalkToSource);
     EXPECT_EQ(assistant.PlaceIndex, 1);
     SetStock(table, 1, 20);
-    assistant.AssistantStage = 1;
+    assistant.SetStage(LoaderStage::ChooseSlot);
     System<AssistantLoaderSystem>().StageUpdate(Post("RingTable/Loader"), assistant);
-    EXPECT_EQ(assistant.AssistantStage, 1);
+    EXPECT_EQ(assistant.StageOf<LoaderStage>(), LoaderStage::ChooseSlot);
 }
 
 // A trip ends with the item on the slot's conveyor queue and the loader looking again.
@@ -90,16 +95,16 @@ TEST_F(LoaderStageTest, UnloadsOntoTheQueueOfTheSlotItFetchedFor) {
     int carried = 0;
     while (table.ItemList()[1].ConveyorItemCount() == 0 && engine->Time().time < 60) {
         engine->Frame();
-        carried = std::max(carried, static_cast<int>(assistant.Items.size()));
+        carried = std::max(carried, assistant.Items.Count());
     }
     EXPECT_EQ(carried, 1) << "one item per trip";
     ASSERT_EQ(table.ItemList()[1].ConveyorItemCount(), 1);
     EXPECT_EQ(table.ItemList()[1].ConveyorItem[0]->GetItemType(), ItemType::Stone);
     EXPECT_EQ(table.ItemList()[0].ConveyorItemCount(), 0);
-    EXPECT_EQ(assistant.AssistantStage, -1) << "the drop routine runs";
+    EXPECT_EQ(assistant.StageOf<LoaderStage>(), LoaderStage::Dropping) << "the drop routine runs";
     RunFor(0.6);
     EXPECT_GE(assistant.AssistantStage, 1) << "half a second later it chooses again";
-    EXPECT_TRUE(assistant.Items.empty());
+    EXPECT_TRUE(assistant.Items.Empty());
 }
 
 // A second record on a post stands where it was made: only the first is driven.
@@ -112,7 +117,7 @@ TEST_F(LoaderStageTest, OnlyThePostsFirstAssistantMoves) {
     const glm::vec3 start = second.Transform->Position();
     const glm::vec3 firstStart = First("RingTable/Loader").Transform->Position();
     RunFor(5);
-    EXPECT_EQ(second.AssistantStage, 0);
+    EXPECT_EQ(second.StageOf<LoaderStage>(), LoaderStage::ChooseSources);
     EXPECT_FALSE(second.Component->Agent()->hasDestination);
     // The crowd may nudge it aside as the first one leaves, no further.
     EXPECT_LT(glm::distance(second.Transform->Position(), start), 0.5f);
@@ -138,35 +143,35 @@ protected:
 TEST_F(AssemblerStageTest, WorksTwentySixTicksUnderItsRingThenCrafts) {
     SetStock(table(), 0, 1);
     SetStock(table(), 1, 1);
-    assistant().AssistantStage = 2;
+    assistant().SetStage(AssemblerStage::AwaitRecipe);
     Tick();
-    ASSERT_EQ(assistant().AssistantStage, 3);
+    ASSERT_EQ(assistant().StageOf<AssemblerStage>(), AssemblerStage::Work);
     EXPECT_EQ(rings, std::vector<float>{5.0f});
     int ticks = 0;
-    while (assistant().AssistantStage == 3 && ticks < 40) {
+    while (assistant().StageOf<AssemblerStage>() == AssemblerStage::Work && ticks < 40) {
         Tick();
         ++ticks;
     }
     EXPECT_EQ(ticks, 26);
-    EXPECT_EQ(assistant().AssistantStage, 4);
+    EXPECT_EQ(assistant().StageOf<AssemblerStage>(), AssemblerStage::Craft);
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 2);
+    EXPECT_EQ(assistant().StageOf<AssemblerStage>(), AssemblerStage::AwaitRecipe);
     EXPECT_EQ(table().ItemList()[0].ItemCount(), 0) << "the ingredients are taken at once";
     RunFor(1.7);  // in, effect, out: 0.25 + 0.25 and a flight of 2 x 0.5
     ASSERT_EQ(table().GetJewelryCount(), 1);
     EXPECT_EQ(table().jewelryList[0]->GetItemType(), ItemType::RingJewelry);
-    EXPECT_EQ(table().jewelryList[0]->GetItemStage(), 0);
+    EXPECT_EQ(table().jewelryList[0]->GetItemStage(), ItemStage::Resting);
 }
 
 TEST_F(AssemblerStageTest, DropsItsWorkWhenTheStockGoesAndWaitsWhileThePileIsFull) {
     SetStock(table(), 0, 1);
     SetStock(table(), 1, 1);
-    assistant().AssistantStage = 2;
+    assistant().SetStage(AssemblerStage::AwaitRecipe);
     Tick();
     Tick();
     SetStock(table(), 1, 0);  // the player took the stone
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 2);
+    EXPECT_EQ(assistant().StageOf<AssemblerStage>(), AssemblerStage::AwaitRecipe);
     EXPECT_EQ(rings, (std::vector<float>{5.0f, 0.0f}));
 
     AssistantAssemblerSystem& assembler = System<AssistantAssemblerSystem>();
@@ -174,11 +179,11 @@ TEST_F(AssemblerStageTest, DropsItsWorkWhenTheStockGoesAndWaitsWhileThePileIsFul
     SetPile(table(), 10);
     EXPECT_FALSE(assembler.IsProduction(table()));
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 2);
+    EXPECT_EQ(assistant().StageOf<AssemblerStage>(), AssemblerStage::AwaitRecipe);
     SetPile(table(), 9);
     EXPECT_TRUE(assembler.IsProduction(table()));
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 3);
+    EXPECT_EQ(assistant().StageOf<AssemblerStage>(), AssemblerStage::Work);
 }
 
 class SellerStageTest : public AssistantSceneTest {
@@ -188,7 +193,7 @@ protected:
         LaunchWith(11, 0, {{"CashDesk1", "Seller"}}, 2);
         RunFor(1);  // customers come
         ASSERT_FALSE(desk().PeopleList().empty());
-        front().PeopleStage = 0;
+        front().PeopleStage = CustomerStage::Queued;
     }
     void Tick() { System<AssistantSellerSystem>().StageUpdate(post(), assistant()); }
     AssistantComponent& post() { return Post("CashDesk1/Seller"); }
@@ -197,7 +202,7 @@ protected:
     PeopleData& front() { return *desk().PeopleList().front(); }
     void Hold(ItemType type) {
         ItemComponent& piece = MakeItem(type);
-        CarriedStack::Put(assistant().Items, *assistant().Component->StackPoint(), piece);
+        assistant().Items.Push(*assistant().Component->StackPoint(), piece);
     }
 };
 
@@ -210,12 +215,12 @@ TEST_F(SellerStageTest, FetchesFromTheNearestTableOfTheWantedKindOrWaits) {
     SetPile(far, 3);
     SetPile(near, 0);
     front().ItemType = ItemType::RingJewelry;
-    assistant().AssistantStage = 2;
+    assistant().SetStage(SellerStage::ChooseTable);
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 2);
+    EXPECT_EQ(assistant().StageOf<SellerStage>(), SellerStage::ChooseTable);
     SetPile(near, 1);
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 3);
+    EXPECT_EQ(assistant().StageOf<SellerStage>(), SellerStage::WalkToTable);
     EXPECT_EQ(assistant().Table.Get(), &near);
     EXPECT_EQ(assistant().Target.Get(), near.AssistantPoint());
 }
@@ -225,22 +230,22 @@ TEST_F(SellerStageTest, FetchesFromTheNearestTableOfTheWantedKindOrWaits) {
 TEST_F(SellerStageTest, SellsTheMatchingPieceAndKeepsTheRest) {
     front().ItemType = ItemType::RingJewelry;
     Hold(ItemType::EarringsJewelry);
-    assistant().AssistantStage = 1;
+    assistant().SetStage(SellerStage::Serve);
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 2) << "no ring in hand";
+    EXPECT_EQ(assistant().StageOf<SellerStage>(), SellerStage::ChooseTable) << "no ring in hand";
 
     Hold(ItemType::RingJewelry);
-    assistant().AssistantStage = 1;
+    assistant().SetStage(SellerStage::Serve);
     const int sold = desk().jewelrySold;
     Tick();
-    EXPECT_EQ(assistant().AssistantStage, 1);
-    ASSERT_EQ(assistant().Items.size(), 1u);
-    EXPECT_EQ(assistant().Items[0]->GetItemType(), ItemType::EarringsJewelry);
-    ASSERT_EQ(front().Items.size(), 1u);
-    EXPECT_EQ(front().Items[0]->GetItemType(), ItemType::RingJewelry);
+    EXPECT_EQ(assistant().StageOf<SellerStage>(), SellerStage::Serve);
+    ASSERT_EQ(assistant().Items.Count(), 1);
+    EXPECT_EQ(assistant().Items.At(0)->GetItemType(), ItemType::EarringsJewelry);
+    ASSERT_EQ(front().Items.Count(), 1);
+    EXPECT_EQ(front().Items.At(0)->GetItemType(), ItemType::RingJewelry);
     EXPECT_EQ(desk().jewelrySold, sold + 1);
     Tick();
-    EXPECT_EQ(front().Items.size(), 1u) << "a served customer is not served again";
+    EXPECT_EQ(front().Items.Count(), 1) << "a served customer is not served again";
 
     // The ring pays 4 money items, then the customer leaves.
     const std::shared_ptr<PeopleData> served = desk().PeopleList().front();

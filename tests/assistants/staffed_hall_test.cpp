@@ -96,7 +96,7 @@ protected:
                     return stage == 1 || stage == 2;
                 }
                 const PeopleData& front = *desk.PeopleList().front();
-                if (front.PeopleStage < 0 || !front.Items.empty()) {
+                if (front.PeopleStage == CustomerStage::Arriving || !front.Items.Empty()) {
                     return stage == 1 || stage == 2;
                 }
                 // A customer to serve: the seller may wait only for a piece of its kind.
@@ -137,7 +137,7 @@ TEST_F(StaffedHallTest, AStaffedHallRunsAloneForTenMinutes) {
     EXPECT_EQ(post["kind"], "Loader");
     EXPECT_EQ(post["hired"], true);
     EXPECT_EQ(post["stage"], loader.AssistantStage);
-    EXPECT_EQ(post["carried"], loader.Items.size());
+    EXPECT_EQ(post["carried"], loader.Items.Count());
     EXPECT_EQ(report["assistants"]["Hall2/locationOpen/CrownTable/Assembler"],
               (host::Json{{"kind", "Assembler"}, {"hired", false}}));
 }

@@ -52,7 +52,15 @@ protected:
         }
         return customers;
     }
-    void Carry(int count) const { Game().itemList.resize(static_cast<std::size_t>(count)); }
+    // Exactly `count` bare items on the player's stack.
+    void Carry(int count) {
+        Game().itemList.Clear();
+        host::Node& base = engine->GetScene().CreateNode("Carried");
+        for (int i = 0; i < count; ++i) {
+            host::Node& item = engine->GetScene().CreateNode("Item", &base);
+            Game().itemList.Push(base, *item.AddComponent<ItemComponent>());
+        }
+    }
     // Where a bubble of this kind sits for the target: its projection moved by the bubble's own
     // offset (targets in these tests stay clear of the screen's edges).
     glm::vec2 PlacedFor(const host::Node& target, BubbleUIType type) const {

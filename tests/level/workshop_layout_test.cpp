@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/animation/animator.h"
+#include "host/animation/character_pose.h"
 #include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
@@ -712,11 +713,13 @@ TEST_F(WorkshopTemplatesTest, CharactersCarryTheirPartsAndAnimatorParameters) {
         for (const auto& parameter : animator->Parameters()) {
             kinds[parameter.name] = parameter.kind;
         }
-        const std::map<std::string, host::AnimatorParameterKind> expected = {
-            {"isRun", host::AnimatorParameterKind::Bool},
-            {"isTakeRun", host::AnimatorParameterKind::Bool},
-            {"isTake", host::AnimatorParameterKind::Bool},
-            {"speed", host::AnimatorParameterKind::Float}};
+        // Every pose the game sets has its bool, so no pose is silently lost.
+        std::map<std::string, host::AnimatorParameterKind> expected = {
+            {host::kPoseSpeedParameter, host::AnimatorParameterKind::Float}};
+        for (const host::CharacterPose pose :
+             {host::CharacterPose::Run, host::CharacterPose::TakeRun, host::CharacterPose::Take}) {
+            expected[host::PoseParameter(pose)] = host::AnimatorParameterKind::Bool;
+        }
         EXPECT_EQ(kinds, expected) << character.name;
         for (const char* point :
              {"anchorPoint", "progressPoint", "productionPoint", "stackPoint"}) {

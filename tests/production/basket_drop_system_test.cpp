@@ -27,9 +27,9 @@ TEST_F(BasketDropTest, ThrowsTheTopItemEachCooldownWithAFreshRing) {
     StandAt("Basket");
     std::vector<std::pair<double, host::NodeRef>> thrown;
     while (Now() < entered + 5) {
-        const std::size_t before = Game().itemList.size();
+        const int before = Game().itemList.Count();
         Steps(1);
-        if (Game().itemList.size() < before) {
+        if (Game().itemList.Count() < before) {
             thrown.emplace_back(engine->Time().fixedTime, carried[before - 1]);
         }
     }

@@ -61,8 +61,7 @@ TEST_F(ConveyorTest, AcceptedItemsLeaveTopFirstAndTheOthersCloseRanks) {
     while (left.size() < 4 && Now() < 3) {
         Frames(1);
         for (ItemComponent* item : carried) {
-            const bool carriedNow = std::find(Game().itemList.begin(), Game().itemList.end(),
-                                              item) != Game().itemList.end();
+            const bool carriedNow = Game().itemList.Contains(*item);
             if (!carriedNow && std::find(left.begin(), left.end(), item) == left.end()) {
                 left.push_back(item);
                 times.push_back(Now());
@@ -86,7 +85,7 @@ TEST_F(ConveyorTest, AcceptedItemsLeaveTopFirstAndTheOthersCloseRanks) {
     EXPECT_EQ(carried[3]->GetNode().Parent(), carried[5]->StackPoint());
     EXPECT_EQ(carried[0]->GetNode().Parent(), carried[2]->StackPoint());
     for (const auto& queued : gold.ConveyorItem) {
-        EXPECT_EQ(queued->GetItemStage(), 0);
+        EXPECT_EQ(queued->GetItemStage(), ItemStage::Resting);
     }
     EXPECT_EQ(PlayerBubbles().size(), 4u);
     EXPECT_EQ(heard.haptics.size(), 4u);
@@ -104,17 +103,17 @@ TEST_F(ConveyorTest, OneItemLeavesTheBeltEveryFourTicksAsItsProcessedKind) {
     // The most recently queued item rides first, out of every queue.
     ASSERT_EQ(conveyor.ItemProduction(), last);
     EXPECT_EQ(stone.ConveyorItemCount(), 2);
-    EXPECT_EQ(last->GetItemStage(), 1);
+    EXPECT_EQ(last->GetItemStage(), ItemStage::BeltEntry);
     EXPECT_EQ(last->GetNode().Parent(), conveyor.ProductionPointList()[0].Get());
     Tick();
-    EXPECT_EQ(last->GetItemStage(), 2);
+    EXPECT_EQ(last->GetItemStage(), ItemStage::BeltMiddle);
     EXPECT_EQ(last->GetNode().Parent(), conveyor.ProductionPointList()[1].Get());
     const host::NodeRef raw = last->GetNode().Ref();
     Tick();
     ItemComponent* cut = conveyor.ItemProduction();
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->GetItemType(), ItemType::Stone_2);
-    EXPECT_EQ(cut->GetItemStage(), 3);
+    EXPECT_EQ(cut->GetItemStage(), ItemStage::BeltExit);
     EXPECT_EQ(cut->GetNode().Parent(), conveyor.ProductionPointList()[2].Get());
     EXPECT_FALSE(raw);
     ASSERT_EQ(heard.effects.size(), 1u);
@@ -124,7 +123,7 @@ TEST_F(ConveyorTest, OneItemLeavesTheBeltEveryFourTicksAsItsProcessedKind) {
     EXPECT_EQ(conveyor.ItemProduction(), nullptr);
     ASSERT_EQ(stone.ItemCount(), 1);
     EXPECT_EQ(stone.Item[0], cut);
-    EXPECT_EQ(cut->GetItemStage(), 0);
+    EXPECT_EQ(cut->GetItemStage(), ItemStage::Resting);
     EXPECT_EQ(cut->GetNode().Parent(), stone.Place[0].Get());
 
     // The next two follow four ticks apart: place 1, then on top of the first.
@@ -193,13 +192,13 @@ TEST_F(ConveyorTest, AnItemStillFlyingRidesOnlyOnceItHasLanded) {
                               : Slot(ItemType::Gold).ConveyorItem.back().Get();
     ASSERT_NE(gold, nullptr);
     const host::Node* queuePlace = Slot(ItemType::Gold).ConveyorPlace[0].Get();
-    while (gold->GetItemStage() < 0 && Now() < 5) {
+    while (gold->GetItemStage() == ItemStage::Flying && Now() < 5) {
         EXPECT_EQ(gold->GetNode().Parent(), queuePlace);
         Frames(1);
     }
-    EXPECT_EQ(gold->GetItemStage(), 0);
+    EXPECT_EQ(gold->GetItemStage(), ItemStage::Resting);
     Tick();
-    EXPECT_EQ(gold->GetItemStage(), 1);
+    EXPECT_EQ(gold->GetItemStage(), ItemStage::BeltEntry);
 }
 
 TEST_F(ConveyorTest, EnteringAgainDropsAgainStayingDoesNot) {
@@ -208,7 +207,7 @@ TEST_F(ConveyorTest, EnteringAgainDropsAgainStayingDoesNot) {
     Carry(ItemType::Gold);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(0.5);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
     Carry(ItemType::Stone);
     RunFor(1);
     EXPECT_EQ(CarriedKinds(), std::vector<ItemType>{ItemType::Stone});
@@ -216,7 +215,7 @@ TEST_F(ConveyorTest, EnteringAgainDropsAgainStayingDoesNot) {
     Steps(2);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(0.5);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
     EXPECT_EQ(Slot(ItemType::Stone).ConveyorItemCount(), 1);
 }
 
@@ -229,7 +228,7 @@ TEST_F(ConveyorTest, AClosedTableOrNothingAcceptedDropsNothing) {
     StandAside();
     Steps(2);
     Open("RingTable");
-    Game().itemList.clear();
+    Game().itemList.Clear();
     Carry(ItemType::Silver);
     Carry(ItemType::RingJewelry);
     StandAt("RingTable/triggerConveyorPoint");
@@ -253,8 +252,8 @@ TEST_F(ConveyorTest, TwoDropRunsOnOneStackHandOverEveryItemOnce) {
     Steps(1);
     StandAt("RingTable/triggerConveyorPoint");
     RunFor(1.5);
-    ASSERT_EQ(Game().itemList.size(), 1u);
-    EXPECT_EQ(Game().itemList[0], &silver);
+    ASSERT_EQ(Game().itemList.Count(), 1);
+    EXPECT_EQ(Game().itemList.At(0), &silver);
     EXPECT_EQ(silver.GetNode().Parent(), &StackBase());
     std::vector<ItemComponent*> golds = OnConveyor();
     std::sort(golds.begin(), golds.end());

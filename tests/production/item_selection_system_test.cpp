@@ -19,13 +19,13 @@ protected:
     std::vector<double> PickUpsDuring(double seconds) {
         std::vector<double> times;
         const double end = Now() + seconds;
-        std::size_t count = Game().itemList.size();
+        int count = Game().itemList.Count();
         while (Now() < end) {
             Steps(1);
-            for (; count < Game().itemList.size(); ++count) {
+            for (; count < Game().itemList.Count(); ++count) {
                 times.push_back(engine->Time().fixedTime);
             }
-            count = Game().itemList.size();
+            count = Game().itemList.Count();
         }
         return times;
     }
@@ -62,10 +62,11 @@ TEST_F(ItemSelectionTest, FillsTheStackToCapacityOneItemPerCooldown) {
         EXPECT_EQ(landings[i].target, &Anchor());
     }
     EXPECT_EQ(heard.haptics.size(), 3u);
-    EXPECT_EQ(Game().itemList[0]->GetNode().Parent(), &StackBase());
+    EXPECT_EQ(Game().itemList.At(0)->GetNode().Parent(), &StackBase());
     for (std::size_t k = 1; k < 3; ++k) {
-        EXPECT_EQ(Game().itemList[k]->GetNode().Parent(), Game().itemList[k - 1]->StackPoint());
-        EXPECT_NEAR(glm::length(Game().itemList[k]->GetNode().LocalPosition()), 0, 1e-4);
+        EXPECT_EQ(Game().itemList.At(k)->GetNode().Parent(),
+                  Game().itemList.At(k - 1)->StackPoint());
+        EXPECT_NEAR(glm::length(Game().itemList.At(k)->GetNode().LocalPosition()), 0, 1e-4);
     }
     Frames(2);
     EXPECT_TRUE(ShowsMax());
@@ -76,7 +77,7 @@ TEST_F(ItemSelectionTest, AClosedSourceGivesNothing) {
     Game().playerCapacity = 3;
     StandAt("StoneSource/triggerPoint");
     RunFor(2);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
 }
 
 TEST_F(ItemSelectionTest, ReenteringBeforeTheCooldownWaitsForIt) {

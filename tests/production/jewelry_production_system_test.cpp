@@ -63,7 +63,7 @@ TEST_F(JewelryProductionTest, CraftsAfterTheCountdownAndHalfASecond) {
     EXPECT_NEAR(made - ring.start, Game().playerProduction + 0.5, kStep + kFrame);
     ItemComponent& jewelry = *Pile()[0];
     EXPECT_EQ(jewelry.GetItemType(), ItemType::RingJewelry);
-    EXPECT_EQ(jewelry.GetItemStage(), -1);
+    EXPECT_EQ(jewelry.GetItemStage(), ItemStage::Flying);
     EXPECT_EQ(jewelry.GetNode().Parent(), Table("RingTable").JewelryPoint());
     EXPECT_EQ(Slot(ItemType::Gold).ItemCount(), 0);
     EXPECT_EQ(Slot(ItemType::Stone).ItemCount(), 0);
@@ -79,7 +79,7 @@ TEST_F(JewelryProductionTest, CraftsAfterTheCountdownAndHalfASecond) {
     ASSERT_FALSE(heard.haptics.empty());
     EXPECT_EQ(heard.haptics.back().kind, host::HapticKind::MediumImpact);
 
-    while (jewelry.GetItemStage() < 0 && Now() < made + 3) {
+    while (jewelry.GetItemStage() == ItemStage::Flying && Now() < made + 3) {
         Frames(1);
     }
     EXPECT_NEAR(Now() - made, 1, 2 * kFrame);

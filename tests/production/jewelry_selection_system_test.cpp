@@ -24,7 +24,7 @@ protected:
         return *Pile().back();
     }
     void Land() {
-        while (Pile().back()->GetItemStage() < 0) {
+        while (Pile().back()->GetItemStage() == ItemStage::Flying) {
             Frames(1);
         }
     }
@@ -35,13 +35,13 @@ TEST_F(JewelrySelectionTest, APieceIsTakenOnlyOnceItHasLanded) {
     Game().playerCapacity = 3;
     ItemComponent& piece = Craft();
     StandAt("RingTable/triggerJewelryPoint");
-    while (piece.GetItemStage() < 0) {
+    while (piece.GetItemStage() == ItemStage::Flying) {
         Steps(1);
-        EXPECT_TRUE(Game().itemList.empty());
+        EXPECT_TRUE(Game().itemList.Empty());
     }
     Steps(1);
-    ASSERT_EQ(Game().itemList.size(), 1u);
-    EXPECT_EQ(Game().itemList[0], &piece);
+    ASSERT_EQ(Game().itemList.Count(), 1);
+    EXPECT_EQ(Game().itemList.At(0), &piece);
     EXPECT_TRUE(Pile().empty());
     EXPECT_EQ(piece.GetNode().Parent(), &StackBase());
     // The flight takes two halves of cooldown / 2.25, then the bubble and the pulse.
@@ -66,17 +66,17 @@ TEST_F(JewelrySelectionTest, TakesTheTopPieceOncePerCooldownUpToCapacity) {
     StandAt("RingTable/triggerJewelryPoint");
     std::vector<double> times;
     while (Now() < 4) {
-        const std::size_t before = Game().itemList.size();
+        const int before = Game().itemList.Count();
         Steps(1);
-        if (Game().itemList.size() > before) {
+        if (Game().itemList.Count() > before) {
             times.push_back(engine->Time().fixedTime);
         }
     }
     ASSERT_EQ(times.size(), 2u);
     EXPECT_NEAR(times[1] - times[0], 1, 1e-4);
-    EXPECT_EQ(Game().itemList[1], made[2]);
-    EXPECT_EQ(Game().itemList[2], made[1]);
-    EXPECT_EQ(Game().itemList[2]->GetNode().Parent(), Game().itemList[1]->StackPoint());
+    EXPECT_EQ(Game().itemList.At(1), made[2]);
+    EXPECT_EQ(Game().itemList.At(2), made[1]);
+    EXPECT_EQ(Game().itemList.At(2)->GetNode().Parent(), Game().itemList.At(1)->StackPoint());
     // The stack is full: the last piece stays.
     RunFor(1);
     EXPECT_EQ(Pile().size(), 1u);
@@ -88,13 +88,13 @@ TEST_F(JewelrySelectionTest, AnEmptyPileGivesNothingAndLeavingEndsThePickUp) {
     Game().playerCapacity = 3;
     StandAt("RingTable/triggerJewelryPoint");
     RunFor(1.5);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
     StandAside();
     Steps(2);
     Craft();
     Land();
     RunFor(2);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
     EXPECT_EQ(Pile().size(), 1u);
 }
 

@@ -135,7 +135,7 @@ TEST_F(ProductionSceneTest, TheRoadOfOneRingFromTheSourcesToThePlayersHands) {
 
     walkTo("RingTable/triggerConveyorPoint");
     RunFor(3);
-    EXPECT_TRUE(Game().itemList.empty());
+    EXPECT_TRUE(Game().itemList.Empty());
     TableComponent& table = Table("RingTable");
     EXPECT_EQ(Kinds(table.SlotForRaw(ItemType::Gold)->Item), std::vector<ItemType>{ItemType::Ring});
     EXPECT_EQ(Kinds(table.SlotForRaw(ItemType::Stone)->Item),

@@ -20,8 +20,11 @@ protected:
         StandAside();
         desk = &At<CashboxComponent>("Hall1/CashDesk1");
         OpenDesk(*desk, {ItemType::RingJewelry});
-        ASSERT_TRUE(
-            RunUntil([&] { return !desk->PeopleList().empty() && Front().PeopleStage == 0; }, 20));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return !desk->PeopleList().empty() && Front().PeopleStage == CustomerStage::Queued;
+            },
+            20));
     }
 
     PeopleData& Front() const { return *desk->PeopleList().front(); }
@@ -30,7 +33,7 @@ protected:
     bool Sell() {
         StandAt("CashDesk1/triggerPoint");
         const std::shared_ptr<PeopleData> served = desk->PeopleList().front();
-        return RunUntil([&] { return !served->Items.empty(); }, 3);
+        return RunUntil([&] { return !served->Items.Empty(); }, 3);
     }
 
     bool LabelShows(const std::string& text) const {
@@ -49,8 +52,8 @@ TEST_F(CashboxWorkSystemTest, ASaleLaysThePriceInMoneyAndCollectingItPaysAndSave
     ItemComponent& ring = Carry(ItemType::RingJewelry);
     const std::shared_ptr<PeopleData> buyer = desk->PeopleList().front();
     ASSERT_TRUE(Sell());
-    EXPECT_TRUE(Game().itemList.empty());
-    EXPECT_EQ(buyer->Items.front().Get(), &ring);
+    EXPECT_TRUE(Game().itemList.Empty());
+    EXPECT_EQ(buyer->Items.At(0), &ring);
     Frames(2);
     EXPECT_TRUE(LabelShows("20")) << "4 items of 5";
     StandAside();  // leaving the volume stops nothing already started
@@ -77,24 +80,24 @@ TEST_F(CashboxWorkSystemTest, TakesTheTopmostWantedPieceAndClosesTheGap) {
     ItemComponent& top = Carry(ItemType::RingJewelry);
     ASSERT_TRUE(Sell());
     StandAside();
-    ASSERT_EQ(Game().itemList.size(), 2u);
-    EXPECT_EQ(desk->PeopleList().front()->Items.front().Get(), &top) << "the nearest the top goes";
+    ASSERT_EQ(Game().itemList.Count(), 2);
+    EXPECT_EQ(desk->PeopleList().front()->Items.At(0), &top) << "the nearest the top goes";
     EXPECT_EQ(middle.GetNode().Parent(), bottom.StackPoint()) << "nothing above it moved";
 
     ASSERT_TRUE(RunUntil([&] { return desk->GetPeopleExitCount() == 1; }, 3));
     Front().ItemType = ItemType::EarringsJewelry;
-    ASSERT_TRUE(RunUntil([&] { return Front().PeopleStage == 0; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return Front().PeopleStage == CustomerStage::Queued; }, 10));
     ASSERT_TRUE(Sell());
-    EXPECT_EQ(Front().Items.front().Get(), &middle);
-    ASSERT_EQ(Game().itemList.size(), 1u);
-    EXPECT_EQ(Game().itemList[0].Get(), &bottom);
+    EXPECT_EQ(Front().Items.At(0), &middle);
+    ASSERT_EQ(Game().itemList.Count(), 1);
+    EXPECT_EQ(Game().itemList.At(0), &bottom);
 }
 
 TEST_F(CashboxWorkSystemTest, TheBottomPieceLeavesTheOneAboveOnThePlayersStackPoint) {
     Carry(ItemType::RingJewelry);
     ItemComponent& above = Carry(ItemType::EarringsJewelry);
     ASSERT_TRUE(Sell());
-    ASSERT_EQ(Game().itemList.size(), 1u);
+    ASSERT_EQ(Game().itemList.Count(), 1);
     EXPECT_EQ(above.GetNode().Parent(), Game().playerComponent->StackPoint());
     RunFor(0.5);
     EXPECT_NEAR(glm::length(above.GetNode().LocalPosition()), 0, 1e-3f) << "slides down to it";
@@ -112,10 +115,11 @@ TEST_F(CashboxWorkSystemTest, NobodyIsServedWithoutAWantedPieceOrBeforeReachingA
     Carry(ItemType::RingJewelry);
     ASSERT_TRUE(RunUntil([&] { return desk->GetPeopleCount() == 1; }, 1));
     const std::shared_ptr<PeopleData> newcomer = desk->PeopleList().front();
-    ASSERT_TRUE(
-        RunUntil([&] { return !newcomer->Items.empty() || newcomer->PeopleStage == 0; }, 20));
-    EXPECT_TRUE(newcomer->Items.empty()) << "served while still walking up";
-    EXPECT_TRUE(RunUntil([&] { return !newcomer->Items.empty(); }, 1.1)) << "served on arrival";
+    ASSERT_TRUE(RunUntil(
+        [&] { return !newcomer->Items.Empty() || newcomer->PeopleStage == CustomerStage::Queued; },
+        20));
+    EXPECT_TRUE(newcomer->Items.Empty()) << "served while still walking up";
+    EXPECT_TRUE(RunUntil([&] { return !newcomer->Items.Empty(); }, 1.1)) << "served on arrival";
 }
 
 TEST_F(CashboxWorkSystemTest, APieceWithoutPriceLaysNoMoneyAndTheCustomerLeaves) {

@@ -88,7 +88,7 @@ TEST_F(PeopleQueueSystemTest, FillsAnOpenDeskOnePerSpawnPassAndQueuesThemAGapApa
     ASSERT_TRUE(RunUntil(
         [&] {
             for (const auto& person : desk.PeopleList()) {
-                if (person->PeopleStage < 0) {
+                if (person->PeopleStage == CustomerStage::Arriving) {
                     return false;
                 }
             }
@@ -152,7 +152,11 @@ TEST_F(PeopleQueueSystemTest, ALeaverWalksToTheFirstSpawnPointAndVanishesThere) 
     CashboxComponent& desk = At<CashboxComponent>("Hall1/CashDesk1");
     OpenDesk(desk, {ItemType::RingJewelry});
     ASSERT_TRUE(RunUntil(
-        [&] { return desk.GetPeopleCount() == 1 && desk.PeopleList()[0]->PeopleStage == 0; }, 20));
+        [&] {
+            return desk.GetPeopleCount() == 1 &&
+                   desk.PeopleList()[0]->PeopleStage == CustomerStage::Queued;
+        },
+        20));
     desk.ItemSellList().clear();  // no newcomers in the way
     const std::shared_ptr<PeopleData> leaver = desk.PeopleList()[0];
     desk.PeopleList().clear();
@@ -206,7 +210,7 @@ TEST_F(PeopleQueueSystemTest, LongQueuesTurnOnTheFloorAndEveryCustomerSettlesInO
                 const PeopleData& person = *desk.PeopleList()[k];
                 const host::NavAgent& agent = *person.Component->Agent();
                 const float reach = agent.stoppingDistance + queue.distanceOffset;
-                if (person.PeopleStage < 0 || agent.HasPath() ||
+                if (person.PeopleStage == CustomerStage::Arriving || agent.HasPath() ||
                     glm::distance(person.Transform->Position(), queue.Slot(desk, k)) > reach) {
                     return false;
                 }

@@ -180,7 +180,7 @@ ItemComponent& WorkshopTest::Carry(ItemType type) {
     if (item == nullptr) {
         throw std::runtime_error("no template for a carried kind");
     }
-    CarriedStack::Put(Game().itemList, StackBase(), *item);
+    Game().itemList.Push(StackBase(), *item);
     item->GetNode().SetLocalPosition(glm::vec3(0));
     return *item;
 }
@@ -210,7 +210,7 @@ ItemComponent& WorkshopTest::Queue(TableItemData& slot, ItemType type) {
 }
 
 std::vector<ItemType> WorkshopTest::CarriedKinds() const {
-    return Kinds(Game().itemList);
+    return Kinds(Game().itemList.All());
 }
 
 std::vector<ItemType> WorkshopTest::Kinds(const TableComponent::Items& items) {

@@ -157,7 +157,7 @@ TEST_F(HallTwoTest, HallTwoTablesSellAtItsDeskWhereCustomersQueue) {
         SCOPED_TRACE("customer " + std::to_string(k));
         const PeopleData& person = *hallTwo.PeopleList()[k];
         EXPECT_NE(std::find(sold.begin(), sold.end(), person.ItemType), sold.end());
-        EXPECT_EQ(person.PeopleStage, 0) << "not yet in its slot";
+        EXPECT_EQ(person.PeopleStage, CustomerStage::Queued) << "not yet in its slot";
         const glm::vec3 slot = head.Position() - head.Forward() * (1.5f * static_cast<float>(k));
         EXPECT_LT(glm::distance(slot, person.Transform->Position()), 1.0f);
     }

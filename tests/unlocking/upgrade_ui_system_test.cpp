@@ -317,7 +317,7 @@ TEST_F(UpgradeUISystemTest, TheUpgradesChangeHowThePlayerPlays) {
     Begin(10000, "[1,0,0]");
     StandAt("StoneSource/triggerPoint");
     RunFor(3.5);
-    EXPECT_EQ(Game().itemList.size(), 2u);
+    EXPECT_EQ(Game().itemList.Count(), 2);
 
     Begin(10000, "[0,0,0]");
     const float before = MeasuredSpeed();

@@ -23,8 +23,8 @@ TEST_F(ItemLoadingSystemTest, InitAppendsTheTableInOrderAndReportsTheStack) {
     EXPECT_EQ(game->itemData[1].Type, ItemType::Gold);
     EXPECT_EQ(game->itemData[2].Icon, "icon:Stone");
 
-    CarriedStack::Put(game->itemList, Base(), MakeItem("A", ItemType::Stone_2));
-    CarriedStack::Put(game->itemList, Base(), MakeItem("B", ItemType::RingJewelry));
+    game->itemList.Push(Base(), MakeItem("A", ItemType::Stone_2));
+    game->itemList.Push(Base(), MakeItem("B", ItemType::RingJewelry));
     const auto& sections = engine->ReportSections();
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections[0].first, "stack");

@@ -14,8 +14,8 @@ class ItemSwaySystemTest : public StackFixture {
 protected:
     ItemSwaySystem& MakeSway(int carried) {
         for (int i = 0; i < carried; ++i) {
-            CarriedStack::Put(game->itemList, Base(), MakeItem("Item" + std::to_string(i)));
-            game->itemList.back()->GetNode().SetLocalPosition(glm::vec3(0));
+            game->itemList.Push(Base(), MakeItem("Item" + std::to_string(i)));
+            game->itemList.Top()->GetNode().SetLocalPosition(glm::vec3(0));
         }
         ItemSwaySystem& sway = AddSystem<ItemSwaySystem>("ItemSwaySystem");
         sway.OnInit();
@@ -23,7 +23,7 @@ protected:
         return sway;
     }
     glm::vec3 Local(std::size_t index) const {
-        return game->itemList[index]->GetNode().LocalPosition();
+        return game->itemList.At(index)->GetNode().LocalPosition();
     }
 };
 
@@ -50,7 +50,7 @@ TEST_F(ItemSwaySystemTest, OneMoreItemSwaysEveryItemTowardsItsOffset) {
     ItemSwaySystem& sway = MakeSway(5);
     sway.swayShake = 0;
     for (std::size_t i = 0; i < 5; ++i) {
-        game->itemList[i]->GetNode().SetLocalPosition({0, 0.3f, 0});
+        game->itemList.At(i)->GetNode().SetLocalPosition({0, 0.3f, 0});
     }
     sway.OnUpdate();
     const float angle = sway.swayId + static_cast<float>(engine->Time().time) * sway.swaySpeed;

@@ -42,7 +42,7 @@ protected:
     }
     void Carry() {
         host::Node& item = engine->GetScene().CreateNode("CarriedItem");
-        Game().itemList.emplace_back(item.AddComponent<ItemComponent>());
+        Game().itemList.Push(item, *item.AddComponent<ItemComponent>());
     }
     std::vector<std::string> BoolsSet() {
         std::vector<std::string> set;
@@ -162,7 +162,7 @@ TEST_F(PlayerMovementTest, RunsWithTheStickCarriesSlowerAndStopsDead) {
     EXPECT_FLOAT_EQ(PlayerAnimator().GetFloat("speed"), 0);
     EXPECT_FLOAT_EQ(Game().playerSpeed, 4);  // the last moving step's value stays
 
-    Game().itemList.clear();
+    Game().itemList.Clear();
     Steps(1);
     EXPECT_TRUE(BoolsSet().empty());
 }

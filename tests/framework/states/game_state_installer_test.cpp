@@ -108,6 +108,18 @@ TEST_F(GameStateInstallerTest, ConfigurationFaultsStopStartUpNamingTheKey) {
          {Setuper("Gameplay", 2, {})},
          "names state 1 (Loading)"},
         {"empty order list", Ordered(Json::array()), {Setuper("Gameplay", 2, {})}, "is empty"},
+        // A misspelt station tag would leave its system idle without a word.
+        {"filtered tag no node bears",
+         Ordered({2}),
+         {Setuper("Gameplay", 2, {},
+                  {System("Zones", "TestTaggedSystem", true, {{"zoneTag", "Plaec"}})}),
+          {{"name", "Source"}, {"tag", "Place"}}},
+         "'Gameplay/Zones': TestTaggedSystem.zoneTag filters on tag 'Plaec', which no node"},
+        {"filtered tag not set",
+         Ordered({2}),
+         {Setuper("Gameplay", 2, {}, {System("Zones", "TestTaggedSystem")}),
+          {{"name", "Source"}, {"tag", "Place"}}},
+         "TestTaggedSystem.zoneTag names no tag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +133,18 @@ TEST_F(GameStateInstallerTest, ConfigurationFaultsStopStartUpNamingTheKey) {
         EXPECT_EQ(Ravlo::Bootstrap::currentState, nullptr);
         EXPECT_TRUE(Journal().empty());
     }
+}
+
+TEST_F(GameStateInstallerTest, AFilteredTagBorneByAnInactiveNodeIsEnough) {
+    // Stations of a hall not yet bought are inactive, yet their tags are the scene's.
+    Start(StartScene(Ordered({2}),
+                     {Setuper("Gameplay", 2, {},
+                              {System("Zones", "TestTaggedSystem", true, {{"zoneTag", "Place"}})}),
+                      {{"name", "Hall"},
+                       {"active", false},
+                       {"children", {{{"name", "Source"}, {"tag", "Place"}}}}}}));
+    EXPECT_FALSE(engine->Failure());
+    EXPECT_EQ(Hooks("Zones"), std::vector<std::string>{"init"});
 }
 
 }  // namespace

@@ -90,6 +90,18 @@ public:
     std::shared_ptr<host::Asset> anyAsset;
 };
 
+// A station-like system that filters the scene's nodes by a tag the scene sets.
+class TaggedSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
+public:
+    static void Describe(host::Fields<TaggedSystem>& fields) {
+        Ravlo::GameSystem::Describe(fields);
+        fields.AddTag("zoneTag", &TaggedSystem::zoneTag);
+    }
+    void OnInit() override { Note(*this, "init"); }
+
+    std::string zoneTag;
+};
+
 // A system that owns the balance screen: what it held when its state was initialised.
 class ScreenOwnerSystem : public Ravlo::GameSystemWithScreen<Ravlo::ResourceUIScreen>,
                           public Ravlo::IIniting {

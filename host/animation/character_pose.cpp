@@ -1,0 +1,19 @@
+#include "host/animation/character_pose.h"
+
+namespace host {
+
+const char* PoseParameter(CharacterPose pose) {
+    switch (pose) {
+        case CharacterPose::Run:
+            return "isRun";
+        case CharacterPose::TakeRun:
+            return "isTakeRun";
+        case CharacterPose::Take:
+            return "isTake";
+        case CharacterPose::None:
+            break;
+    }
+    return "";
+}
+
+}  // namespace host
