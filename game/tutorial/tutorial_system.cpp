@@ -1,6 +1,7 @@
 #include "tutorial/tutorial_system.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -115,7 +116,7 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
     host::Node* drawn = arrow.Children().empty() ? nullptr : arrow.Children().front().get();
     const host::Visual* visual = drawn != nullptr ? drawn->GetComponent<host::Visual>() : nullptr;
     const host::MeshData* mesh = visual != nullptr ? visual->Mesh() : nullptr;
-    if (isHorizontal || camera == nullptr || mesh == nullptr) {
+    if (camera == nullptr || mesh == nullptr) {
         return;
     }
     const glm::vec2 screenSize = GetEngine().Screen().size;
@@ -130,9 +131,8 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
             }
         }
     }
-    // The corners of the arrow's box as drawn now without its lift, then moved up and down
-    // through the whole bob: the lift holds for a cycle instead of following every frame.
-    const float lifted = drawn->LocalPosition().y * arrow.LossyScale().y;
+    // The corners of the arrow's box as drawn now, without its lift.
+    const float lifted = isHorizontal ? 0.0f : drawn->LocalPosition().y * arrow.LossyScale().y;
     const glm::mat4 model = drawn->LocalToWorld();
     std::vector<glm::vec3> corners;
     for (int i = 0; i < 8; ++i) {
@@ -141,13 +141,12 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
                               (i & 4) ? mesh->boundsMax.z : mesh->boundsMin.z);
         corners.push_back(glm::vec3(model * glm::vec4(local, 1)) - glm::vec3(0, lifted, 0));
     }
-    const float now = arrow.Position().y;
-    const auto covers = [&](float lift) {
+    // Whether the box, raised by these heights, covers a price on the screen.
+    const auto covers = [&](std::initializer_list<float> raises) {
         host::UiRect::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
-        for (const float height : {tweeningVertical.x, tweeningVertical.y}) {
+        for (const float raise : raises) {
             for (const glm::vec3& corner : corners) {
-                const auto point =
-                    camera->WorldToScreenPoint(corner + glm::vec3(0, height - now + lift, 0));
+                const auto point = camera->WorldToScreenPoint(corner + glm::vec3(0, raise, 0));
                 if (!point) {
                     return false;
                 }
@@ -163,8 +162,17 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
         }
         return false;
     };
+    if (isHorizontal) {
+        // The floor arrow turns about the character's feet: over a price it steps aside.
+        drawn->SetActive(!covers({0.0f}));
+        return;
+    }
+    // The bobbing arrow is weighed through its whole bob, so that the lift holds for a cycle
+    // instead of following every frame.
+    const float now = arrow.Position().y;
     float wanted = 0;
-    while (wanted < kMostLift && covers(wanted)) {
+    while (wanted < kMostLift &&
+           covers({tweeningVertical.x - now + wanted, tweeningVertical.y - now + wanted})) {
         wanted += kLiftStep;
     }
     if (wanted >= kMostLift) {

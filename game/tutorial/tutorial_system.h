@@ -75,7 +75,8 @@ private:
     // stands there; the step moves on once there is none.
     void StepUnlock(host::Node* unlock, int step);
     // Lifts the drawn arrow (the pointer's first child) above whatever price bubble its bob
-    // would cover on the screen, and lets it down again once there is none.
+    // would cover on the screen, and lets it down again once there is none; the floor arrow
+    // is not drawn while it would cover one.
     void ClearPrices(host::Node& arrow);
     static bool ShowsPrice(BubbleUIType type);
     // Sub-step 3: the desk whose front customer wants a carried piece, else the table's pile.

@@ -39,16 +39,27 @@ void JuiceSystem::Sound(host::SoundKind kind) {
 }
 
 void JuiceSystem::Purchase(const host::NodeRef& bought) {
-    if (host::Node* object = bought.Get()) {
-        FlashBought(*object);
-        PopIn(*object);
-        Confetti(*object);
+    // Dressed at the next update, once the bought thing has put on its open look (an unbought
+    // station's outline gives way to the station itself in its own update).
+    purchased.push_back(bought);
+}
+
+void JuiceSystem::Celebrate() {
+    const std::vector<host::NodeRef> bought = std::move(purchased);
+    purchased.clear();
+    for (const host::NodeRef& node : bought) {
+        if (host::Node* object = node.Get()) {
+            FlashBought(*object);
+            PopIn(*object);
+            Confetti(*object);
+        }
     }
 }
 
 void JuiceSystem::OnUpdate() {
     host::Engine& engine = GetEngine();
     const double now = engine.Time().time;
+    Celebrate();
     EndFlashes(now);
     StepPops(now);
     if (game == nullptr) {

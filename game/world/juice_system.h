@@ -85,6 +85,7 @@ private:
     void Burst(const host::TemplateRef& prefab, glm::vec3 position);
     void FlashBought(host::Node& object);
     void EndFlashes(double now);
+    void Celebrate();
     void PopIn(host::Node& object);
     void StepPops(double now);
     void Confetti(host::Node& object);
@@ -94,6 +95,7 @@ private:
     double nextDust = 0;
     std::vector<Flash> flashes;
     std::vector<Pop> pops;
+    std::vector<host::NodeRef> purchased;
     host::SignalSubscription<SoundSignal> sounds;
     host::SignalSubscription<PurchaseSignal> purchases;
 };

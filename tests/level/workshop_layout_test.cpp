@@ -652,7 +652,12 @@ TEST_F(WorkshopLayoutTest, VisualsNameMeshesOfTheLibrary) {
         "UpgradeSpot", "HireSpot",
         // stations
         "SourceStone", "SourceGold", "SourceSilver", "SourceDiamond", "Conveyor", "ConveyorBelt",
-        "WorkTable", "CashDesk", "Basket", "StartPack", "Shelf", "Plant"};
+        "WorkTable", "CashDesk", "Basket", "StartPack", "Shelf", "Plant",
+        // a closed hall's building site, and what a hall and unbought stations wear instead
+        "SiteTape", "SiteSign", "Scaffold", "FloorHall2", "FloorHall2Alt", "WallHall2",
+        "GhostWorkTable", "GhostConveyor", "GhostSource", "GhostCashDesk",
+        // the ring that marks the player
+        "PlayerRing"};
     for (const host::Visual* visual : root->GetComponentsInChildren<host::Visual>(true)) {
         EXPECT_EQ(meshes.count(visual->mesh), 1u)
             << visual->GetNode().Path() << ": " << visual->mesh;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/render/meshes/construction_meshes.h"
 #include "host/render/meshes/icon_meshes.h"
 #include "host/render/meshes/item_meshes.h"
 #include "host/render/meshes/pointer_meshes.h"
@@ -43,7 +44,10 @@ const Recipe recipes[] = {
     {"Money", &ItemMeshes::Money, true},
     {"FloorTile", &WorldMeshes::FloorTile, false},
     {"FloorTileAlt", &WorldMeshes::FloorTileAlt, false},
+    {"FloorHall2", &WorldMeshes::FloorHall2, false},
+    {"FloorHall2Alt", &WorldMeshes::FloorHall2Alt, false},
     {"Wall", &WorldMeshes::Wall, false},
+    {"WallHall2", &WorldMeshes::WallHall2, false},
     {"WallCorner", &WorldMeshes::WallCorner, false},
     {"Entrance", &WorldMeshes::Entrance, false},
     {"Hall2Cover", &WorldMeshes::Hall2Cover, false},
@@ -62,6 +66,14 @@ const Recipe recipes[] = {
     {"StartPack", &StationMeshes::StartPack, false},
     {"Shelf", &StationMeshes::Shelf, false},
     {"Plant", &StationMeshes::Plant, false},
+    {"GhostWorkTable", &ConstructionMeshes::GhostWorkTable, false},
+    {"GhostConveyor", &ConstructionMeshes::GhostConveyor, false},
+    {"GhostSource", &ConstructionMeshes::GhostSource, false},
+    {"GhostCashDesk", &ConstructionMeshes::GhostCashDesk, false},
+    {"SiteTape", &ConstructionMeshes::SiteTape, false},
+    {"SiteSign", &ConstructionMeshes::SiteSign, false},
+    {"Scaffold", &ConstructionMeshes::Scaffold, false},
+    {"PlayerRing", &ConstructionMeshes::PlayerRing, false},
     {"IconBag", &IconMeshes::Bag, false},
     {"IconShoe", &IconMeshes::Shoe, false},
     {"IconHammer", &IconMeshes::Hammer, false},

@@ -24,11 +24,14 @@ const std::vector<std::string> itemKeys = {"Stone",         "Gold",
                                            "CrownJewelry",  "NecklaceJewelry",
                                            "RingJewelry_2", "EarringsJewelry_2",
                                            "Money"};
-const std::vector<std::string> floorKeys = {"FloorTile", "FloorTileAlt"};
+const std::vector<std::string> floorKeys = {"FloorTile", "FloorTileAlt", "FloorHall2",
+                                            "FloorHall2Alt"};
 const std::vector<std::string> standingKeys = {
-    "Wall",        "WallCorner", "Entrance",     "Hall2Cover",    "UpgradeSpot", "HireSpot",
-    "SourceStone", "SourceGold", "SourceSilver", "SourceDiamond", "Conveyor",    "WorkTable",
-    "CashDesk",    "Basket",     "StartPack",    "Shelf",         "Plant"};
+    "Wall",        "WallCorner",    "Entrance",   "Hall2Cover",     "UpgradeSpot",
+    "HireSpot",    "SourceStone",   "SourceGold", "SourceSilver",   "SourceDiamond",
+    "Conveyor",    "WorkTable",     "CashDesk",   "Basket",         "StartPack",
+    "Shelf",       "Plant",         "WallHall2",  "GhostWorkTable", "GhostConveyor",
+    "GhostSource", "GhostCashDesk", "SiteTape",   "SiteSign",       "Scaffold"};
 
 glm::vec3 Size(const MeshData& mesh) {
     return mesh.boundsMax - mesh.boundsMin;
@@ -40,7 +43,7 @@ TEST(MeshLibraryTest, KeysAreExactlyTheNamesTheSceneUses) {
     expected.insert(floorKeys.begin(), floorKeys.end());
     expected.insert(standingKeys.begin(), standingKeys.end());
     expected.insert({"UnlockZone", "ConveyorBelt", "IconBag", "IconShoe", "IconHammer",
-                     "PointerArrow", "PointerFloor"});
+                     "PointerArrow", "PointerFloor", "PlayerRing"});
     const std::vector<std::string> keys = MeshLibrary::Keys();
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), expected);
     EXPECT_EQ(keys.size(), expected.size()) << "a key is listed twice";

@@ -1,0 +1,56 @@
+#include "world/station_ghost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/physics_scene/collider.h"
+#include "host/view/visual.h"
+#include "support/workshop_fixture.h"
+
+namespace world_test {
+namespace {
+
+using StationGhostTest = testing_support::WorkshopTest;
+
+const char* const kBoughtTable =
+    R"({"gameLaunch":true,"tutorial":7,"startPack":50,"openObjectNumber":2,)"
+    R"("resources":[{"Type":0,"Amount":0}],)"
+    R"("buildings":[{"Name":"CashDesk1","Price":0},{"Name":"RingTable","Price":0}]})";
+
+bool Drawn(const host::Node& node) {
+    const host::Visual* visual = node.GetComponent<host::Visual>();
+    return visual != nullptr && visual->IsActiveAndEnabled();
+}
+
+// An unbought table stands as an outline of itself and of its conveyor, whose belt does not
+// run; bought, it is itself again and its conveyor still has its collider. Hall 2 wears its
+// own floor and walls, hall 1 its own.
+TEST_F(StationGhostTest, UnboughtStationsAreOutlinesAndHallTwoHasItsOwnLook) {
+    Store(kBoughtTable);
+    Launch();
+    for (const char* table : {"Hall1/RingTable", "Hall1/EarringsTable"}) {
+        SCOPED_TRACE(table);
+        const bool bought = std::string(table) == "Hall1/RingTable";
+        const std::string path = table;
+        EXPECT_EQ(At<StationGhost>(path).Ghosted(), !bought);
+        EXPECT_EQ(Drawn(Node(path + "/Conveyor")), bought);
+        EXPECT_EQ(Drawn(Node(path + "/Conveyor/belt")), bought);
+        const host::Node* outline = Find(path + "/ConveyorGhost");
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->ActiveInHierarchy(), !bought);
+        EXPECT_EQ(outline->GetComponent<host::Visual>()->mesh, "GhostConveyor");
+        EXPECT_EQ(Find(path + "/visualZoneGhost")->ActiveInHierarchy(), !bought);
+        EXPECT_NE(Node(path + "/Conveyor").GetComponent<host::Collider>(), nullptr);
+    }
+    EXPECT_TRUE(At<StationGhost>("Hall1/CashDesk1").Ghosted() == false);
+    EXPECT_TRUE(At<StationGhost>("Hall1/StoneSource").Ghosted());
+
+    EXPECT_EQ(At<host::Visual>("Hall2/walls/north0").mesh, "WallHall2");
+    EXPECT_EQ(At<host::Visual>("Hall2/locationOpen/floor/base").mesh, "FloorHall2");
+    EXPECT_EQ(At<host::Visual>("Hall1/walls/north0").mesh, "Wall");
+    EXPECT_EQ(At<host::Visual>("Hall1/floor/base").mesh, "FloorTile");
+}
+
+}  // namespace
+}  // namespace world_test
