@@ -14,8 +14,8 @@ namespace Pal = palette;
 
 const glm::vec4 ghostEdge = Pal::Rgb(0xE8F3FF);
 const glm::vec4 ghostPlate = Pal::Rgb(0xB9D4EE);
-const glm::vec4 hazardYellow = Pal::Rgb(0xF6C428);
-const glm::vec4 hazardBlack = Pal::Rgb(0x2E2B2A);
+const glm::vec4 hazardYellow = Pal::hazardYellow;
+const glm::vec4 hazardBlack = Pal::hazardBlack;
 const glm::vec4 post = Pal::Rgb(0xE8693A);
 const glm::vec4 board = Pal::Rgb(0xF4EEDF);
 const glm::vec4 pole = Pal::Rgb(0xA9B2BC);
@@ -82,7 +82,7 @@ MeshData ConstructionMeshes::SiteTape() {
     const float stripe = length / stripes;
     for (int i = 0; i < stripes; ++i) {
         const float x = stripe * (static_cast<float>(i) + 0.5f);
-        builder.Box(glm::vec3(stripe, 0.09f, 0.012f), P::At(x, height, 0.0f),
+        builder.Box(glm::vec3(stripe, 0.14f, 0.014f), P::At(x, height, 0.0f),
                     i % 2 == 0 ? hazardYellow : hazardBlack);
     }
     return builder.Build();
