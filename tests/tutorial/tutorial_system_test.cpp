@@ -426,5 +426,36 @@ TEST_F(TutorialSystemTest, TheArrowIsLiftedClearOfAPriceBubbleItWouldCover) {
     ExpectArrowOver("CashDesk1/unlockZone");
 }
 
+// The floor arrow at the character's feet, turned toward an off-screen target, is not drawn
+// while it would cover the price of the zone the character stands by, and is again once the
+// price has moved off it.
+TEST_F(TutorialSystemTest, TheFloorArrowStepsAsideFromAPriceBubble) {
+    Store(R"({"tutorial":0,"openObjectNumber":1,"resources":[{"Type":0,"Amount":0}],)"
+          R"("buildings":[{"Name":"CashDesk1","Price":0}]})");
+    Launch(2);
+    Node("Player").SetPosition(Node("RingTable/unlockZone").Position());
+    RunFor(2);
+    ASSERT_NE(Tutorial().Pointer(), nullptr);
+    ASSERT_TRUE(Tutorial().isHorizontal);
+    std::shared_ptr<BubbleUIData> price;
+    for (const auto& bubble : System<BubbleUISystem>().Bubbles()) {
+        if (bubble->Type == BubbleUIType::Unlock &&
+            bubble->Target.Get() == &Node("RingTable/unlockZone")) {
+            price = bubble;
+        }
+    }
+    ASSERT_NE(price, nullptr);
+    const host::Node& drawn = *Tutorial().Pointer()->Children().front();
+    // Hung on the character's feet, where the arrow turns.
+    price->Component->screenOffset = {0, 0};
+    price->Rest = {};
+    RunFor(1);
+    EXPECT_FALSE(drawn.ActiveSelf());
+    price->Component->screenOffset = {0, 400};
+    price->Rest = {};
+    RunFor(1);
+    EXPECT_TRUE(drawn.ActiveSelf());
+}
+
 }  // namespace
 }  // namespace tutorial_test
