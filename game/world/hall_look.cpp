@@ -5,9 +5,9 @@
 
 void HallLook::Awake() {
     for (host::Visual* visual : GetNode().GetComponentsInChildren<host::Visual>(true)) {
-        for (const Swap& swap : swaps) {
-            if (visual->mesh == swap.from) {
-                visual->mesh = swap.to;
+        for (const Paint& paint : paints) {
+            if (visual->mesh == paint.mesh) {
+                visual->tint *= paint.tint;
                 break;
             }
         }

@@ -1,28 +1,32 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 
-// A hall's own look over the pieces every hall is built from: its floors and walls drawn with
-// meshes of its own, so that a second hall is not a copy of the first. Whatever the hall holds
-// at start, shown or not yet, is dressed once.
+// A hall's own colours over the pieces every hall is built from: its floors and walls are
+// tinted, so that a second hall is not a copy of the first. A tint, not a mesh of its own,
+// keeps each piece in the draw it shares with the first hall's. Whatever the hall holds at
+// start, shown or not yet, is dressed once.
 class HallLook : public host::Component {
 public:
-    struct Swap {
-        std::string from;
-        std::string to;
+    struct Paint {
+        std::string mesh;
+        glm::vec4 tint{1};
 
-        static void Describe(host::Fields<Swap>& fields) {
-            fields.Add("from", &Swap::from);
-            fields.Add("to", &Swap::to);
+        static void Describe(host::Fields<Paint>& fields) {
+            fields.Add("mesh", &Paint::mesh);
+            fields.Add("tint", &Paint::tint);
         }
     };
 
-    std::vector<Swap> swaps;
+    std::vector<Paint> paints;
 
-    static void Describe(host::Fields<HallLook>& fields) { fields.Add("swaps", &HallLook::swaps); }
+    static void Describe(host::Fields<HallLook>& fields) {
+        fields.Add("paints", &HallLook::paints);
+    }
 
     void Awake() override;
 };

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 #include <vector>
 
 #include "host/scene/component.h"
@@ -13,19 +12,11 @@
 // It only draws: its colliders, points and the unlocking are the station's own.
 class StationGhost : public host::Component {
 public:
-    // One outline: the part whose place it takes, and the outline's mesh.
-    struct Part {
-        host::NodeRef at;
-        std::string mesh;
-
-        static void Describe(host::Fields<Part>& fields) {
-            fields.Add("at", &Part::at);
-            fields.Add("mesh", &Part::mesh);
-        }
-    };
-
-    std::vector<Part> parts;
+    // The pieces whose outlines stand in their place, each the box of its own mesh.
+    std::vector<host::NodeRef> parts;
     std::vector<host::ComponentRef<host::Visual>> hide;  // not drawn while the station is locked
+    // The library's outline, a unit box: one mesh for every outline, so one draw for them all.
+    static constexpr const char* outlineMesh = "GhostBox";
 
     static void Describe(host::Fields<StationGhost>& fields) {
         fields.Add("parts", &StationGhost::parts);

@@ -653,9 +653,8 @@ TEST_F(WorkshopLayoutTest, VisualsNameMeshesOfTheLibrary) {
         // stations
         "SourceStone", "SourceGold", "SourceSilver", "SourceDiamond", "Conveyor", "ConveyorBelt",
         "WorkTable", "CashDesk", "Basket", "StartPack", "Shelf", "Plant",
-        // a closed hall's building site, and what a hall and unbought stations wear instead
-        "SiteTape", "SiteSign", "Scaffold", "FloorHall2", "FloorHall2Alt", "WallHall2",
-        "GhostWorkTable", "GhostConveyor", "GhostSource", "GhostCashDesk",
+        // a closed hall's building site, and the outline unbought stations wear instead
+        "SiteTape", "SiteSign", "Scaffold", "GhostBox",
         // the ring that marks the player
         "PlayerRing"};
     for (const host::Visual* visual : root->GetComponentsInChildren<host::Visual>(true)) {

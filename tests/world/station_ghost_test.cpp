@@ -24,8 +24,8 @@ bool Drawn(const host::Node& node) {
 }
 
 // An unbought table stands as an outline of itself and of its conveyor, whose belt does not
-// run; bought, it is itself again and its conveyor still has its collider. Hall 2 wears its
-// own floor and walls, hall 1 its own.
+// run; bought, it is itself again and its conveyor still has its collider. Hall 2's floor and
+// walls wear colours of their own.
 TEST_F(StationGhostTest, UnboughtStationsAreOutlinesAndHallTwoHasItsOwnLook) {
     Store(kBoughtTable);
     Launch();
@@ -39,17 +39,23 @@ TEST_F(StationGhostTest, UnboughtStationsAreOutlinesAndHallTwoHasItsOwnLook) {
         const host::Node* outline = Find(path + "/ConveyorGhost");
         ASSERT_NE(outline, nullptr);
         EXPECT_EQ(outline->ActiveInHierarchy(), !bought);
-        EXPECT_EQ(outline->GetComponent<host::Visual>()->mesh, "GhostConveyor");
+        EXPECT_EQ(outline->GetComponent<host::Visual>()->mesh, "GhostBox");
+        // The outline stands where the conveyor does, as long as it is.
+        EXPECT_NEAR(outline->Position().x, Node(path + "/Conveyor").Position().x, 0.2f);
+        EXPECT_NEAR(outline->LossyScale().z, 2.4f, 0.05f);
         EXPECT_EQ(Find(path + "/visualZoneGhost")->ActiveInHierarchy(), !bought);
         EXPECT_NE(Node(path + "/Conveyor").GetComponent<host::Collider>(), nullptr);
     }
     EXPECT_TRUE(At<StationGhost>("Hall1/CashDesk1").Ghosted() == false);
     EXPECT_TRUE(At<StationGhost>("Hall1/StoneSource").Ghosted());
 
-    EXPECT_EQ(At<host::Visual>("Hall2/walls/north0").mesh, "WallHall2");
-    EXPECT_EQ(At<host::Visual>("Hall2/locationOpen/floor/base").mesh, "FloorHall2");
-    EXPECT_EQ(At<host::Visual>("Hall1/walls/north0").mesh, "Wall");
-    EXPECT_EQ(At<host::Visual>("Hall1/floor/base").mesh, "FloorTile");
+    const glm::vec4 hallOne = At<host::Visual>("Hall1/walls/north0").tint;
+    const glm::vec4 hallTwo = At<host::Visual>("Hall2/walls/north0").tint;
+    EXPECT_EQ(At<host::Visual>("Hall2/walls/north0").mesh, "Wall");
+    EXPECT_GT(glm::distance(hallOne, hallTwo), 0.2f);
+    EXPECT_GT(glm::distance(At<host::Visual>("Hall1/floor/base").tint,
+                            At<host::Visual>("Hall2/locationOpen/floor/base").tint),
+              0.2f);
 }
 
 }  // namespace

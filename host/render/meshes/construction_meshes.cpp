@@ -3,7 +3,6 @@
 #include "host/render/meshes/mesh_builder.h"
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
-#include "host/render/meshes/station_meshes.h"
 
 namespace host {
 
@@ -23,50 +22,31 @@ const glm::vec4 plank = Pal::Rgb(0xC58B4E);
 const glm::vec4 ring = Pal::Rgb(0x3D8FE0);
 const glm::vec4 ringRim = Pal::Rgb(0xFFFFFF);
 
-// Thin bars along the twelve edges of the box `of` fills, and a plate on the floor inside it:
-// drawn opaque, the outline reads as a plan of what will stand there.
-MeshData Outline(const MeshData& of) {
-    constexpr float bar = 0.05f;
-    constexpr float plateLow = 0.02f;  // over floor markings, which lie below 0.02
-    const glm::vec3 low(of.boundsMin.x, 0.0f, of.boundsMin.z);
-    const glm::vec3 high = of.boundsMax;
-    const glm::vec3 size = high - low;
-    const glm::vec3 middle = (low + high) * 0.5f;
-    MeshBuilder builder;
-    for (const float x : {low.x + bar * 0.5f, high.x - bar * 0.5f}) {
-        for (const float z : {low.z + bar * 0.5f, high.z - bar * 0.5f}) {
-            builder.Box(glm::vec3(bar, size.y, bar), P::At(x, middle.y, z), ghostEdge);
-        }
-    }
-    for (const float y : {low.y + bar * 0.5f, high.y - bar * 0.5f}) {
-        for (const float z : {low.z + bar * 0.5f, high.z - bar * 0.5f}) {
-            builder.Box(glm::vec3(size.x - bar * 2, bar, bar), P::At(middle.x, y, z), ghostEdge);
-        }
-        for (const float x : {low.x + bar * 0.5f, high.x - bar * 0.5f}) {
-            builder.Box(glm::vec3(bar, bar, size.z - bar * 2), P::At(x, y, middle.z), ghostEdge);
-        }
-    }
-    builder.Box(glm::vec3(size.x - bar * 2, 0.008f, size.z - bar * 2),
-                P::At(middle.x, plateLow + 0.004f, middle.z), ghostPlate);
-    return builder.Build();
-}
-
 }  // namespace
 
-MeshData ConstructionMeshes::GhostWorkTable() {
-    return Outline(StationMeshes::WorkTable());
-}
-
-MeshData ConstructionMeshes::GhostConveyor() {
-    return Outline(StationMeshes::Conveyor());
-}
-
-MeshData ConstructionMeshes::GhostSource() {
-    return Outline(StationMeshes::SourceStone());
-}
-
-MeshData ConstructionMeshes::GhostCashDesk() {
-    return Outline(StationMeshes::CashDesk());
+MeshData ConstructionMeshes::GhostBox() {
+    // Thin bars along the twelve edges of the unit box and a plate on the floor inside it:
+    // drawn opaque, the outline reads as a plan of what will stand there. Scaled to a piece's
+    // size, every outline of the level is one mesh, drawn at once.
+    constexpr float bar = 0.04f;
+    constexpr float plateLow = 0.006f;  // over floor markings once scaled to a station's height
+    MeshBuilder builder;
+    for (const float x : {-0.5f + bar * 0.5f, 0.5f - bar * 0.5f}) {
+        for (const float z : {-0.5f + bar * 0.5f, 0.5f - bar * 0.5f}) {
+            builder.Box(glm::vec3(bar, 1.0f, bar), P::At(x, 0.5f, z), ghostEdge);
+        }
+    }
+    for (const float y : {bar * 0.5f, 1.0f - bar * 0.5f}) {
+        for (const float z : {-0.5f + bar * 0.5f, 0.5f - bar * 0.5f}) {
+            builder.Box(glm::vec3(1.0f - bar * 2, bar, bar), P::At(0.0f, y, z), ghostEdge);
+        }
+        for (const float x : {-0.5f + bar * 0.5f, 0.5f - bar * 0.5f}) {
+            builder.Box(glm::vec3(bar, bar, 1.0f - bar * 2), P::At(x, y, 0.0f), ghostEdge);
+        }
+    }
+    builder.Box(glm::vec3(1.0f - bar * 2, 0.004f, 1.0f - bar * 2),
+                P::At(0.0f, plateLow + 0.002f, 0.0f), ghostPlate);
+    return builder.Build();
 }
 
 MeshData ConstructionMeshes::SiteTape() {

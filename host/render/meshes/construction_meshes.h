@@ -8,11 +8,9 @@ namespace host {
 // ring that marks the player among the workshop's staff.
 class ConstructionMeshes {
 public:
-    // The edges of the station's own box, standing on y = 0, in one pale colour.
-    static MeshData GhostWorkTable();
-    static MeshData GhostConveyor();
-    static MeshData GhostSource();
-    static MeshData GhostCashDesk();
+    // The edges of the unit box (x and z in -0.5..0.5, y in 0..1) in one pale colour, meant to
+    // be scaled to the piece it stands for.
+    static MeshData GhostBox();
     // 2 m of striped tape along +x between posts at x = 0 and 2; standing on y = 0.
     static MeshData SiteTape();
     // A board on two legs, its face towards -z, for a price sign to hang on.

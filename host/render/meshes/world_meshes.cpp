@@ -151,50 +151,18 @@ MeshData WorldMeshes::FloorTileAlt() {
     return Tile(Pal::tileTerracotta);
 }
 
-namespace {
-
-// A tile of four planks laid along x, each with its own bevel for the joints between them.
-MeshData Planks(const glm::vec4& color, const glm::vec4& seam) {
-    MeshBuilder builder;
-    constexpr int planks = 4;
-    constexpr float width = 1.0f / planks;
-    for (int i = 0; i < planks; ++i) {
-        const float z = -0.5f + width * (static_cast<float>(i) + 0.5f);
-        builder.BevelBox(glm::vec3(1.0f, tileThickness, width), 0.015f,
-                         P::At(0.0f, -tileThickness * 0.5f, z), i % 2 == 0 ? color : seam);
-    }
-    return UpperFaces(builder.Build());
-}
-
-MeshData WallOf(const glm::vec4& paint) {
+MeshData WorldMeshes::Wall() {
     MeshBuilder builder;
     // The body stops inside the top trim: two tops in one plane would flicker.
     constexpr float body = wallHeight - 0.06f;
-    builder.Box(glm::vec3(1.0f, body, wallThickness), P::At(0.0f, body * 0.5f, 0.0f), paint);
+    builder.Box(glm::vec3(1.0f, body, wallThickness), P::At(0.0f, body * 0.5f, 0.0f),
+                Pal::wallPeach);
     const float trimDepth = wallThickness + 0.04f;
     builder.Box(glm::vec3(1.0f, 0.18f, trimDepth), P::At(0.0f, 0.09f, 0.0f), Pal::baseboard);
     builder.Box(glm::vec3(1.0f, 0.06f, trimDepth - 0.01f), P::At(0.0f, 1.0f, 0.0f), Pal::wallTrim);
     builder.Box(glm::vec3(1.0f, 0.12f, trimDepth), P::At(0.0f, wallHeight - 0.06f, 0.0f),
                 Pal::wallTrim);
     return builder.Build();
-}
-
-}  // namespace
-
-MeshData WorldMeshes::Wall() {
-    return WallOf(Pal::wallPeach);
-}
-
-MeshData WorldMeshes::WallHall2() {
-    return WallOf(Pal::wallMint);
-}
-
-MeshData WorldMeshes::FloorHall2() {
-    return Planks(Pal::Rgb(0xE3B77E), Pal::Rgb(0xD9A96C));
-}
-
-MeshData WorldMeshes::FloorHall2Alt() {
-    return Planks(Pal::Rgb(0xB9834F), Pal::Rgb(0xAD7645));
 }
 
 MeshData WorldMeshes::WallCorner() {

@@ -10,12 +10,8 @@ class WorldMeshes {
 public:
     static MeshData FloorTile();
     static MeshData FloorTileAlt();
-    // Hall 2's own floor and paint: wooden planks, two shades for its pattern, and mint walls.
-    static MeshData FloorHall2();
-    static MeshData FloorHall2Alt();
     // 1 wide along x, 3 high, 0.3 thick, centred on x and z.
     static MeshData Wall();
-    static MeshData WallHall2();
     static MeshData WallCorner();
     // 3 wide along x with a 2.4 x 2.4 opening; the awning is on the +z side.
     static MeshData Entrance();

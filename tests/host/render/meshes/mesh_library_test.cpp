@@ -24,14 +24,12 @@ const std::vector<std::string> itemKeys = {"Stone",         "Gold",
                                            "CrownJewelry",  "NecklaceJewelry",
                                            "RingJewelry_2", "EarringsJewelry_2",
                                            "Money"};
-const std::vector<std::string> floorKeys = {"FloorTile", "FloorTileAlt", "FloorHall2",
-                                            "FloorHall2Alt"};
+const std::vector<std::string> floorKeys = {"FloorTile", "FloorTileAlt"};
 const std::vector<std::string> standingKeys = {
-    "Wall",        "WallCorner",    "Entrance",   "Hall2Cover",     "UpgradeSpot",
-    "HireSpot",    "SourceStone",   "SourceGold", "SourceSilver",   "SourceDiamond",
-    "Conveyor",    "WorkTable",     "CashDesk",   "Basket",         "StartPack",
-    "Shelf",       "Plant",         "WallHall2",  "GhostWorkTable", "GhostConveyor",
-    "GhostSource", "GhostCashDesk", "SiteTape",   "SiteSign",       "Scaffold"};
+    "Wall",        "WallCorner", "Entrance",     "Hall2Cover",    "UpgradeSpot", "HireSpot",
+    "SourceStone", "SourceGold", "SourceSilver", "SourceDiamond", "Conveyor",    "WorkTable",
+    "CashDesk",    "Basket",     "StartPack",    "Shelf",         "Plant",       "GhostBox",
+    "SiteTape",    "SiteSign",   "Scaffold"};
 
 glm::vec3 Size(const MeshData& mesh) {
     return mesh.boundsMax - mesh.boundsMin;
