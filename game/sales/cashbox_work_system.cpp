@@ -156,7 +156,7 @@ void CashboxWorkSystem::ShowCost(glm::vec3 where, int amount) {
     host::Engine& engine = GetEngine();
     host::Node& label = engine.Instantiate(jewelryCost, where, glm::quat(1, 0, 0, 0));
     if (host::UiLabel* text = label.GetComponentInChildren<host::UiLabel>(true)) {
-        text->text = std::to_string(amount);
+        text->text = "+$" + std::to_string(amount);
     }
     engine.Destroy(label, labelLife);
 }

@@ -1,12 +1,20 @@
 #include "tutorial/tutorial_system.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
+#include "host/render/meshes/mesh_data.h"
 #include "host/store/analytics.h"
 #include "host/tween/tween_engine.h"
+#include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
+#include "host/view/visual.h"
+#include "indicators/bubble_ui_system.h"
+#include "production/conveyor_component.h"
 #include "production/place_component.h"
 #include "production/table_component.h"
 #include "sales/cashbox_component.h"
@@ -20,6 +28,12 @@ namespace {
 constexpr float kNoPointerDistance = 99999;
 // The bobbing arrow lands squashed, wide and low, as if it bounced off the target.
 const glm::vec3 kSquash{1.3f, 0.7f, 1.0f};
+// How the bobbing arrow keeps clear of price bubbles: screen pixels of air around a bubble, and
+// how far (world units) and how fast it may be lifted above its target for that.
+constexpr float kPriceMargin = 6;
+constexpr float kLiftStep = 0.2f;
+constexpr float kMostLift = 4;
+constexpr float kLiftSpeed = 8;
 
 // The design event sent when step n begins; it names what the player is now asked to do.
 const char* StepEvent(int step) {
@@ -93,7 +107,88 @@ void TutorialSystem::OnUpdate() {
     // The arrow is drawn over the interface, so an open panel would have it across its buttons.
     if (host::Node* arrow = pointer.Get()) {
         arrow->SetActive(!ModalPanelComponent::AnyShown());
+        ClearPrices(*arrow);
     }
+}
+
+void TutorialSystem::ClearPrices(host::Node& arrow) {
+    const host::Camera* camera = game->camera.Get();
+    host::Node* drawn = arrow.Children().empty() ? nullptr : arrow.Children().front().get();
+    const host::Visual* visual = drawn != nullptr ? drawn->GetComponent<host::Visual>() : nullptr;
+    const host::MeshData* mesh = visual != nullptr ? visual->Mesh() : nullptr;
+    if (camera == nullptr || mesh == nullptr) {
+        return;
+    }
+    const glm::vec2 screenSize = GetEngine().Screen().size;
+    std::vector<host::UiRect::Rect> prices;
+    if (const BubbleUISystem* bubbles = Ravlo::Bootstrap::GetSystem<BubbleUISystem>()) {
+        for (const auto& bubble : bubbles->Bubbles()) {
+            const host::Node* node = bubble->Transform.Get();
+            const host::UiRect* rect =
+                node != nullptr ? node->GetComponent<host::UiRect>() : nullptr;
+            if (rect != nullptr && node->ActiveInHierarchy() && ShowsPrice(bubble->Type)) {
+                prices.push_back(rect->ScreenRect(screenSize));
+            }
+        }
+    }
+    // The corners of the arrow's box as drawn now, without its lift.
+    const float lifted = isHorizontal ? 0.0f : drawn->LocalPosition().y * arrow.LossyScale().y;
+    const glm::mat4 model = drawn->LocalToWorld();
+    std::vector<glm::vec3> corners;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 local((i & 1) ? mesh->boundsMax.x : mesh->boundsMin.x,
+                              (i & 2) ? mesh->boundsMax.y : mesh->boundsMin.y,
+                              (i & 4) ? mesh->boundsMax.z : mesh->boundsMin.z);
+        corners.push_back(glm::vec3(model * glm::vec4(local, 1)) - glm::vec3(0, lifted, 0));
+    }
+    // Whether the box, raised by these heights, covers a price on the screen.
+    const auto covers = [&](std::initializer_list<float> raises) {
+        host::UiRect::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (const float raise : raises) {
+            for (const glm::vec3& corner : corners) {
+                const auto point = camera->WorldToScreenPoint(corner + glm::vec3(0, raise, 0));
+                if (!point) {
+                    return false;
+                }
+                box.min = glm::min(box.min, *point);
+                box.max = glm::max(box.max, *point);
+            }
+        }
+        for (const host::UiRect::Rect& price : prices) {
+            if (box.min.x < price.max.x + kPriceMargin && box.max.x > price.min.x - kPriceMargin &&
+                box.min.y < price.max.y + kPriceMargin && box.max.y > price.min.y - kPriceMargin) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (isHorizontal) {
+        // The floor arrow turns about the character's feet: over a price it steps aside.
+        drawn->SetActive(!covers({0.0f}));
+        return;
+    }
+    // The bobbing arrow is weighed through its whole bob, so that the lift holds for a cycle
+    // instead of following every frame.
+    const float now = arrow.Position().y;
+    float wanted = 0;
+    while (wanted < kMostLift &&
+           covers({tweeningVertical.x - now + wanted, tweeningVertical.y - now + wanted})) {
+        wanted += kLiftStep;
+    }
+    if (wanted >= kMostLift) {
+        wanted = 0;  // nowhere clear above: better on its target than far from it
+    }
+    const float share = std::clamp(GetEngine().Time().deltaTime * kLiftSpeed, 0.0f, 1.0f);
+    const float lift = lifted + (wanted - lifted) * share;
+    const float scaleY = arrow.LossyScale().y;
+    glm::vec3 at = drawn->LocalPosition();
+    at.y = scaleY != 0 ? lift / scaleY : 0;
+    drawn->SetLocalPosition(at);
+}
+
+bool TutorialSystem::ShowsPrice(BubbleUIType type) {
+    return type == BubbleUIType::Unlock || type == BubbleUIType::Upgrade ||
+           type == BubbleUIType::UnlockAssistant;
 }
 
 void TutorialSystem::SaveTutorial(int step) {
@@ -180,17 +275,35 @@ void TutorialSystem::StepMaterials() {
         target = node != nullptr ? node->Ref() : host::NodeRef();
     };
     switch (tutorial) {
-        case 0:  // take material
+        case 0: {  // take material
             SetHeights(0.25f, 2.25f);
+            // The hands empty at the conveyor while the belt still carries the materials, so
+            // the table is asked again every frame: once it is ready the player goes to craft.
+            if (host::Node* ready = ProductionCheck()) {
+                SetHeights(1.0f, 3.0f);
+                set(ready);
+                tutorial = 2;
+                break;
+            }
             if (!target) {
                 set(MaterialCheck());
             }
-            if (IsCarrying()) {
+            if (CarriesOnlyJewelry()) {
+                tutorial = 3;
+                StepSell();
+            } else if (IsCarrying()) {
                 tutorial = 1;
             }
             break;
+        }
         case 1: {  // feed the conveyor
             SetHeights(0.25f, 2.25f);
+            // Jewelry has no place on a conveyor: a ring in the hands is for a customer.
+            if (CarriesOnlyJewelry()) {
+                tutorial = 3;
+                StepSell();
+                break;
+            }
             TableComponent* table = FirstWithOpening<TableComponent>(1);
             set(table != nullptr && IsCarrying() ? table->TriggerConveyorPoint() : nullptr);
             if (target) {
@@ -211,14 +324,8 @@ void TutorialSystem::StepMaterials() {
             SetHeights(1.0f, 3.0f);
             set(ProductionCheck());
             break;
-        case 3:  // sell
-            SetHeights(0.25f, 2.25f);
-            set(CustomerCheck());
-            if (target) {
-                tutorial = 4;
-                break;
-            }
-            set(JewelryCheck());
+        case 3:
+            StepSell();
             break;
         case 4:  // collect
             SetHeights(1.0f, 3.0f);
@@ -243,6 +350,18 @@ void TutorialSystem::StepMaterials() {
         default:
             break;
     }
+}
+
+void TutorialSystem::StepSell() {
+    SetHeights(0.25f, 2.25f);
+    host::Node* desk = CustomerCheck();
+    if (desk != nullptr) {
+        target = desk->Ref();
+        tutorial = 4;
+        return;
+    }
+    host::Node* pile = JewelryCheck();
+    target = pile != nullptr ? pile->Ref() : host::NodeRef();
 }
 
 void TutorialSystem::StepLocation() {
@@ -276,7 +395,9 @@ host::Node* TutorialSystem::MaterialCheck() const {
             continue;
         }
         for (const TableItemData& slot : table->ItemList()) {
-            if (!slot.Item.empty()) {
+            // A slot whose material rides the belt is being filled: sending the player back
+            // for more would lead away from the table just as it gets ready.
+            if (!slot.Item.empty() || OnTheWay(*table, slot)) {
                 continue;
             }
             for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
@@ -348,6 +469,42 @@ host::Node* TutorialSystem::MoneyCheck() {
 
 bool TutorialSystem::IsCarrying() const {
     return !game->itemList.Empty();
+}
+
+bool TutorialSystem::CarriesOnlyJewelry() const {
+    if (game->itemList.empty()) {
+        return false;
+    }
+    for (const auto& carried : game->itemList) {
+        const ItemComponent* item = carried.Get();
+        if (item == nullptr || !IsJewelry(item->GetItemType())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TutorialSystem::IsJewelry(ItemType type) {
+    for (const TableComponent* table : TableComponent::Hashset.Snapshot()) {
+        if (table->GetTableType() == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TutorialSystem::OnTheWay(const TableComponent& table, const TableItemData& slot) {
+    if (!slot.ConveyorItem.empty()) {
+        return true;
+    }
+    for (const ConveyorComponent* conveyor : ConveyorComponent::Hashset.Snapshot()) {
+        const ItemComponent* riding = conveyor->ItemProduction();
+        if (conveyor->TableComponent() == &table && riding != nullptr &&
+            (riding->GetItemType() == slot.ProcessedType || riding->GetItemType() == slot.Type)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int TutorialSystem::Balance() const {

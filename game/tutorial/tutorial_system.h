@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "framework/data/item_type.h"
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
@@ -9,7 +10,11 @@
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/template.h"
+#include "indicators/bubble_ui_type.h"
 #include "world/editor_visibility.h"
+
+class TableComponent;
+struct TableItemData;
 
 // Leads a new player through the first purchases: every frame it picks where the player should
 // go next, shows a pointer there, and moves the saved step on when the step's goal is met. It
@@ -69,8 +74,20 @@ private:
     // Steps 1 to 4: the unlock node of the object with that opening number, while the counter
     // stands there; the step moves on once there is none.
     void StepUnlock(host::Node* unlock, int step);
+    // Lifts the drawn arrow (the pointer's first child) above whatever price bubble its bob
+    // would cover on the screen, and lets it down again once there is none; the floor arrow
+    // is not drawn while it would cover one.
+    void ClearPrices(host::Node& arrow);
+    static bool ShowsPrice(BubbleUIType type);
+    // Sub-step 3: the desk whose front customer wants a carried piece, else the table's pile.
+    void StepSell();
     host::Node* MaterialCheck() const;
     bool IsCarrying() const;
+    bool CarriesOnlyJewelry() const;
+    // A kind some table makes.
+    static bool IsJewelry(ItemType type);
+    // Whether material for that slot is queued on or riding the table's conveyor.
+    static bool OnTheWay(const TableComponent& table, const TableItemData& slot);
     int Balance() const;
     bool OnScreen(const host::Node& node) const;
 

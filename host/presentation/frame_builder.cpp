@@ -212,6 +212,9 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
             continue;
         }
         glm::mat4 model = visual->GetNode().LocalToWorld();
+        if (visual->displayScale != glm::vec3(1)) {
+            model = glm::scale(model, visual->displayScale);
+        }
         if (visual->scroll != 0) {
             const float period = MeshLibrary::BeltRibPeriod();
             float offset = std::fmod(static_cast<float>(now) * visual->scroll, period);

@@ -20,6 +20,9 @@ public:
     float shadowRadius = 0;
     float scroll = 0;
     bool overlay = false;
+    // Multiplies the drawn mesh about the node's origin and nothing else: colliders, children
+    // and all the game reads of the node keep the node's own scale (pop-in animations).
+    glm::vec3 displayScale{1, 1, 1};
 
     static void Describe(Fields<Visual>& fields) {
         fields.Add("mesh", &Visual::mesh);

@@ -653,7 +653,11 @@ TEST_F(WorkshopLayoutTest, VisualsNameMeshesOfTheLibrary) {
         "UpgradeSpot", "HireSpot",
         // stations
         "SourceStone", "SourceGold", "SourceSilver", "SourceDiamond", "Conveyor", "ConveyorBelt",
-        "WorkTable", "CashDesk", "Basket", "StartPack", "Shelf", "Plant"};
+        "WorkTable", "CashDesk", "Basket", "StartPack", "Shelf", "Plant",
+        // a closed hall's building site, and the outline unbought stations wear instead
+        "SiteTape", "SiteSign", "Scaffold", "GhostBox",
+        // the ring that marks the player
+        "PlayerRing"};
     for (const host::Visual* visual : root->GetComponentsInChildren<host::Visual>(true)) {
         EXPECT_EQ(meshes.count(visual->mesh), 1u)
             << visual->GetNode().Path() << ": " << visual->mesh;

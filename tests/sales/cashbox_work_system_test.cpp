@@ -55,7 +55,7 @@ TEST_F(CashboxWorkSystemTest, ASaleLaysThePriceInMoneyAndCollectingItPaysAndSave
     EXPECT_TRUE(Game().itemList.Empty());
     EXPECT_EQ(buyer->Items.At(0), &ring);
     Frames(2);
-    EXPECT_TRUE(LabelShows("20")) << "4 items of 5";
+    EXPECT_TRUE(LabelShows("+$20")) << "4 items of 5";
     StandAside();  // leaving the volume stops nothing already started
 
     ASSERT_TRUE(RunUntil([&] { return desk->GetPeopleExitCount() == 1; }, 3));
@@ -63,7 +63,7 @@ TEST_F(CashboxWorkSystemTest, ASaleLaysThePriceInMoneyAndCollectingItPaysAndSave
     EXPECT_EQ(desk->PeopleExitList().front(), buyer);
     EXPECT_EQ(ring.GetNode().Parent(), buyer->Component->StackPoint());
     RunFor(1);
-    EXPECT_FALSE(LabelShows("20")) << "the label lives 2 seconds";
+    EXPECT_FALSE(LabelShows("+$20")) << "the label lives 2 seconds";
 
     StandAt("CashDesk1/moneyPoint");
     ASSERT_TRUE(RunUntil([&] { return Balance() == 20; }, 5));

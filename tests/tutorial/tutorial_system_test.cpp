@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
+#include "host/render/meshes/mesh_data.h"
 #include "host/scene/scene.h"
 #include "host/ui/ui_button.h"
+#include "host/ui/ui_rect.h"
+#include "host/view/camera.h"
+#include "host/view/visual.h"
+#include "indicators/bubble_ui_system.h"
 #include "sales/cashbox_component.h"
+#include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 #include "unlocking/unlock_location_component.h"
 #include "world/item_component.h"
@@ -293,6 +300,161 @@ TEST_F(TutorialSystemTest, TheArrowOverTheDesksMoneyBobsBetweenOneAndTwo) {
     EXPECT_NEAR(heights.high, 2.0f, 1e-3f);
     ExpectArrowOver("CashDesk1/moneyPoint");
     EXPECT_EQ(Step(), 5);
+}
+
+// The first loop's own road, walked step by step as the first-loop script walks it: once the
+// hands are empty at the conveyor the arrow waits for the belt and then leads to crafting, and
+// the ring picked up leads to the desk, never back to the conveyor. A ring in the hands at the
+// take-material or feed-the-conveyor sub-step goes on to the sale too.
+TEST_F(TutorialSystemTest, TheFirstLoopsRoadLeadsFromTheConveyorToCraftingAndTheRingToTheDesk) {
+    const host::Json road = host::Json::parse(std::ifstream(testing_support::FirstLoopScript()));
+    const auto stepIndex = [&road](const std::string& walkTo) {
+        for (std::size_t i = 0; i < road.size(); ++i) {
+            if (road[i].value("walkTo", "") == walkTo) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << "the first-loop script has no walk to " << walkTo;
+        return road.size();
+    };
+    struct Stop {
+        std::string before;  // the script is played up to this step
+        int subStep;
+        std::string target;
+        std::vector<std::string> carried;
+    };
+    const std::vector<Stop> stops = {
+        {"RingTable/productionPoint", 2, "RingTable/productionPoint", {}},
+        {"CashDesk1/triggerPoint", 4, "CashDesk1/triggerPoint", {"RingJewelry"}},
+    };
+    Launch();
+    std::size_t played = 0;
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.before);
+        const std::size_t end = stepIndex(stop.before);
+        host::Json part = host::Json::array();
+        for (; played < end; ++played) {
+            part.push_back(road[played]);
+        }
+        host::ScriptPlayer walk = host::ScriptPlayer::FromJson(part.dump(), "road");
+        while (!walk.Finished()) {
+            walk.Tick(*engine);
+            engine->Frame();
+        }
+        ASSERT_FALSE(walk.Failed()) << walk.Errors().front();
+        EXPECT_EQ(Step(), 5);
+        EXPECT_EQ(SubStep(), stop.subStep) << Report().dump();
+        EXPECT_EQ(Report()["target"], Node(stop.target).Path());
+        std::vector<std::string> carried;
+        for (const auto& item : Game().itemList) {
+            carried.push_back(item.Get() != nullptr ? item->GetNode().Name() : "");
+        }
+        EXPECT_EQ(carried, stop.carried);
+    }
+    for (const int subStep : {0, 1}) {
+        Tutorial().tutorial = subStep;
+        Frames(1);
+        EXPECT_EQ(SubStep(), 4) << "from sub-step " << subStep;
+        EXPECT_EQ(Report()["target"], Node("CashDesk1/triggerPoint").Path());
+    }
+    // Played on to the end, the loop finishes the first income.
+    host::Json rest = host::Json::array();
+    for (; played < road.size(); ++played) {
+        rest.push_back(road[played]);
+    }
+    host::ScriptPlayer walk = host::ScriptPlayer::FromJson(rest.dump(), "rest");
+    while (!walk.Finished()) {
+        walk.Tick(*engine);
+        engine->Frame();
+    }
+    EXPECT_EQ(Step(), 6);
+}
+
+// However the price bubbles are laid out, the bobbing arrow is drawn clear of them: a bubble
+// moved up under the arrow lifts it above, and once the bubble has gone the arrow comes back
+// down onto its target.
+TEST_F(TutorialSystemTest, TheArrowIsLiftedClearOfAPriceBubbleItWouldCover) {
+    Store(R"({"tutorial":1,"startPack":50,"resources":[{"Type":0,"Amount":0}]})");
+    Launch(5);
+    ExpectArrowOver("CashDesk1/unlockZone");
+    auto& bubbles = System<BubbleUISystem>();
+    std::shared_ptr<BubbleUIData> price;
+    for (const auto& bubble : bubbles.Bubbles()) {
+        if (bubble->Type == BubbleUIType::Unlock &&
+            bubble->Target.Get() == &Node("CashDesk1/unlockZone")) {
+            price = bubble;
+        }
+    }
+    ASSERT_NE(price, nullptr);
+    // Hung right where the arrow bobs, as a layout with the bubble over its zone would.
+    price->Component->screenOffset = {0, -150};
+    price->Rest = {};
+    const host::Camera* camera = Game().camera.Get();
+    ASSERT_NE(camera, nullptr);
+    const auto arrowBox = [&] {
+        const host::Node& drawn = *Tutorial().Pointer()->Children().front();
+        const host::MeshData& mesh = *drawn.GetComponent<host::Visual>()->Mesh();
+        host::UiRect::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 local((i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                  (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                  (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+            const auto point =
+                camera->WorldToScreenPoint(glm::vec3(drawn.LocalToWorld() * glm::vec4(local, 1)));
+            box.min = glm::min(box.min, *point);
+            box.max = glm::max(box.max, *point);
+        }
+        return box;
+    };
+    const auto overlap = [](const host::UiRect::Rect& a, const host::UiRect::Rect& b) {
+        return a.min.x < b.max.x && a.max.x > b.min.x && a.min.y < b.max.y && a.max.y > b.min.y;
+    };
+    const host::UiRect& bubbleRect = *price->Transform->GetComponent<host::UiRect>();
+    RunFor(1.5);  // the lift eases in
+    bool covered = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        engine->Frame();
+        covered = covered || overlap(arrowBox(), bubbleRect.ScreenRect(engine->Screen().size));
+    }
+    EXPECT_FALSE(covered);
+    EXPECT_GT(Tutorial().Pointer()->Children().front()->LocalPosition().y, 0.5f);
+
+    price->Component->screenOffset = {0, 400};
+    price->Rest = {};
+    RunFor(1.5);
+    EXPECT_NEAR(Tutorial().Pointer()->Children().front()->LocalPosition().y, 0.0f, 0.05f);
+    ExpectArrowOver("CashDesk1/unlockZone");
+}
+
+// The floor arrow at the character's feet, turned toward an off-screen target, is not drawn
+// while it would cover the price of the zone the character stands by, and is again once the
+// price has moved off it.
+TEST_F(TutorialSystemTest, TheFloorArrowStepsAsideFromAPriceBubble) {
+    Store(R"({"tutorial":0,"openObjectNumber":1,"resources":[{"Type":0,"Amount":0}],)"
+          R"("buildings":[{"Name":"CashDesk1","Price":0}]})");
+    Launch(2);
+    Node("Player").SetPosition(Node("RingTable/unlockZone").Position());
+    RunFor(2);
+    ASSERT_NE(Tutorial().Pointer(), nullptr);
+    ASSERT_TRUE(Tutorial().isHorizontal);
+    std::shared_ptr<BubbleUIData> price;
+    for (const auto& bubble : System<BubbleUISystem>().Bubbles()) {
+        if (bubble->Type == BubbleUIType::Unlock &&
+            bubble->Target.Get() == &Node("RingTable/unlockZone")) {
+            price = bubble;
+        }
+    }
+    ASSERT_NE(price, nullptr);
+    const host::Node& drawn = *Tutorial().Pointer()->Children().front();
+    // Hung on the character's feet, where the arrow turns.
+    price->Component->screenOffset = {0, 0};
+    price->Rest = {};
+    RunFor(1);
+    EXPECT_FALSE(drawn.ActiveSelf());
+    price->Component->screenOffset = {0, 400};
+    price->Rest = {};
+    RunFor(1);
+    EXPECT_TRUE(drawn.ActiveSelf());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "host/input/input_module.h"
 #include "host/scene/node.h"
 #include "host/view/sparkle_burst.h"
+#include "host/view/visual.h"
 #include "support/read_text.h"
 #include "support/workshop_fixture.h"
 
@@ -37,8 +39,9 @@ bool Under(const host::Node* node, const host::Node& root) {
     return false;
 }
 
-// Whatever the player buys flashes for a moment and then wears exactly the tints it had: a
-// station paid for in its zone, hall 2's room, and the station a hired worker now staffs.
+// Whatever the player buys pops in, throws confetti and flashes for a moment, and then wears
+// exactly the size and tints it had: a station paid for in its zone, hall 2's room, and the
+// station a hired worker now staffs.
 TEST_F(JuiceSystemTest, EveryPurchaseFlashesWhatWasBoughtAndGivesItsTintsBack) {
     const std::string hallOne =
         testing_support::ReadText(Repo() / "tests/unlocking/data/hall_one_bought_record.json");
@@ -75,9 +78,27 @@ TEST_F(JuiceSystemTest, EveryPurchaseFlashesWhatWasBoughtAndGivesItsTintsBack) {
         ASSERT_FALSE(script.Validate(*engine));
         std::optional<JuiceSystem::Flash> lit;
         int flashes = 0;
-        while (!script.Finished()) {
-            script.Tick(*engine);
+        float largest = 0;
+        bool confetti = false;
+        // The script, then the pop and the flash played out.
+        double after = -1;
+        while (after < 0 || Now() < after) {
+            if (!script.Finished()) {
+                script.Tick(*engine);
+            } else if (after < 0) {
+                after = Now() + std::max(juice.flashTime, juice.popTime) + 0.05;
+            }
             engine->Frame();
+            for (const JuiceSystem::Pop& pop : juice.Pops()) {
+                ASSERT_NE(pop.visual.Get(), nullptr);
+                EXPECT_TRUE(Under(&pop.visual->GetNode(), bought));
+                largest = std::max(largest, pop.visual->displayScale.x);
+            }
+            for (const host::SparkleBurst* burst :
+                 engine->GetScene().FindComponents<host::SparkleBurst>()) {
+                const host::Node* effect = burst->GetNode().Parent();
+                confetti = confetti || (effect != nullptr && effect->Name() == "EffectConfetti");
+            }
             if (!juice.Flashes().empty() && !lit) {
                 lit = juice.Flashes().front();
                 flashes = static_cast<int>(juice.Flashes().size());
@@ -91,9 +112,15 @@ TEST_F(JuiceSystemTest, EveryPurchaseFlashesWhatWasBoughtAndGivesItsTintsBack) {
         }
         ASSERT_FALSE(script.Failed()) << script.Errors().front();
         ASSERT_TRUE(lit.has_value());
-        RunFor(juice.flashTime + 0.05);
         EXPECT_EQ(flashes, 1);
         EXPECT_FALSE(lit->visuals.empty());
+        // What was bought popped in past its size and came to rest exactly on it.
+        EXPECT_GT(largest, 1.05f);
+        EXPECT_TRUE(confetti);
+        EXPECT_TRUE(juice.Pops().empty());
+        for (const host::Visual* visual : bought.GetComponentsInChildren<host::Visual>()) {
+            EXPECT_EQ(visual->displayScale, glm::vec3(1)) << visual->GetNode().Path();
+        }
         EXPECT_TRUE(juice.Flashes().empty());
         for (std::size_t i = 0; i < lit->visuals.size(); ++i) {
             const host::Visual* visual = lit->visuals[i].Get();

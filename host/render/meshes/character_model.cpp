@@ -25,7 +25,7 @@ constexpr glm::vec3 neck(0.0f, 1.46f, 0.0f);
 constexpr glm::vec3 stackPoint(0.0f, 1.16f, 0.5f);
 
 enum class HairStyle { UnderHat, Short, Long, Bun, Ponytail };
-enum class HatStyle { None, Cap, SunHat };
+enum class HatStyle { None, Cap, SunHat, Visor };
 
 struct Look {
     glm::vec4 shirt;
@@ -85,11 +85,12 @@ Look LookOf(CharacterLook look) {
                     {},
                     false};
         case CharacterLook::Assistant:
-            // A white cap, so that a tint gives each crew its own colour.
+            // A white visor over short hair, so that a tint gives each crew its own colour and
+            // nobody takes a worker for the player, whose cap is the only one in the workshop.
             return {Pal::Rgb(0x7CC6A4), Pal::Rgb(0x3B4A5A),
                     Pal::skinTan,       Pal::Rgb(0x8A4A2A),
-                    Pal::rubber,        HairStyle::UnderHat,
-                    HatStyle::Cap,      Pal::Rgb(0xF7F5F0),
+                    Pal::rubber,        HairStyle::Short,
+                    HatStyle::Visor,    Pal::Rgb(0xF7F5F0),
                     Pal::Rgb(0xD8D4CC), true,
                     Pal::Rgb(0xC96F45), true};
         case CharacterLook::Player:
@@ -213,6 +214,16 @@ MeshData Hat(const Look& look) {
         builder.Slab(brim, 0.3f, 0.322f, glm::mat4(1.0f), look.hat);
         builder.Box(glm::vec3(0.12f, 0.06f, 0.01f), P::At(0.0f, 0.35f, 0.172f) * P::RotateX(-0.2f),
                     look.hatBand);
+    } else if (look.hatStyle == HatStyle::Visor) {
+        // A band round the head and a peak, the hair showing above it.
+        builder.Tube(12, 0.19f, 0.185f, 0.05f, 0.02f, P::At(0.0f, 0.26f, 0.0f), look.hat);
+        std::vector<glm::vec2> peak;
+        constexpr int steps = 8;
+        for (int i = 0; i <= steps; ++i) {
+            const float angle = glm::pi<float>() * static_cast<float>(i) / steps;
+            peak.emplace_back(0.15f * std::cos(angle), 0.1f + 0.16f * std::sin(angle));
+        }
+        builder.Slab(peak, 0.265f, 0.285f, glm::mat4(1.0f), look.hat);
     } else if (look.hatStyle == HatStyle::SunHat) {
         builder.Prism(14, 0.3f, 0.02f, P::At(0.0f, 0.31f, 0.0f), look.hat);
         builder.Frustum(14, 0.18f, 0.16f, 0.13f, P::At(0.0f, 0.31f, 0.0f), look.hat);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/render/meshes/construction_meshes.h"
 #include "host/render/meshes/icon_meshes.h"
 #include "host/render/meshes/item_meshes.h"
 #include "host/render/meshes/pointer_meshes.h"
@@ -62,6 +63,11 @@ const Recipe recipes[] = {
     {"StartPack", &StationMeshes::StartPack, false},
     {"Shelf", &StationMeshes::Shelf, false},
     {"Plant", &StationMeshes::Plant, false},
+    {"GhostBox", &ConstructionMeshes::GhostBox, false},
+    {"SiteTape", &ConstructionMeshes::SiteTape, false},
+    {"SiteSign", &ConstructionMeshes::SiteSign, false},
+    {"Scaffold", &ConstructionMeshes::Scaffold, false},
+    {"PlayerRing", &ConstructionMeshes::PlayerRing, false},
     {"IconBag", &IconMeshes::Bag, false},
     {"IconShoe", &IconMeshes::Shoe, false},
     {"IconHammer", &IconMeshes::Hammer, false},

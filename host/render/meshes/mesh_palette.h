@@ -40,6 +40,8 @@ inline constexpr glm::vec4 awningRed = Rgb(0xE2574C);
 inline constexpr glm::vec4 tarp = Rgb(0x7FA7C9);
 inline constexpr glm::vec4 tarpDark = Rgb(0x5B84A8);
 inline constexpr glm::vec4 rope = Rgb(0xE8C77A);
+inline constexpr glm::vec4 hazardYellow = Rgb(0xF6C428);
+inline constexpr glm::vec4 hazardBlack = Rgb(0x2E2B2A);
 
 // Floor markings
 inline constexpr glm::vec4 marking = Rgb(0xFFFFFF);

@@ -241,6 +241,20 @@ MeshData WorldMeshes::Hall2Cover() {
             builder.Slab(fold, 0.0f, body * 0.97f, turn, Pal::tarpDark);
         }
     }
+    // A hazard band round the top: from above, where a closed hall is mostly seen, it says
+    // "building site" rather than "box".
+    constexpr int stripes = 14;
+    constexpr float band = 0.05f;
+    const float stripe = capTop / stripes;
+    for (int side = 0; side < 4; ++side) {
+        const glm::mat4 turn = P::RotateY(glm::half_pi<float>() * static_cast<float>(side));
+        for (int i = 0; i < stripes; ++i) {
+            const float x = -capTop * 0.5f + stripe * (static_cast<float>(i) + 0.5f);
+            builder.Box(glm::vec3(stripe, 0.004f, band),
+                        turn * P::At(x, body + cap + 0.002f, capTop * 0.5f - band * 0.5f),
+                        i % 2 == 0 ? Pal::hazardYellow : Pal::hazardBlack);
+        }
+    }
     // Two ropes each way: across the top, down the shoulders of the cap and down the sides.
     const float slopeRun = (0.92f - capTop) * 0.5f;
     const float slopeAngle = std::atan2(cap, slopeRun);

@@ -28,7 +28,8 @@ const std::vector<std::string> floorKeys = {"FloorTile", "FloorTileAlt"};
 const std::vector<std::string> standingKeys = {
     "Wall",        "WallCorner", "Entrance",     "Hall2Cover",    "UpgradeSpot", "HireSpot",
     "SourceStone", "SourceGold", "SourceSilver", "SourceDiamond", "Conveyor",    "WorkTable",
-    "CashDesk",    "Basket",     "StartPack",    "Shelf",         "Plant"};
+    "CashDesk",    "Basket",     "StartPack",    "Shelf",         "Plant",       "GhostBox",
+    "SiteTape",    "SiteSign",   "Scaffold"};
 
 glm::vec3 Size(const MeshData& mesh) {
     return mesh.boundsMax - mesh.boundsMin;
@@ -40,7 +41,7 @@ TEST(MeshLibraryTest, KeysAreExactlyTheNamesTheSceneUses) {
     expected.insert(floorKeys.begin(), floorKeys.end());
     expected.insert(standingKeys.begin(), standingKeys.end());
     expected.insert({"UnlockZone", "ConveyorBelt", "IconBag", "IconShoe", "IconHammer",
-                     "PointerArrow", "PointerFloor"});
+                     "PointerArrow", "PointerFloor", "PlayerRing"});
     const std::vector<std::string> keys = MeshLibrary::Keys();
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()), expected);
     EXPECT_EQ(keys.size(), expected.size()) << "a key is listed twice";

@@ -1,0 +1,60 @@
+#include "world/station_ghost.h"
+
+#include "host/render/meshes/mesh_data.h"
+#include "host/scene/node.h"
+#include "host/scene/scene.h"
+#include "unlocking/unlockable_object.h"
+
+void StationGhost::Start() {
+    host::Node& station = GetNode();
+    for (const host::NodeRef& part : parts) {
+        const host::Node* piece = part.Get();
+        const host::Visual* look = piece != nullptr ? piece->GetComponent<host::Visual>() : nullptr;
+        const host::MeshData* mesh = look != nullptr ? look->Mesh() : nullptr;
+        if (mesh == nullptr) {
+            continue;
+        }
+        // A child of the station, not of the piece: a locked station hides its pieces' nodes.
+        host::Node& outline = GetScene().CreateNode(piece->Name() + "Ghost", &station);
+        const glm::vec3 scale = piece->LossyScale();
+        const glm::vec3 size = (mesh->boundsMax - mesh->boundsMin) * scale;
+        const glm::vec3 middle = (mesh->boundsMax + mesh->boundsMin) * 0.5f * scale;
+        outline.SetPosition(piece->Position() +
+                            piece->Rotation() * glm::vec3(middle.x, 0, middle.z));
+        outline.SetRotation(piece->Rotation());
+        outline.SetLocalScale(glm::max(glm::abs(size), glm::vec3(0.05f)) /
+                              glm::max(glm::abs(station.LossyScale()), glm::vec3(1e-4f)));
+        outline.AddComponent<host::Visual>()->mesh = outlineMesh;
+        outlines.push_back(outline.Ref());
+    }
+    Show(Open());
+}
+
+void StationGhost::Update() {
+    const bool open = Open();
+    if (!shown || ghosted == open) {
+        Show(open);
+    }
+}
+
+bool StationGhost::Open() const {
+    const auto* station = GetNode().GetComponent<UnlockableObject>();
+    return station == nullptr || station->GetStatus();
+}
+
+void StationGhost::Show(bool open) {
+    shown = true;
+    ghosted = !open;
+    for (const host::NodeRef& outline : outlines) {
+        if (host::Node* node = outline.Get()) {
+            node->SetActive(!open);
+        }
+    }
+    for (const auto& visual : hide) {
+        if (host::Visual* shown = visual.Get()) {
+            shown->SetEnabled(open);
+        }
+    }
+}
+
+LAPIDARY_REGISTER_COMPONENT(StationGhost, "StationGhost")
