@@ -472,7 +472,7 @@ bool TutorialSystem::IsCarrying() const {
 }
 
 bool TutorialSystem::CarriesOnlyJewelry() const {
-    if (game->itemList.empty()) {
+    if (game->itemList.Empty()) {
         return false;
     }
     for (const auto& carried : game->itemList) {
