@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/data/item_loading_data.h"
 #include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
+#include "host/scene/template.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_rect.h"
 #include "production/basket_component.h"
@@ -352,12 +354,41 @@ void AutoplaySystem::DriveHire() {
     Press(*button);
 }
 
-std::vector<ItemType> AutoplaySystem::Wanted() const {
-    std::vector<ItemType> wanted;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        if (!desk->GetStatus() || desk->PeopleList().empty() || !desk->PeopleList().front()) {
+int AutoplaySystem::SalePrice(ItemType kind) const {
+    for (const ItemLoadingData& entry : game->itemData) {
+        const host::Template* shape = entry.Type == kind ? entry.Prefab.Get() : nullptr;
+        if (shape == nullptr || !shape->root.contains("components")) {
             continue;
         }
+        for (const auto& component : shape->root["components"]) {
+            if (component.value("class", "") == "ItemComponent" && component.contains("fields")) {
+                return component["fields"].value("price", 0);
+            }
+        }
+    }
+    return 0;
+}
+
+std::vector<CashboxComponent*> AutoplaySystem::DesksByWorth() const {
+    std::vector<std::pair<int, CashboxComponent*>> worth;
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        if (desk->GetStatus() && !desk->PeopleList().empty() && desk->PeopleList().front()) {
+            worth.emplace_back(SalePrice(desk->PeopleList().front()->ItemType), desk);
+        }
+    }
+    // Stable: desks whose front customers pay the same keep the registry's order.
+    std::stable_sort(worth.begin(), worth.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<CashboxComponent*> desks;
+    for (const auto& entry : worth) {
+        desks.push_back(entry.second);
+    }
+    return desks;
+}
+
+std::vector<ItemType> AutoplaySystem::Wanted() const {
+    std::vector<ItemType> wanted;
+    for (CashboxComponent* desk : DesksByWorth()) {
         const ItemType kind = desk->PeopleList().front()->ItemType;
         if (std::find(wanted.begin(), wanted.end(), kind) == wanted.end()) {
             wanted.push_back(kind);
@@ -367,10 +398,7 @@ std::vector<ItemType> AutoplaySystem::Wanted() const {
 }
 
 bool AutoplaySystem::PlanSell() {
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        if (!desk->GetStatus() || desk->PeopleList().empty() || !desk->PeopleList().front()) {
-            continue;
-        }
+    for (CashboxComponent* desk : DesksByWorth()) {
         const ItemType kind = desk->PeopleList().front()->ItemType;
         if (Carried(kind) > 0) {
             Set(Errand::Sell, desk->TriggerPoint(), desk, kind);

@@ -31,7 +31,9 @@ class UiButton;
 // next opening still needs, so upgrades come while money is saved for a dear purchase and
 // never hold a cheap one up; otherwise keep the chain fed and sold for what the customers at
 // the front of the queues want, collect the desks' money, and make ahead for the table that
-// has the least on its pile.
+// has the least on its pile. Of the desks, it serves first the one whose front customer pays
+// most for the piece it wants (as a person runs to the dearest sale in sight); desks whose
+// front customers pay alike are served in the level's order.
 class AutoplaySystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
 public:
     enum class Errand {
@@ -111,6 +113,10 @@ private:
     bool CanMake(const TableComponent& table) const;
     bool CanCraft(const TableComponent& table) const;
     bool CarriesFor(const TableComponent& table) const;
+    // What a piece of `kind` sells for, in money items, from its template.
+    int SalePrice(ItemType kind) const;
+    // The open desks with a front customer, the one whose customer pays most first.
+    std::vector<CashboxComponent*> DesksByWorth() const;
     std::vector<ItemType> Wanted() const;
     int Balance() const;
     int Carried(ItemType type) const;
