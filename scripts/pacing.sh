@@ -69,8 +69,9 @@ hall2 = ["Hall2", "CashDesk2", "DiamondSource", "RingTable2", "EarringsTable2", 
          "CrownTable", "StoneSource2", "GoldSource2", "SilverSource2"]
 posts1 = [("CashDesk1", "Seller"), ("RingTable", "Loader"), ("RingTable", "Assembler"),
           ("EarringsTable", "Loader"), ("EarringsTable", "Assembler")]
-posts2 = [("CashDesk2", "Seller")] + [(t, k) for t in ["RingTable2", "EarringsTable2",
-          "NecklaceTable", "CrownTable"] for k in ["Loader", "Assembler"]]
+# hall 2's crews in the opening order: the dearest piece to make by hand first
+posts2 = [("CashDesk2", "Seller")] + [(t, k) for t in ["CrownTable", "NecklaceTable",
+          "EarringsTable2", "RingTable2"] for k in ["Loader", "Assembler"]]
 def save(name, buildings, hires, opened):
     record = {"gameLaunch": True, "tutorial": 7, "resources": [{"Type": 0, "Amount": 0}],
               "buildings": [{"Name": b, "Price": 0} for b in buildings],
@@ -172,8 +173,8 @@ print("\nIdle income: the staffed shop left alone for %d s, $ per second of game
 print("  %-28s %8s %8s %8s  %s" % ("hired so far", "hall 1", "hall 2", "both", "sales; longest starving table"))
 posts1 = ["CashDesk1/Seller", "RingTable/Loader", "RingTable/Assembler", "EarringsTable/Loader",
           "EarringsTable/Assembler"]
-posts2 = ["CashDesk2/Seller"] + ["%s/%s" % (t, k) for t in ["RingTable2", "EarringsTable2",
-          "NecklaceTable", "CrownTable"] for k in ["Loader", "Assembler"]]
+posts2 = ["CashDesk2/Seller"] + ["%s/%s" % (t, k) for t in ["CrownTable", "NecklaceTable",
+          "EarringsTable2", "RingTable2"] for k in ["Loader", "Assembler"]]
 for name, post in [("hall1-%d" % (i + 1), p) for i, p in enumerate(posts1)] + \
                   [("hall2-%d" % (i + 1), p) for i, p in enumerate(posts2)]:
     one, two, sales, starved = income(name)
