@@ -37,6 +37,7 @@ EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesyste
     engine.autoplay = options.autoplay;
     engine.checkInvariants = options.checkInvariants;
     engine.timeline = options.timeline;
+    engine.report = !options.report.empty();
     engine.assetsDir = assets;
     engine.sceneList = {assets / "scenes" / "workshop.json", assets / "scenes" / "showcase.json"};
     if (!options.scene.empty()) {

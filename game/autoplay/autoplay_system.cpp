@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/data/item_loading_data.h"
 #include "framework/utilities/math_extensions.h"
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
+#include "host/scene/template.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_rect.h"
 #include "production/basket_component.h"
@@ -272,7 +274,7 @@ int AutoplaySystem::UpgradeChoice(const std::vector<int>& prices) const {
     int choice = -1;
     for (std::size_t i = 0; i < prices.size(); ++i) {
         const int price = prices[i];
-        if (price <= 0 || price > Balance() || (next != nullptr && 4 * price > next->GetPrice())) {
+        if (price <= 0 || price > Balance() || (next != nullptr && 3 * price >= next->GetPrice())) {
             continue;
         }
         if (choice < 0 || price < prices[static_cast<std::size_t>(choice)]) {
@@ -352,12 +354,41 @@ void AutoplaySystem::DriveHire() {
     Press(*button);
 }
 
-std::vector<ItemType> AutoplaySystem::Wanted() const {
-    std::vector<ItemType> wanted;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        if (!desk->GetStatus() || desk->PeopleList().empty() || !desk->PeopleList().front()) {
+int AutoplaySystem::SalePrice(ItemType kind) const {
+    for (const ItemLoadingData& entry : game->itemData) {
+        const host::Template* shape = entry.Type == kind ? entry.Prefab.Get() : nullptr;
+        if (shape == nullptr || !shape->root.contains("components")) {
             continue;
         }
+        for (const auto& component : shape->root["components"]) {
+            if (component.value("class", "") == "ItemComponent" && component.contains("fields")) {
+                return component["fields"].value("price", 0);
+            }
+        }
+    }
+    return 0;
+}
+
+std::vector<CashboxComponent*> AutoplaySystem::DesksByWorth() const {
+    std::vector<std::pair<int, CashboxComponent*>> worth;
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        if (desk->GetStatus() && !desk->PeopleList().empty() && desk->PeopleList().front()) {
+            worth.emplace_back(SalePrice(desk->PeopleList().front()->ItemType), desk);
+        }
+    }
+    // Stable: desks whose front customers pay the same keep the registry's order.
+    std::stable_sort(worth.begin(), worth.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<CashboxComponent*> desks;
+    for (const auto& entry : worth) {
+        desks.push_back(entry.second);
+    }
+    return desks;
+}
+
+std::vector<ItemType> AutoplaySystem::Wanted() const {
+    std::vector<ItemType> wanted;
+    for (CashboxComponent* desk : DesksByWorth()) {
         const ItemType kind = desk->PeopleList().front()->ItemType;
         if (std::find(wanted.begin(), wanted.end(), kind) == wanted.end()) {
             wanted.push_back(kind);
@@ -367,10 +398,7 @@ std::vector<ItemType> AutoplaySystem::Wanted() const {
 }
 
 bool AutoplaySystem::PlanSell() {
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        if (!desk->GetStatus() || desk->PeopleList().empty() || !desk->PeopleList().front()) {
-            continue;
-        }
+    for (CashboxComponent* desk : DesksByWorth()) {
         const ItemType kind = desk->PeopleList().front()->ItemType;
         if (Carried(kind) > 0) {
             Set(Errand::Sell, desk->TriggerPoint(), desk, kind);
@@ -404,13 +432,26 @@ TableComponent* AutoplaySystem::TableFor(ItemType jewelry) const {
     return nullptr;
 }
 
-PlaceComponent* AutoplaySystem::SourceOf(ItemType raw) const {
+PlaceComponent* AutoplaySystem::SourceOf(ItemType raw, const TableComponent* table) const {
+    // The open source of that kind nearest the table it is fetched for, as a person would go.
+    const host::Node* near = table != nullptr ? table->TriggerConveyorPoint() : nullptr;
+    PlaceComponent* nearest = nullptr;
+    float best = 0;
     for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
-        if (source->GetStatus() && source->GetItemType() == raw) {
-            return source;
+        if (!source->GetStatus() || source->GetItemType() != raw) {
+            continue;
+        }
+        const host::Node* spot = source->TriggerPoint();
+        const float distance =
+            near != nullptr && spot != nullptr
+                ? Ravlo::MathExtensions::FlatDistance(spot->Position(), near->Position())
+                : 0;
+        if (nearest == nullptr || distance < best) {
+            nearest = source;
+            best = distance;
         }
     }
-    return nullptr;
+    return nearest;
 }
 
 bool AutoplaySystem::CanMake(const TableComponent& table) const {
@@ -448,8 +489,13 @@ bool AutoplaySystem::PlanMake(ItemType wanted) {
     if (table == nullptr || !CanMake(*table)) {
         return false;
     }
-    if (table->GetJewelryCount() > 0 && Room() > 0) {
-        Set(Errand::Pick, table->TriggerJewelryPoint(), table, wanted);
+    if (table->GetJewelryCount() > 0) {
+        if (Room() <= 0) {
+            return PlanMakeRoom();
+        }
+        // As many as the queues ask for: pieces nobody wants would fill the stack.
+        Set(Errand::Pick, table->TriggerJewelryPoint(), table, wanted,
+            Carried(wanted) + std::max(1, Asked(wanted) - Carried(wanted)));
         return true;
     }
     if (CanCraft(*table)) {
@@ -482,11 +528,59 @@ bool AutoplaySystem::PlanMake(ItemType wanted) {
         return true;
     }
     if (Room() <= 0) {
-        return false;
+        return PlanMakeRoom();
     }
-    PlaceComponent* source = SourceOf(lacking->ProcessedType);
+    PlaceComponent* source = SourceOf(lacking->ProcessedType, table);
     const int target = Carried(lacking->ProcessedType) + std::min(missing, Room());
     Set(Errand::Fetch, source->TriggerPoint(), source, lacking->ProcessedType, target);
+    return true;
+}
+
+int AutoplaySystem::Asked(ItemType kind) const {
+    int asked = 0;
+    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        for (const auto& customer : desk->PeopleList()) {
+            asked += customer != nullptr && customer->ItemType == kind ? 1 : 0;
+        }
+    }
+    return asked;
+}
+
+float AutoplaySystem::WalkLength(const glm::vec3& from, const glm::vec3& to) const {
+    std::vector<glm::vec3> way;
+    if (!GetEngine().Navigation().FindPath(from, to, &way)) {
+        return Ravlo::MathExtensions::FlatDistance(from, to);
+    }
+    float length = 0;
+    glm::vec3 at = from;
+    for (const glm::vec3& corner : way) {
+        length += Ravlo::MathExtensions::FlatDistance(at, corner);
+        at = corner;
+    }
+    return length;
+}
+
+bool AutoplaySystem::PlanMakeRoom() {
+    // Material picked up on the way fills the stack: it goes onto the nearest conveyor that
+    // takes it, as a person would put it down, so the room is there for what is wanted.
+    const host::Node* character = game->player.Get();
+    TableComponent* nearest = nullptr;
+    float best = 0;
+    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+        const host::Node* spot = table->TriggerConveyorPoint();
+        if (!table->GetStatus() || spot == nullptr || character == nullptr || !CarriesFor(*table)) {
+            continue;
+        }
+        const float distance = WalkLength(character->Position(), spot->Position());
+        if (nearest == nullptr || distance < best) {
+            nearest = table;
+            best = distance;
+        }
+    }
+    if (nearest == nullptr) {
+        return false;
+    }
+    Set(Errand::Feed, nearest->TriggerConveyorPoint(), nearest);
     return true;
 }
 
@@ -584,7 +678,8 @@ bool AutoplaySystem::Done() {
         }
         case Errand::Pick: {
             auto* table = As<TableComponent>(errand.subject);
-            return table == nullptr || table->GetJewelryCount() == 0 || Room() <= 0;
+            return table == nullptr || table->GetJewelryCount() == 0 || Room() <= 0 ||
+                   Carried(errand.item) >= errand.count;
         }
         case Errand::Craft: {
             auto* table = As<TableComponent>(errand.subject);

@@ -27,11 +27,13 @@ class UiButton;
 // points at something the balance cannot pay yet); take the start pack; buy the next object
 // of the opening order once the balance covers what is left of its price; spend spare money
 // on player upgrades by one rule: the cheapest level (capacity before speed before crafting
-// on a tie) is bought when the balance covers it and it costs at most a quarter of what the
+// on a tie) is bought when the balance covers it and it costs less than a third of what the
 // next opening still needs, so upgrades come while money is saved for a dear purchase and
 // never hold a cheap one up; otherwise keep the chain fed and sold for what the customers at
 // the front of the queues want, collect the desks' money, and make ahead for the table that
-// has the least on its pile.
+// has the least on its pile. Of the desks, it serves first the one whose front customer pays
+// most for the piece it wants (as a person runs to the dearest sale in sight); desks whose
+// front customers pay alike are served in the level's order.
 class AutoplaySystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
 public:
     enum class Errand {
@@ -101,16 +103,25 @@ private:
     bool PlanCollect(int atLeast);
     bool PlanMake(ItemType wanted);
     bool PlanMakeAhead();
+    bool PlanMakeRoom();
+    // Customers in the queues who want `kind`.
+    int Asked(ItemType kind) const;
+    // How far the walkable mesh makes the walk between two points.
+    float WalkLength(const glm::vec3& from, const glm::vec3& to) const;
     bool PlanBasket();
     void Set(Errand kind, host::Node* goal, host::Component* subject,
              ItemType item = ItemType::None, int count = 0);
 
     UnlockableObject* NextOpening() const;
     TableComponent* TableFor(ItemType jewelry) const;
-    PlaceComponent* SourceOf(ItemType raw) const;
+    PlaceComponent* SourceOf(ItemType raw, const TableComponent* table = nullptr) const;
     bool CanMake(const TableComponent& table) const;
     bool CanCraft(const TableComponent& table) const;
     bool CarriesFor(const TableComponent& table) const;
+    // What a piece of `kind` sells for, in money items, from its template.
+    int SalePrice(ItemType kind) const;
+    // The open desks with a front customer, the one whose customer pays most first.
+    std::vector<CashboxComponent*> DesksByWorth() const;
     std::vector<ItemType> Wanted() const;
     int Balance() const;
     int Carried(ItemType type) const;

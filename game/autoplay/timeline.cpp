@@ -7,12 +7,15 @@
 namespace {
 
 constexpr double kWidth = 1400;
-constexpr double kHeight = 800;
 constexpr double kLeft = 80;
 constexpr double kRight = 40;
 constexpr double kTop = 270;  // the event labels stand above the plot, clear of the legend
-constexpr double kBottom = 60;
+constexpr double kPlotHeight = 470;
 constexpr double kLabelGap = 13;  // a rotated label's line height
+// The income panel under the balance, on the same time axis.
+constexpr double kIncomeTop = kTop + kPlotHeight + 40;
+constexpr double kIncomeHeight = 170;
+constexpr double kHeight = kIncomeTop + kIncomeHeight + 60;
 
 const char* Colour(Timeline::Kind kind) {
     switch (kind) {
@@ -91,6 +94,62 @@ double ClockStep(double range, int count) {
     return NiceStep(range / 3600, count) * 3600;
 }
 
+// Money paid per second in each game minute, as a filled step line on the chart's time axis.
+std::string IncomePanel(const std::vector<int>& perMinute, double end, double timeStep) {
+    const double plotWidth = kWidth - kLeft - kRight;
+    double top = 1;
+    for (int paid : perMinute) {
+        top = std::max(top, paid / 60.0);
+    }
+    const double step = NiceStep(top, 4);
+    const double ceiling = std::ceil(top / step) * step;
+    const auto x = [&](double time) { return kLeft + time / end * plotWidth; };
+    const auto y = [&](double rate) {
+        return kIncomeTop + kIncomeHeight - rate / ceiling * kIncomeHeight;
+    };
+    std::string svg = "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
+    for (double t = 0; t <= end + 1e-6; t += timeStep) {
+        svg += "<line x1=\"" + Number(x(t), 1) + "\" y1=\"" + Number(kIncomeTop, 1) + "\" x2=\"" +
+               Number(x(t), 1) + "\" y2=\"" + Number(kIncomeTop + kIncomeHeight, 1) + "\"/>\n";
+    }
+    for (double r = 0; r <= ceiling + 1e-6; r += step) {
+        svg += "<line x1=\"" + Number(kLeft, 1) + "\" y1=\"" + Number(y(r), 1) + "\" x2=\"" +
+               Number(kLeft + plotWidth, 1) + "\" y2=\"" + Number(y(r), 1) + "\"/>\n";
+    }
+    svg += "</g>\n<g fill=\"#444444\">\n";
+    for (double t = 0; t <= end + 1e-6; t += timeStep) {
+        svg += "<text x=\"" + Number(x(t), 1) + "\" y=\"" +
+               Number(kIncomeTop + kIncomeHeight + 18, 1) + "\" text-anchor=\"middle\">" +
+               Clock(t) + "</text>\n";
+    }
+    for (double r = 0; r <= ceiling + 1e-6; r += step) {
+        svg += "<text x=\"" + Number(kLeft - 8, 1) + "\" y=\"" + Number(y(r) + 4, 1) +
+               "\" text-anchor=\"end\">" + Number(r, step < 1 ? 1 : 0) + "</text>\n";
+    }
+    svg += "<text transform=\"translate(20 " + Number(kIncomeTop + kIncomeHeight / 2, 1) +
+           ") rotate(-90)\" text-anchor=\"middle\">income $/s</text>\n";
+    svg += "<text x=\"" + Number(kLeft + 6, 1) + "\" y=\"" + Number(kIncomeTop - 6, 1) +
+           "\">what customers paid per second, minute by minute</text>\n</g>\n";
+    svg += "<rect x=\"" + Number(kLeft, 1) + "\" y=\"" + Number(kIncomeTop, 1) + "\" width=\"" +
+           Number(plotWidth, 1) + "\" height=\"" + Number(kIncomeHeight, 1) +
+           "\" fill=\"none\" stroke=\"#888888\"/>\n";
+    std::string points = Number(x(0), 1) + "," + Number(y(0), 1) + " ";
+    for (std::size_t m = 0; m < perMinute.size(); ++m) {
+        const double rate = perMinute[m] / 60.0;
+        const double from = std::min(60.0 * static_cast<double>(m), end);
+        const double to = std::min(from + 60, end);
+        points += Number(x(from), 1) + "," + Number(y(rate), 1) + " " + Number(x(to), 1) + "," +
+                  Number(y(rate), 1) + " ";
+    }
+    const double last = std::min(60.0 * static_cast<double>(perMinute.size()), end);
+    points += Number(x(last), 1) + "," + Number(y(0), 1);
+    svg +=
+        "<polygon class=\"income\" fill=\"#2e9e4f\" fill-opacity=\"0.35\" stroke=\"#2e9e4f\" "
+        "stroke-width=\"1.2\" points=\"" +
+        points + "\"/>\n";
+    return svg;
+}
+
 }  // namespace
 
 const char* Timeline::KindName(Kind kind) {
@@ -125,6 +184,71 @@ nlohmann::ordered_json Timeline::ToJson() const {
     return out;
 }
 
+int Timeline::PaidBy(double time) const {
+    int paid = 0;
+    for (const Sample& sample : balance) {
+        if (sample.time > time) {
+            break;
+        }
+        paid = sample.paid;
+    }
+    return paid;
+}
+
+double Timeline::IncomeRate(double from, double to) const {
+    from = std::max(from, 0.0);
+    if (to - from < 1e-6) {
+        return 0;
+    }
+    return (PaidBy(to) - PaidBy(from)) / (to - from);
+}
+
+nlohmann::ordered_json Timeline::EconomyJson(double now) const {
+    const auto rounded = [](double value) { return std::round(value * 100) / 100; };
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    int total = 0;
+    nlohmann::ordered_json desks = nlohmann::ordered_json::object();
+    for (const auto& [desk, paid] : paidAt) {
+        desks[desk] = paid;
+        total += paid;
+    }
+    out["paid"] = total;
+    out["paidAt"] = std::move(desks);
+    out["incomePerMinute"] = incomePerMinute;
+    nlohmann::ordered_json purchases = nlohmann::ordered_json::array();
+    nlohmann::ordered_json around = nlohmann::ordered_json::array();
+    double last = 0;
+    for (const Event& event : events) {
+        if (event.kind == Kind::Tutorial) {
+            continue;
+        }
+        purchases.push_back({{"time", rounded(event.time)},
+                             {"kind", KindName(event.kind)},
+                             {"what", event.what},
+                             {"price", event.price},
+                             {"wait", rounded(event.time - last)}});
+        last = event.time;
+        if (event.kind == Kind::Upgrade) {
+            continue;
+        }
+        // A window cut short by the run's end is told over what there was of it.
+        around.push_back(
+            {{"time", rounded(event.time)},
+             {"kind", KindName(event.kind)},
+             {"what", event.what},
+             {"before", rounded(IncomeRate(event.time - kAround, event.time))},
+             {"after", rounded(IncomeRate(event.time, std::min(now, event.time + kAround)))}});
+    }
+    out["purchases"] = std::move(purchases);
+    out["around"] = std::move(around);
+    nlohmann::ordered_json tables = nlohmann::ordered_json::object();
+    for (const TableSupply& table : supply) {
+        tables[table.table] = {{"starved", rounded(table.starved)}, {"full", rounded(table.full)}};
+    }
+    out["supply"] = std::move(tables);
+    return out;
+}
+
 std::string Timeline::ToSvg() const {
     double end = 60;
     int top = 100;
@@ -140,7 +264,7 @@ std::string Timeline::ToSvg() const {
     const double moneyStep = NiceStep(top, 8);
     const double ceiling = std::ceil(top / moneyStep) * moneyStep;
     const double plotWidth = kWidth - kLeft - kRight;
-    const double plotHeight = kHeight - kTop - kBottom;
+    const double plotHeight = kPlotHeight;
     const auto x = [&](double time) { return kLeft + time / end * plotWidth; };
     const auto y = [&](double money) { return kTop + plotHeight - money / ceiling * plotHeight; };
 
@@ -153,7 +277,7 @@ std::string Timeline::ToSvg() const {
     svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     svg += "<text x=\"" + Number(kLeft, 0) +
            "\" y=\"24\" font-size=\"16\" font-weight=\"bold\">Balance over game time, with every "
-           "opening, hire, upgrade and tutorial step</text>\n";
+           "opening, hire, upgrade and tutorial step; income under it</text>\n";
 
     // Grid and axes.
     svg += "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
@@ -176,6 +300,7 @@ std::string Timeline::ToSvg() const {
     }
     svg += "<text x=\"" + Number(kLeft + plotWidth / 2, 1) + "\" y=\"" + Number(kHeight - 18, 1) +
            "\" text-anchor=\"middle\">game time</text>\n";
+    svg += IncomePanel(incomePerMinute, end, timeStep);
     svg += "<text transform=\"translate(20 " + Number(kTop + plotHeight / 2, 1) +
            ") rotate(-90)\" text-anchor=\"middle\">balance</text>\n</g>\n";
     svg += "<rect x=\"" + Number(kLeft, 1) + "\" y=\"" + Number(kTop, 1) + "\" width=\"" +

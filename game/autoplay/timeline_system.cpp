@@ -1,12 +1,17 @@
 #include "autoplay/timeline_system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
+#include "assistants/assistant_assembler_system.h"
 #include "assistants/assistant_component.h"
 #include "host/app/engine.h"
+#include "production/table_component.h"
+#include "sales/cashbox_component.h"
 #include "unlocking/unlock_assistant_component.h"
 #include "unlocking/unlockable_object.h"
+#include "unlocking/upgrade_ui_system.h"
 
 namespace {
 
@@ -27,13 +32,14 @@ const char* UpgradeName(std::size_t index) {
 
 void TimelineSystem::OnInit() {
     host::Engine& engine = GetEngine();
-    // Bot runs and runs that ask for the chart record; others carry nothing extra.
-    enabled = engine.Options().autoplay || !engine.Options().timeline.empty();
+    // Bot runs and runs that ask for the chart or a report record; others carry nothing extra.
+    enabled =
+        engine.Options().autoplay || !engine.Options().timeline.empty() || engine.Options().report;
     if (!enabled) {
         return;
     }
     for (UnlockableObject* object : engine.GetScene().FindComponents<UnlockableObject>(true)) {
-        purchases.emplace_back(object, object->GetStatus());
+        purchases.push_back({object, object->GetStatus(), object->GetPrice()});
     }
     if (player != nullptr) {
         tutorialStep = player->tutorial;
@@ -43,6 +49,12 @@ void TimelineSystem::OnInit() {
     engine.SetReportSection("timeline", [self] {
         const TimelineSystem* system = self.Get();
         return system != nullptr ? system->timeline.ToJson() : nlohmann::ordered_json::object();
+    });
+    engine.SetReportSection("economy", [self] {
+        const TimelineSystem* system = self.Get();
+        return system != nullptr
+                   ? system->timeline.EconomyJson(system->GetEngine().Time().frameTime)
+                   : nlohmann::ordered_json::object();
     });
     endListener = engine.RunEnding().AddListener([self] {
         if (TimelineSystem* system = self.Get()) {
@@ -70,8 +82,68 @@ int TimelineSystem::Balance() const {
     return 0;
 }
 
+int TimelineSystem::Paid() const {
+    const int pack = game != nullptr ? game->moneyPack : 0;
+    int paid = 0;
+    for (const CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        paid += desk->moneyPaid * pack;
+    }
+    return paid;
+}
+
 void TimelineSystem::Sample(double now) {
-    timeline.balance.push_back({now, Balance()});
+    timeline.balance.push_back({now, Balance(), Paid()});
+}
+
+void TimelineSystem::CountIncome(double now) {
+    const int paid = Paid();
+    if (paid == counted) {
+        return;
+    }
+    const auto minute = static_cast<std::size_t>(std::max(0.0, now) / 60);
+    if (timeline.incomePerMinute.size() <= minute) {
+        timeline.incomePerMinute.resize(minute + 1, 0);
+    }
+    timeline.incomePerMinute[minute] += paid - counted;
+    counted = paid;
+    const int pack = game != nullptr ? game->moneyPack : 0;
+    timeline.paidAt.clear();
+    for (const CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        timeline.paidAt.emplace_back(desk->GetNode().Name(), desk->moneyPaid * pack);
+    }
+}
+
+// A table starves while a slot of it holds no stock and the shop's assemblers have stopped
+// at another table whose pile is full: supply went where it was not needed.
+void TimelineSystem::WatchSupply(double seconds) {
+    const auto* assembler = GetEngine().GetScene().FindComponent<AssistantAssemblerSystem>();
+    const int fullPile = assembler != nullptr ? assembler->tableAmount : 10;
+    std::vector<const TableComponent*> open;
+    for (const TableComponent* table : TableComponent::Hashset.Snapshot()) {
+        if (table->GetStatus()) {
+            open.push_back(table);
+        }
+    }
+    for (const TableComponent* table : open) {
+        bool empty = false;
+        for (const TableItemData& slot : table->ItemList()) {
+            empty = empty || slot.ItemCount() == 0;
+        }
+        bool otherFull = false;
+        for (const TableComponent* other : open) {
+            otherFull = otherFull || (other != table && other->GetJewelryCount() >= fullPile);
+        }
+        const std::string& name = table->GetNode().Name();
+        auto entry =
+            std::find_if(timeline.supply.begin(), timeline.supply.end(),
+                         [&name](const Timeline::TableSupply& s) { return s.table == name; });
+        if (entry == timeline.supply.end()) {
+            timeline.supply.push_back({name, 0, 0});
+            entry = timeline.supply.end() - 1;
+        }
+        entry->starved += empty && otherFull ? seconds : 0;
+        entry->full += table->GetJewelryCount() >= fullPile ? seconds : 0;
+    }
 }
 
 void TimelineSystem::OnUpdate() {
@@ -80,38 +152,47 @@ void TimelineSystem::OnUpdate() {
     }
     const double now = GetEngine().Time().frameTime;
     const std::size_t before = timeline.events.size();
-    const auto mark = [&](Timeline::Kind kind, std::string what) {
-        timeline.events.push_back({now, kind, std::move(what), Balance()});
+    const auto mark = [&](Timeline::Kind kind, std::string what, int price) {
+        timeline.events.push_back({now, kind, std::move(what), Balance(), price});
     };
-    for (auto& [ref, open] : purchases) {
-        const UnlockableObject* object = ref.Get();
-        if (object == nullptr || !object->GetStatus() || open) {
+    for (Purchase& purchase : purchases) {
+        const UnlockableObject* object = purchase.object.Get();
+        if (object == nullptr || !object->GetStatus() || purchase.open) {
             continue;
         }
-        open = true;
+        purchase.open = true;
         // A hire is named by its post: "RingTable/Loader".
         const auto* spot = dynamic_cast<const UnlockAssistantComponent*>(object);
         const AssistantComponent* post = spot != nullptr ? spot->Post() : nullptr;
         if (post == nullptr) {
-            mark(Timeline::Kind::Opening, object->GetName());
+            mark(Timeline::Kind::Opening, object->GetName(), purchase.price);
             continue;
         }
         const host::Node* station = post->GetNode().Parent();
         mark(Timeline::Kind::Hire,
-             (station != nullptr ? station->Name() + "/" : std::string()) + post->GetNode().Name());
+             (station != nullptr ? station->Name() + "/" : std::string()) + post->GetNode().Name(),
+             post->GetAssistantPrice());
     }
     const std::vector<int>& levels = player->playerUpgrades;
+    const auto* shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int was = i < upgrades.size() ? upgrades[i] : 0;
         if (levels[i] > was) {
+            const int price =
+                shop != nullptr ? shop->upgradePriceStart + shop->upgradePricePlus * was : 0;
             mark(Timeline::Kind::Upgrade,
-                 std::string(UpgradeName(i)) + " " + std::to_string(levels[i]));
+                 std::string(UpgradeName(i)) + " " + std::to_string(levels[i]), price);
         }
     }
     upgrades = levels;
     if (player->tutorial != tutorialStep) {
         tutorialStep = player->tutorial;
-        mark(Timeline::Kind::Tutorial, "tutorial step " + std::to_string(tutorialStep));
+        mark(Timeline::Kind::Tutorial, "tutorial step " + std::to_string(tutorialStep), 0);
+    }
+    CountIncome(now);
+    if (now >= nextSample) {
+        WatchSupply(now - lastSupply);
+        lastSupply = now;
     }
     if (now >= nextSample || timeline.events.size() != before) {
         Sample(now);

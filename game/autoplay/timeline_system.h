@@ -12,10 +12,11 @@
 
 class UnlockableObject;
 
-// Records the run's economy for designers: the balance over game time and the moment of
-// every opening, hire, upgrade and tutorial step. It goes into the run report as `timeline`
-// and, with --timeline FILE.svg, into a chart written when the run ends. It reads the record
-// and the stations only.
+// Records the run's economy for designers: the balance over game time, what customers paid,
+// how each table's supply kept up, and the moment and price of every opening, hire, upgrade
+// and tutorial step. It goes into the run report as `timeline` and `economy` and, with
+// --timeline FILE.svg, into a chart written when the run ends. It reads the record and the
+// stations only.
 class TimelineSystem : public Ravlo::GameSystem, public Ravlo::IIniting, public Ravlo::IUpdating {
 public:
     void OnInit() override;
@@ -33,15 +34,25 @@ public:
 
 private:
     void Sample(double now);
+    void CountIncome(double now);
+    void WatchSupply(double seconds);
     void Write();
     int Balance() const;
+    int Paid() const;
 
     bool enabled = false;
     bool written = false;
     int endListener = 0;
     Timeline timeline;
     double nextSample = 0;
+    double lastSupply = 0;
+    int counted = 0;  // money paid already put into its minute
     int tutorialStep = -1;
     std::vector<int> upgrades;
-    std::vector<std::pair<host::ComponentRef<UnlockableObject>, bool>> purchases;
+    struct Purchase {
+        host::ComponentRef<UnlockableObject> object;
+        bool open = false;
+        int price = 0;
+    };
+    std::vector<Purchase> purchases;
 };

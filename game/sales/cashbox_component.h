@@ -38,6 +38,7 @@ public:
     Money moneyList;           // in the order laid
     std::vector<ItemType> itemSellList;
     int jewelrySold = 0;  // pieces handed to customers in this run, by anyone; never saved
+    int moneyPaid = 0;    // money items customers laid on the desk in this run; never saved
 
     static void Describe(host::Fields<CashboxComponent>& fields) {
         fields.Add("visibility", &CashboxComponent::visibility);

@@ -67,4 +67,5 @@ void MoneyLayout::Lay(host::Engine& engine, const Ravlo::GameData& game, Cashbox
         }
     });
     desk.MoneyList().emplace_back(item);
+    ++desk.moneyPaid;
 }

@@ -19,6 +19,7 @@ struct EngineOptions {
     bool autoplay = false;           // the player bot has the stick
     bool checkInvariants = false;    // conservation laws checked after every frame
     std::filesystem::path timeline;  // chart of the run's economy, written at exit
+    bool report = false;             // a run report is written at exit
 };
 
 }  // namespace host

@@ -60,4 +60,40 @@ TEST(TimelineTest, TheChartMarksEveryEventReadably) {
     EXPECT_NE(svg.find("<polyline fill=\"none\" stroke=\"#222222\""), std::string::npos);
 }
 
+// The economy a designer reads: the wait before each purchase, the income per second in the
+// three minutes before and after each opening and hire (upgrades and tutorial steps have
+// none), a window cut short by the run's end told over what there was of it, and what each
+// desk and table did.
+TEST(TimelineTest, TheEconomyTellsWaitsAndTheIncomeAroundEachOpening) {
+    Timeline timeline;
+    timeline.balance = {{0, 0, 0}, {100, 0, 0}, {280, 0, 360}, {460, 0, 900}, {500, 0, 1000}};
+    timeline.events = {{5, Timeline::Kind::Tutorial, "tutorial step 1", 0, 0},
+                       {100, Timeline::Kind::Opening, "CashDesk1", 0, 40},
+                       {280, Timeline::Kind::Upgrade, "capacity 1", 0, 50},
+                       {280, Timeline::Kind::Hire, "CashDesk1/Seller", 0, 150},
+                       {460, Timeline::Kind::Opening, "Hall2", 0, 600}};
+    timeline.incomePerMinute = {0, 0, 100, 200};
+    timeline.paidAt = {{"CashDesk1", 700}, {"CashDesk2", 300}};
+    timeline.supply = {{"RingTable", 12.5, 0}};
+    const nlohmann::ordered_json economy = timeline.EconomyJson(500);
+    EXPECT_EQ(economy["paid"], 1000);
+    EXPECT_EQ(economy["paidAt"]["CashDesk2"], 300);
+    EXPECT_EQ(economy["incomePerMinute"], nlohmann::ordered_json::parse("[0,0,100,200]"));
+    const auto& purchases = economy["purchases"];
+    ASSERT_EQ(purchases.size(), 4u);
+    EXPECT_EQ(purchases[0],
+              nlohmann::ordered_json::parse(
+                  R"({"time":100,"kind":"opening","what":"CashDesk1","price":40,"wait":100})"));
+    EXPECT_EQ(purchases[1]["wait"], 180);
+    EXPECT_EQ(purchases[2]["wait"], 0);
+    EXPECT_EQ(purchases[3]["wait"], 180);
+    const auto& around = economy["around"];
+    ASSERT_EQ(around.size(), 3u);
+    EXPECT_EQ(around[1]["what"], "CashDesk1/Seller");
+    EXPECT_EQ(around[1]["before"], 2);   // 360 paid over [100, 280]
+    EXPECT_EQ(around[1]["after"], 3);    // 540 paid over [280, 460]
+    EXPECT_EQ(around[2]["after"], 2.5);  // 100 paid in the 40 s the run had left
+    EXPECT_EQ(economy["supply"]["RingTable"]["starved"], 12.5);
+}
+
 }  // namespace

@@ -35,6 +35,7 @@ struct Station {
 
 // The opening order of the level; hall 2's numbers leave 6 to 11 to the assistants' posts and
 // the hall itself.
+// Hall 2's prices follow the income the shop makes by then (docs/level.md, the economy).
 const std::vector<Station> kStations = {
     {"Hall1/CashDesk1", "CashboxComponent", 0, 40},
     {"Hall1/RingTable", "TableComponent", 1, 60},
@@ -45,12 +46,12 @@ const std::vector<Station> kStations = {
     {"locationOpen/CashDesk2", "CashboxComponent", 12, 400},
     {"locationOpen/DiamondSource", "PlaceComponent", 13, 400},
     {"locationOpen/RingTable2", "TableComponent", 14, 500},
-    {"locationOpen/EarringsTable2", "TableComponent", 15, 600},
-    {"locationOpen/NecklaceTable", "TableComponent", 16, 800},
-    {"locationOpen/CrownTable", "TableComponent", 17, 1000},
-    {"locationOpen/StoneSource2", "PlaceComponent", 18, 1100},
-    {"locationOpen/GoldSource2", "PlaceComponent", 19, 1200},
-    {"locationOpen/SilverSource2", "PlaceComponent", 20, 1300},
+    {"locationOpen/EarringsTable2", "TableComponent", 15, 550},
+    {"locationOpen/NecklaceTable", "TableComponent", 16, 600},
+    {"locationOpen/CrownTable", "TableComponent", 17, 550},
+    {"locationOpen/StoneSource2", "PlaceComponent", 18, 500},
+    {"locationOpen/GoldSource2", "PlaceComponent", 19, 500},
+    {"locationOpen/SilverSource2", "PlaceComponent", 20, 450},
 };
 
 bool Contains(const std::string& text, const std::string& part) {

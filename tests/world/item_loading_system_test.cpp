@@ -41,10 +41,11 @@ TEST_F(ItemLoadingSystemTest, TheShippedTableCoversEveryKindWithItsTemplateAndIc
     Ravlo::InjectionsInstaller::Inject({system}, {game});
     system->OnInit();
 
+    // The level's sale prices (docs/level.md says why each is what it is).
     const std::map<ItemType, int> prices = {
-        {ItemType::RingJewelry, 4},      {ItemType::EarringsJewelry, 6},
-        {ItemType::RingJewelry_2, 8},    {ItemType::EarringsJewelry_2, 10},
-        {ItemType::NecklaceJewelry, 14}, {ItemType::CrownJewelry, 20}};
+        {ItemType::RingJewelry, 4},      {ItemType::EarringsJewelry, 12},
+        {ItemType::RingJewelry_2, 12},   {ItemType::EarringsJewelry_2, 14},
+        {ItemType::NecklaceJewelry, 18}, {ItemType::CrownJewelry, 24}};
     ASSERT_EQ(game->itemData.size(), 16u);
     int expected = static_cast<int>(ItemType::Stone);
     for (const ItemLoadingData& entry : game->itemData) {
