@@ -1,10 +1,10 @@
 #include "autoplay/timeline_system.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "assistants/assistant_component.h"
 #include "host/app/engine.h"
+#include "host/files/file_layer.h"
 #include "unlocking/unlock_assistant_component.h"
 #include "unlocking/unlockable_object.h"
 
@@ -127,11 +127,9 @@ void TimelineSystem::Write() {
     }
     written = true;
     Sample(engine.Time().frameTime);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << timeline.ToSvg();
-    out.close();
-    if (!out) {
-        engine.RequestExit(1, "cannot write the timeline " + file.string());
+    const host::FileLayer::Outcome written = host::FileLayer::Write(file, timeline.ToSvg());
+    if (!written.Ok()) {
+        engine.RequestExit(1, "cannot write the timeline " + file.string() + ": " + written.fault);
     }
 }
 

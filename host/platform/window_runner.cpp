@@ -9,6 +9,7 @@
 
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
+#include "host/app/stop_signals.h"
 #include "host/input/input_module.h"
 #include "host/platform/gl/png_file.h"
 #include "host/platform/gl/renderer.h"
@@ -235,6 +236,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (input.window.quitRequested || input.keys.escapePressed) {
             break;  // saves are written as progress is made; the store drains its queue on close
         }
+        if (StopSignals::Received() != 0) {
+            break;  // ended like a closed window: the saves and the report are still written
+        }
         if (input.keys.f1Pressed && overlayReady) {
             overlay.Toggle();
         }
@@ -333,11 +337,12 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             break;
         }
         if (paced) {
-            // A run that fell behind starts afresh rather than racing to catch up.
+            // A run that fell behind starts afresh rather than racing to catch up, and one whose
+            // clock went back (a schedule now far ahead) never sleeps more than a frame.
             nextFrame += period;
             const auto after = Clock::now();
-            if (nextFrame < after - period) {
-                nextFrame = after;
+            if (nextFrame < after - period || nextFrame > after + period) {
+                nextFrame = after + (nextFrame > after ? period : Clock::duration::zero());
             }
             std::this_thread::sleep_until(nextFrame);
         }
