@@ -399,7 +399,7 @@ void FileLayer::WarnOnce(const std::string& action, const std::filesystem::path&
     static std::set<std::pair<std::string, int>> said;
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (!said.emplace(action, outcome.error).second) {
+        if (!said.emplace(action + " " + file.string(), outcome.error).second) {
             return;
         }
     }

@@ -55,7 +55,7 @@ public:
     // Every byte, retried after EINTR and short writes; false with errno set on a failure.
     static bool WriteAll(int fd, std::string_view bytes);
 
-    // "lapidary: warning: could not <action> <file>: <fault>", once per action and error.
+    // "lapidary: warning: could not <action> <file>: <fault>", once per action, file and error.
     static void WarnOnce(const std::string& action, const std::filesystem::path& file,
                          const Outcome& outcome);
     // The error in the words the messages use.

@@ -64,7 +64,7 @@ std::string TimeStamp() {
 // saving; anything else (a full disk, no permission, the folder gone) stops them all.
 bool FaultOfTheRecord(int error) {
     return error == EISDIR || error == EINVAL || error == EMLINK || error == ELOOP ||
-           error == EFBIG || error == ENOTEMPTY;
+           error == ENOTEMPTY;
 }
 
 }  // namespace
