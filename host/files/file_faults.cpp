@@ -45,8 +45,8 @@ bool FileFaults::Fired() {
 }
 
 const char* FileFaults::Name(Call call) {
-    static constexpr std::array<const char*, kCalls> kNames{
-        "open", "read", "write", "sync", "rename", "stat", "mkdir", "remove", "link"};
+    static constexpr std::array<const char*, kCalls> kNames{"open",   "read", "write", "sync",
+                                                            "rename", "stat", "mkdir", "remove"};
     return kNames[static_cast<std::size_t>(call)];
 }
 

@@ -7,7 +7,7 @@ namespace host {
 // in turn. Nothing is armed in a normal run; then each call costs one relaxed counter.
 class FileFaults {
 public:
-    enum class Call { Open, Read, Write, Sync, Rename, Stat, MakeDir, Remove, Link, Count };
+    enum class Call { Open, Read, Write, Sync, Rename, Stat, MakeDir, Remove, Count };
     static constexpr std::size_t kCalls = static_cast<std::size_t>(Call::Count);
     // In place of an errno: the write puts down only part of what it was given.
     static constexpr int kShortWrite = -1;

@@ -69,10 +69,6 @@ int Mkdir(const std::filesystem::path& folder) {
     return Guarded(Call::MakeDir, [&](int) { return ::mkdir(folder.c_str(), 0755); });
 }
 
-int Link(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return Guarded(Call::Link, [&](int) { return ::link(from.c_str(), to.c_str()); });
-}
-
 ssize_t Read(int fd, char* buffer, std::size_t size) {
     return Guarded(Call::Read, [&](int) { return ::read(fd, buffer, size); });
 }
