@@ -11,6 +11,7 @@
 #include "host/app/script_player.h"
 #include "host/app/stop_signals.h"
 #include "host/input/input_module.h"
+#include "host/platform/frame_pacer.h"
 #include "host/platform/gl/png_file.h"
 #include "host/platform/gl/renderer.h"
 #include "host/platform/overlay/dev_overlay.h"
@@ -228,7 +229,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     };
     double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
     auto last = Clock::now();
-    auto nextFrame = last;
+    FramePacer pacer(period, last);
     int code = 0;
     while (true) {
         InputState& input = engine.Input().State();
@@ -337,14 +338,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             break;
         }
         if (paced) {
-            // A run that fell behind starts afresh rather than racing to catch up, and one whose
-            // clock went back (a schedule now far ahead) never sleeps more than a frame.
-            nextFrame += period;
-            const auto after = Clock::now();
-            if (nextFrame < after - period || nextFrame > after + period) {
-                nextFrame = after + (nextFrame > after ? period : Clock::duration::zero());
-            }
-            std::this_thread::sleep_until(nextFrame);
+            std::this_thread::sleep_until(pacer.Next(Clock::now()));
         }
     }
     if (options.profile) {
