@@ -13,6 +13,7 @@
 #include "app/support/child_process.h"
 #include "support/test_engine.h"
 
+namespace hostile_start_test {
 namespace {
 
 #ifdef LAPIDARY_BINARY
@@ -219,3 +220,4 @@ TEST(HostileStartTest, OutputsAndFoldersThatCannotBeUsedSaySo) {
 #endif
 
 }  // namespace
+}  // namespace hostile_start_test

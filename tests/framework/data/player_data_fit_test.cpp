@@ -7,6 +7,7 @@
 
 #include "framework/saving/save_extension.h"
 
+namespace player_data_fit_test {
 namespace {
 
 using Ravlo::PlayerData;
@@ -80,3 +81,4 @@ TEST(PlayerDataFitTest, RecordsThatDoNotFitTogetherAreRepaired) {
 }
 
 }  // namespace
+}  // namespace player_data_fit_test

@@ -11,6 +11,7 @@
 #include "support/read_text.h"
 #include "support/workshop_fixture.h"
 
+namespace last_good_copy_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,3 +93,4 @@ TEST_F(LastGoodCopyTest, ABrokenRecordWithoutAGoodCopyStartsFresh) {
 }
 
 }  // namespace
+}  // namespace last_good_copy_test

@@ -16,6 +16,7 @@
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 
+namespace file_fault_walk_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -179,3 +180,4 @@ TEST_F(FileFaultWalkTest, EveryCallOfAFirstLoopFailsInTurnAndTheRecordStaysWhole
 }
 
 }  // namespace
+}  // namespace file_fault_walk_test

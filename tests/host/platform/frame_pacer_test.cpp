@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+namespace frame_pacer_test {
 namespace {
 
 using host::FramePacer;
@@ -22,3 +23,4 @@ TEST(FramePacerTest, SleepsAtMostOneFrame) {
 }
 
 }  // namespace
+}  // namespace frame_pacer_test
