@@ -204,6 +204,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     }
     std::string why;
     const DataDirLock lock = DataDirLock::Acquire(dataDir, &why);
+    const std::string lockProblem = why;
     if (lock.Result() == DataDirLock::Outcome::InUse) {
         std::fprintf(stderr,
                      "lapidary: the data folder %s is in use by another copy of the game; close "
@@ -229,8 +230,14 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         }
     }
     Engine engine(MakeEngineOptions(options, assets, dataDir));
-    // Checked before each save: with the lock gone another copy could save over this one's.
-    engine.Store().SetGuard([&lock] { return lock.Lost(); });
+    // Checked before each save: with the lock gone another copy could save over this one's,
+    // and a folder that could not be locked at all is never saved into.
+    const std::string unlocked = lock.Result() == DataDirLock::Outcome::Held
+                                     ? std::string()
+                                     : "the data folder " + Printable(dataDir.string()) +
+                                           " could not be locked (" + lockProblem + ")";
+    engine.Store().SetGuard(
+        [&lock, unlocked] { return unlocked.empty() ? lock.Lost() : unlocked; });
     engine.LoadSceneFile(*engine.ScenePath(0));
     if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());

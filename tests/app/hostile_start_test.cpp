@@ -113,7 +113,7 @@ TEST(HostileStartTest, ALockThatIsNotALockFileIsRefusedByName) {
             return Headless(dir / "data");
         };
     };
-    RunCases({
+    std::vector<Case> cases = {
         {"a folder", planted([](const fs::path& lock) { fs::create_directories(lock); }), 1,
          "lapidary.lock is not a lock file"},
         {"a link to a file", planted([](const fs::path& lock) {
@@ -124,7 +124,26 @@ TEST(HostileStartTest, ALockThatIsNotALockFileIsRefusedByName) {
         {"a dangling link",
          planted([](const fs::path& lock) { fs::create_symlink("/nonexistent/lock", lock); }), 1,
          "lapidary.lock is not a lock file"},
-    });
+    };
+    // A lock file the player may not open, in a folder the player may write: played unlocked,
+    // it would let two copies save over each other, so it plays without saving.
+    if (::geteuid() == 0 && fs::exists("/usr/bin/setpriv")) {
+        cases.push_back(
+            {"a lock file the player may not open",
+             [](const fs::path& dir) {
+                 fs::create_directories(dir / "data");
+                 std::ofstream(dir / "data" / "lapidary.lock") << "";
+                 ::chmod((dir / "data" / "lapidary.lock").c_str(), 0);
+                 ::chmod(dir.c_str(), 0777);
+                 ::chmod((dir / "data").c_str(), 0777);
+                 ChildProcess::Setup setup = Headless(dir / "data");
+                 setup.args.insert(setup.args.begin(), {"/usr/bin/setpriv", "--reuid=65534",
+                                                        "--regid=65534", "--clear-groups"});
+                 return setup;
+             },
+             0, "could not be locked (Permission denied); progress is not being saved"});
+    }
+    RunCases(cases);
 }
 
 // 5. Money at the int limit: the balance pins there and the money law follows it.
