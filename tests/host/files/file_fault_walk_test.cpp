@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "host/app/script_player.h"
 #include "host/files/file_faults.h"
 #include "host/files/file_layer.h"
+#include "host/store/analytics.h"
 #include "host/store/key_value_store.h"
+#include "support/read_text.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 
@@ -38,11 +42,14 @@ struct Replayed {
     std::size_t landed = 0;  // index in the texts of the last save that landed; 0 is the seed
 };
 
-// What a start and the saves of a first loop ask of the store, as the installer asks it: the
-// record taken in (set aside when it cannot be read), then each save, waited for.
+// What a start and the saves of a first loop ask of the files, as the game asks it: the record
+// taken in (set aside when it cannot be read), then each save, waited for, with an analytics
+// event beside it.
 Replayed Replay(const fs::path& dir, const std::vector<std::string>& texts) {
     Replayed result;
     host::KeyValueStore store(dir);
+    host::Analytics analytics([] { return 0.0; });
+    analytics.OpenFile(dir / "analytics.jsonl");
     Ravlo::PlayerData record;
     Ravlo::SaveExtension::LoadOutcome outcome = Ravlo::SaveExtension::LoadOutcome::Absent;
     Ravlo::SaveExtension::Override(store, kKey, record, &outcome);
@@ -53,6 +60,7 @@ Replayed Replay(const fs::path& dir, const std::vector<std::string>& texts) {
     for (std::size_t i = 1; i < texts.size(); ++i) {
         const std::size_t before = store.WriteCount();
         store.SetString(kKey, texts[i]);
+        analytics.DesignEvent("save_" + std::to_string(i));
         store.Flush();
         if (store.WriteCount() > before) {
             result.landed = i;
@@ -161,6 +169,11 @@ TEST_F(FileFaultWalkTest, EveryCallOfAFirstLoopFailsInTurnAndTheRecordStaysWhole
                 ASSERT_EQ(disk.bytes, texts[replayed.landed]);
                 host::KeyValueStore next(dir);
                 ASSERT_EQ(next.GetString(kKey), texts[replayed.landed]) << next.ReadFault(kKey);
+                // Every analytics line whole: a failed append leaves none in part.
+                std::istringstream lines(testing_support::ReadText(dir / "analytics.jsonl"));
+                for (std::string line; std::getline(lines, line);) {
+                    ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+                }
             }
         }
     }
