@@ -11,7 +11,8 @@ SaveExtension::LoadOutcome SaveExtension::KeepAside(host::KeyValueStore& store,
                                                     bool lastGood) {
     const std::string file = host::Printable(store.FileFor(id).string());
     const std::string reason = host::Printable(error);
-    if (const auto aside = store.SetAside(id)) {
+    std::string why;
+    if (const auto aside = store.SetAside(id, "corrupt", &why)) {
         std::fprintf(stderr,
                      "lapidary: warning: the saved record %s could not be read (%s); kept it as "
                      "%s and %s\n",
@@ -21,9 +22,9 @@ SaveExtension::LoadOutcome SaveExtension::KeepAside(host::KeyValueStore& store,
         return LoadOutcome::KeptAside;
     }
     std::fprintf(stderr,
-                 "lapidary: warning: the saved record %s could not be read (%s) nor moved aside; "
-                 "started from the defaults and will not save over it\n",
-                 file.c_str(), reason.c_str());
+                 "lapidary: warning: the saved record %s could not be read (%s) nor moved aside "
+                 "(%s); started from the defaults and will not save over it\n",
+                 file.c_str(), reason.c_str(), host::Printable(why).c_str());
     return LoadOutcome::Unprotected;
 }
 

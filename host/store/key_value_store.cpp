@@ -256,7 +256,14 @@ void KeyValueStore::SetGuard(std::function<std::string()> newGuard) {
 }
 
 std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& key,
-                                                             const std::string& reason) {
+                                                             const std::string& reason,
+                                                             std::string* why) {
+    const auto fail = [why](const RecordStorage::Outcome& outcome) {
+        if (why != nullptr) {
+            *why = outcome.fault;
+        }
+        return std::nullopt;
+    };
     std::unique_lock<std::mutex> lock(mutex);
     pending.erase(key);
     cache[key] = Entry{};
@@ -266,14 +273,13 @@ std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& 
     idle.wait(lock, [this] { return !writing; });
 
     const std::filesystem::path file = FileFor(key);
-    RecordStorage::Outcome why;
-    const RecordStorage::Presence present = storage->Probe(file, &why);
+    RecordStorage::Outcome probed;
+    const RecordStorage::Presence present = storage->Probe(file, &probed);
     if (present == RecordStorage::Presence::Missing) {
         return std::nullopt;
     }
     if (present == RecordStorage::Presence::Failed) {
-        FileLayer::WarnOnce("set aside", file, why);
-        return std::nullopt;
+        return fail(probed);
     }
     // The checksum was the moved record's; a later record must not be judged by it.
     storage->Remove(SumFor(key));
@@ -290,13 +296,10 @@ std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& 
             return aside;
         }
         if (moved.error != EEXIST) {
-            FileLayer::WarnOnce("set aside", file, moved);
-            return std::nullopt;
+            return fail(moved);
         }
     }
-    FileLayer::WarnOnce("set aside", file,
-                        RecordStorage::Outcome::Failed(EEXIST, "every name for it is taken"));
-    return std::nullopt;
+    return fail(RecordStorage::Outcome::Failed(EEXIST, "every name for it is taken"));
 }
 
 std::optional<std::filesystem::path> KeyValueStore::KeepCopy(const std::string& key,

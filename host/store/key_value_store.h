@@ -51,10 +51,11 @@ public:
     std::filesystem::path FileFor(const std::string& key) const;
     // Moves the stored record aside as "<encoded>.<reason>-<YYYYMMDD-HHMMSS>.json" (with -2, -3
     // ... when taken), forgets the key and returns the new path; nullopt if there was none or it
-    // could not be moved (said once). `reason` is letters only ("corrupt", "startover"); any
-    // reason but "corrupt" drops the last good copy too.
+    // could not be moved (then `why` says why). `reason` is letters only ("corrupt",
+    // "startover"); any reason but "corrupt" drops the last good copy too.
     std::optional<std::filesystem::path> SetAside(const std::string& key,
-                                                  const std::string& reason = "corrupt");
+                                                  const std::string& reason = "corrupt",
+                                                  std::string* why = nullptr);
     // Writes text as a new "<encoded>.corrupt-<YYYYMMDD-HHMMSS>.json" beside the key's record
     // (which stays as it is) and returns its path; nullopt if it could not be written.
     std::optional<std::filesystem::path> KeepCopy(const std::string& key, const std::string& text);
