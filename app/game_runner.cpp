@@ -11,6 +11,7 @@
 #include "host/app/engine.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
+#include "host/app/stop_signals.h"
 #include "host/core/printable.h"
 #include "host/navigation/nav_mesh_cache.h"
 #include "host/navigation_scene/navigation_module.h"
@@ -18,6 +19,7 @@
 #include "host/scene/load_error.h"
 #include "host/store/data_dir.h"
 #include "host/store/data_dir_lock.h"
+#include "host/store/key_value_store.h"
 
 namespace host {
 namespace {
@@ -151,6 +153,7 @@ GameRunner::GameRunner(std::filesystem::path executable, std::string version,
     : executable(std::move(executable)), version(std::move(version)), args(std::move(args)) {}
 
 int GameRunner::Run() {
+    StopSignals::Install();
     CommandLine options;
     if (auto error = CommandLine::Parse(args, options)) {
         std::fprintf(stderr, "lapidary: %s\n", Printable(*error).c_str());
@@ -194,15 +197,28 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     }
     // Held until the program ends. A folder that cannot even be made is no one else's either:
     // the store says once that nothing will be saved, and the game plays on.
+    std::string note;
     const std::filesystem::path dataDir =
-        options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+        options.dataDir.empty() ? DefaultDataDir(&note) : options.dataDir;
+    if (!note.empty()) {
+        std::fprintf(stderr, "lapidary: warning: %s\n", Printable(note).c_str());
+    }
     std::string why;
     const DataDirLock lock = DataDirLock::Acquire(dataDir, &why);
+    const std::string lockProblem = why;
     if (lock.Result() == DataDirLock::Outcome::InUse) {
         std::fprintf(stderr,
                      "lapidary: the data folder %s is in use by another copy of the game; close "
                      "it first, or start this one with another --data-dir\n",
                      Printable(dataDir.string()).c_str());
+        return exitCannotStart;
+    }
+    if (lock.Result() == DataDirLock::Outcome::Refused) {
+        std::fprintf(stderr,
+                     "lapidary: cannot lock the data folder: %s is not a lock file (%s); remove "
+                     "it, or start with another --data-dir\n",
+                     Printable((dataDir / DataDirLock::kFileName).string()).c_str(),
+                     Printable(why).c_str());
         return exitCannotStart;
     }
     // Before the engine, so that with no display nothing at all is written.
@@ -215,6 +231,14 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         }
     }
     Engine engine(MakeEngineOptions(options, assets, dataDir));
+    // Checked before each save: with the lock gone another copy could save over this one's,
+    // and a folder that could not be locked at all is never saved into.
+    const std::string unlocked = lock.Result() == DataDirLock::Outcome::Held
+                                     ? std::string()
+                                     : "the data folder " + Printable(dataDir.string()) +
+                                           " could not be locked (" + lockProblem + ")";
+    engine.Store().SetGuard(
+        [&lock, unlocked] { return unlocked.empty() ? lock.Lost() : unlocked; });
     engine.LoadSceneFile(*engine.ScenePath(0));
     if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
@@ -229,6 +253,9 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
 int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
                             std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
     while (!ReachedLimit(engine, options)) {
+        if (StopSignals::Received() != 0) {
+            return 0;  // asked to end: the saves and the report are written as at any end
+        }
         if (script) {
             if (script->Finished() && !options.frames && !options.seconds) {
                 break;
@@ -264,16 +291,24 @@ int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
 
 int GameRunner::Finish(Engine& engine, const CommandLine& options,
                        const std::vector<std::string>& errors, int code) {
+    const bool exitPending = engine.PendingExit().has_value();
     engine.RunEnding().Dispatch();
-    // What the game writes at the end (the timeline chart) may fail the run as well.
-    if (const auto& exit = engine.PendingExit(); exit && exit->code != 0 && code == 0) {
-        code = exit->code;
+    // What the game writes at the end (the timeline chart) may fail the run as well, and says
+    // why; a request made before the end was said where it was made.
+    if (const auto& exit = engine.PendingExit(); exit && exit->code != 0) {
+        if (!exitPending && !exit->message.empty()) {
+            std::fprintf(stderr, "lapidary: %s\n", Printable(exit->message).c_str());
+        }
+        code = code == 0 ? exit->code : code;
     }
-    if (!options.report.empty() &&
-        !RunReport::Write(options.report, RunReport::Build(engine, errors))) {
-        std::fprintf(stderr, "lapidary: cannot write the report %s\n",
-                     Printable(options.report.string()).c_str());
-        return code != 0 ? code : 1;
+    engine.Store().Flush();
+    if (!options.report.empty()) {
+        std::string error;
+        if (!RunReport::Write(options.report, RunReport::Build(engine, errors), &error)) {
+            std::fprintf(stderr, "lapidary: cannot write the report %s: %s\n",
+                         Printable(options.report.string()).c_str(), Printable(error).c_str());
+            return code != 0 ? code : 1;
+        }
     }
     return code;
 }

@@ -13,7 +13,7 @@ if(LAPIDARY_FUZZ)
   endif()
   # clang warns on other things than gcc, the compiler the warnings are kept clean for.
   set(LAPIDARY_WARNINGS -Wall -Wextra)
-  foreach(target save_record scene_loader script_reader json_reader)
+  foreach(target save_record scene_loader script_reader json_reader file_layer)
     add_executable(fuzz_${target} ${CMAKE_SOURCE_DIR}/fuzz/${target}_fuzzer.cpp)
     target_compile_options(fuzz_${target} PRIVATE ${LAPIDARY_WARNINGS}
       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)

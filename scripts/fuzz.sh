@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build/fuzz and runs each for SECONDS (default 600),
 # all at once, one job each. Usage: bash scripts/fuzz.sh [SECONDS] [TARGET ...]
-# Targets: save_record, scene_loader, script_reader, json_reader (default all four). Each starts from its
-# seed corpus in fuzz/corpus/<target>/ and grows a working copy in build/fuzz/corpus/<target>/;
-# a crash, leak or hang is written to fuzz/crashes/<target>/, where lapidary_tests replays it.
+# Targets: save_record, scene_loader, script_reader, json_reader, file_layer (default all five).
+# Each starts from its seed corpus in fuzz/corpus/<target>/ and grows a working copy in
+# build/fuzz/corpus/<target>/; a crash, leak or hang is written to fuzz/crashes/<target>/, where
+# lapidary_tests replays it. file_layer drives the store and the file layer through saves,
+# restarts, planted links and failed file calls in /dev/shm/lapidary-fuzz-<pid>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(save_record scene_loader script_reader json_reader)
+[ ${#targets[@]} -gt 0 ] || targets=(save_record scene_loader script_reader json_reader file_layer)
 
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLAPIDARY_FUZZ=ON -DLAPIDARY_BUILD_TESTS=OFF -DLAPIDARY_BUILD_BENCH=OFF \

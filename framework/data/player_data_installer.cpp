@@ -3,9 +3,12 @@
 #include <cstdio>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/data/player_data_fit.h"
 #include "framework/data/player_data_range.h"
 #include "host/app/engine.h"
 #include "host/core/printable.h"
+#include "host/scene/node.h"
+#include "host/scene/scene.h"
 
 namespace Ravlo {
 
@@ -31,8 +34,19 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::HandlePlayerData() {
     }
     storedText = store.GetString(saveKey);
     const std::vector<std::string> outOfRange = PlayerDataRange::Clamp(*loaded);
-    if (!outOfRange.empty()) {
-        KeepOutOfRange(outOfRange);
+    const std::vector<std::string> unfit = PlayerDataFit::Repair(*loaded, LevelObjects());
+    if (!outOfRange.empty() || !unfit.empty()) {
+        // One warning for both kinds of fault, naming every field changed.
+        std::vector<std::string> fields = outOfRange;
+        fields.insert(fields.end(), unfit.begin(), unfit.end());
+        if (unfit.empty()) {
+            KeepOutOfRange(fields);
+        } else if (outOfRange.empty()) {
+            KeepOutOfRange(fields, "that do not fit the rest of it", "repaired");
+        } else {
+            KeepOutOfRange(fields, "out of range or not fitting the rest of it",
+                           "clamped and repaired");
+        }
         // Saved clamped at once: a start that changes nothing else would leave the bad values
         // on disk, to be warned about again next time.
         if (!keepStoredRecord) {
@@ -48,7 +62,14 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::HandlePlayerData() {
     return loaded;
 }
 
-void PlayerDataInstaller::KeepOutOfRange(const std::vector<std::string>& fields) {
+std::size_t PlayerDataInstaller::LevelObjects() {
+    std::size_t count = 0;
+    GetEngine().GetScene().ForEachNode([&count](host::Node&) { ++count; });
+    return count;
+}
+
+void PlayerDataInstaller::KeepOutOfRange(const std::vector<std::string>& fields,
+                                         const char* problem, const char* remedy) {
     if (keptAside || !storedText) {
         return;
     }
@@ -64,16 +85,16 @@ void PlayerDataInstaller::KeepOutOfRange(const std::vector<std::string>& fields)
     // first saves of the start may already have replaced the file.
     if (const auto aside = store.KeepCopy(saveKey, *storedText)) {
         std::fprintf(stderr,
-                     "lapidary: warning: the saved record %s has %s out of range; kept it "
-                     "as %s and started with the record clamped into range\n",
-                     file.c_str(), name.c_str(), host::Printable(aside->string()).c_str());
+                     "lapidary: warning: the saved record %s has %s %s; kept it as %s and "
+                     "started with the record %s\n",
+                     file.c_str(), name.c_str(), problem, host::Printable(aside->string()).c_str(),
+                     remedy);
     } else {
         keepStoredRecord = true;
         std::fprintf(stderr,
-                     "lapidary: warning: the saved record %s has %s out of range and "
-                     "could not be kept aside; started with it clamped and will not save over "
-                     "it\n",
-                     file.c_str(), name.c_str());
+                     "lapidary: warning: the saved record %s has %s %s and could not be kept "
+                     "aside; started with it %s and will not save over it\n",
+                     file.c_str(), name.c_str(), problem, remedy);
     }
     storedText.reset();
 }

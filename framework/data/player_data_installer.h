@@ -25,7 +25,11 @@ public:
 
 private:
     // Keeps a copy of the stored text, once, before the clamped record can be saved over it.
-    void KeepOutOfRange(const std::vector<std::string>& fields);
+    void KeepOutOfRange(const std::vector<std::string>& fields,
+                        const char* problem = "out of range",
+                        const char* remedy = "clamped into range");
+    // At most this many objects: its nodes.
+    std::size_t LevelObjects();
 
     // Set when an unreadable record could not be moved aside: saving would destroy it.
     bool keepStoredRecord = false;

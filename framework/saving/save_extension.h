@@ -83,13 +83,25 @@ private:
         if (text && FromJson(*text, value, error)) {
             return LoadOutcome::Merged;
         }
-        return KeepAside(store, id, error);
+        // The record as it was before its latest save, when there is one that reads.
+        T fallback = value;
+        const std::optional<std::string> good = store.LastGood(id);
+        std::string goodError;
+        const bool recovered = good && FromJson(*good, fallback, goodError);
+        const LoadOutcome kept = KeepAside(store, id, error, recovered);
+        if (kept != LoadOutcome::KeptAside || !recovered) {
+            return kept;
+        }
+        // Saved at once, so that the next start finds it under the record's own name.
+        value = std::move(fallback);
+        Save(store, value, id);
+        return LoadOutcome::Merged;
     }
 
     // Moves an unreadable record out of the way before anything can be saved over it, with
-    // one warning line naming where it went.
+    // one warning line naming where it went and what the game started with instead.
     static LoadOutcome KeepAside(host::KeyValueStore& store, const std::string& id,
-                                 const std::string& error);
+                                 const std::string& error, bool lastGood);
 };
 
 }  // namespace Ravlo

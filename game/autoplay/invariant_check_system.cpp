@@ -15,6 +15,7 @@
 #include "unlocking/unlockable_object.h"
 #include "unlocking/upgrade_ui_system.h"
 #include "world/item_component.h"
+#include "world/resource_loading_system.h"
 
 namespace {
 
@@ -230,16 +231,20 @@ void InvariantCheckSystem::CheckMoney() {
         }
         launchUpgrades = player->playerUpgrades;
         upgradeShop = GetEngine().GetScene().FindComponent<UpgradeUISystem>(true);
+        counter = GetEngine().GetScene().FindComponent<ResourceLoadingSystem>(true);
     }
-    const long long held = Balance() + uncollected + PaidIntoZones();
+    // A balance pinned at the int limit has lost what went past it: the counter says how much.
+    const ResourceLoadingSystem* resources = counter.Get();
+    const long long lost = resources != nullptr ? resources->LostAtLimit() : 0;
+    const long long held = Balance() + lost + uncollected + PaidIntoZones();
     const long long earned =
         launchMoney + static_cast<long long>(paidMoney.size()) * pack + debugGrants;
     if (held != earned) {
         char what[200];
         std::snprintf(what, sizeof what,
-                      "balance %d + %lld uncollected + %d paid = %lld, but launch %lld + %lld "
-                      "customers + %lld debug = %lld",
-                      Balance(), uncollected, PaidIntoZones(), held, launchMoney,
+                      "balance %d + %lld uncollected + %d paid + %lld past the limit = %lld, but "
+                      "launch %lld + %lld customers + %lld debug = %lld",
+                      Balance(), uncollected, PaidIntoZones(), lost, held, launchMoney,
                       static_cast<long long>(paidMoney.size()) * pack, debugGrants, earned);
         Break("money", what);
     }

@@ -13,6 +13,7 @@
 
 class ItemComponent;
 class UnlockableObject;
+class ResourceLoadingSystem;
 class UpgradeUISystem;
 
 // Checks after every frame (--check-invariants) that nothing of the economy is lost or made:
@@ -67,6 +68,7 @@ private:
     std::vector<std::pair<host::ComponentRef<UnlockableObject>, int>> launchPrices;
     std::vector<int> launchUpgrades;
     host::ComponentRef<UpgradeUISystem> upgradeShop;
+    host::ComponentRef<ResourceLoadingSystem> counter;
     std::set<std::uint64_t> paidMoney;  // money items a desk has laid, by node id
     long long debugGrants = 0;
     std::int64_t framesChecked = 0;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "assistants/assistant_assembler_system.h"
 #include "assistants/assistant_component.h"
 #include "host/app/engine.h"
+#include "host/files/file_layer.h"
 #include "production/table_component.h"
 #include "sales/cashbox_component.h"
 #include "unlocking/unlock_assistant_component.h"
@@ -208,11 +208,9 @@ void TimelineSystem::Write() {
     }
     written = true;
     Sample(engine.Time().frameTime);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << timeline.ToSvg();
-    out.close();
-    if (!out) {
-        engine.RequestExit(1, "cannot write the timeline " + file.string());
+    const host::FileLayer::Outcome written = host::FileLayer::Write(file, timeline.ToSvg());
+    if (!written.Ok()) {
+        engine.RequestExit(1, "cannot write the timeline " + file.string() + ": " + written.fault);
     }
 }
 

@@ -60,7 +60,9 @@ void ResourceLoadingSystem::ResourceAmountChange(ResourceType type, int amount) 
         }
     }
     if (found != nullptr) {
-        found->Amount = SaturatingAdd(found->Amount, amount);
+        const int before = found->Amount;
+        found->Amount = SaturatingAdd(before, amount);
+        lostAtLimit += static_cast<long long>(before) + amount - found->Amount;
     } else {
         resources.push_back({type, amount});
         found = &resources.back();

@@ -21,6 +21,9 @@ public:
     void ButtonAction();
     // The saved balance of a kind; 0 before its first change.
     int Balance(ResourceType type) const;
+    // What changes lost to the balance's int limits this run (positive past the top): a balance
+    // pinned there plus this is what it would have been.
+    long long LostAtLimit() const { return lostAtLimit; }
 
     static void Describe(host::Fields<ResourceLoadingSystem>& fields) {
         Ravlo::GameSystem::Describe(fields);
@@ -35,4 +38,5 @@ public:
 
 private:
     host::SignalSubscription<ResourceChangeSignal> subscription;
+    long long lostAtLimit = 0;
 };

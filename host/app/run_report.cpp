@@ -1,9 +1,9 @@
 #include "host/app/run_report.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "host/app/engine.h"
+#include "host/files/file_layer.h"
 #include "host/sound/sounds.h"
 #include "host/store/analytics.h"
 #include "host/store/haptics.h"
@@ -63,21 +63,13 @@ nlohmann::ordered_json RunReport::Build(Engine& engine, const std::vector<std::s
     return report;
 }
 
-bool RunReport::Write(const std::filesystem::path& file, const nlohmann::ordered_json& report) {
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out << report.dump(2) << '\n';
-        if (!out.flush()) {
-            return false;
-        }
+bool RunReport::Write(const std::filesystem::path& file, const nlohmann::ordered_json& report,
+                      std::string* error) {
+    const FileLayer::Outcome written = FileLayer::Write(file, report.dump(2) + "\n");
+    if (!written.Ok() && error != nullptr) {
+        *error = written.fault;
     }
-    std::error_code error;
-    std::filesystem::rename(temp, file, error);
-    return !error;
+    return written.Ok();
 }
 
 }  // namespace host

@@ -15,7 +15,9 @@ class RunReport {
 public:
     static nlohmann::ordered_json Build(Engine& engine, const std::vector<std::string>& errors);
     // Written atomically, so a reader never sees half a report. Returns false on failure.
-    static bool Write(const std::filesystem::path& file, const nlohmann::ordered_json& report);
+    // Through the file layer; `error` says why on a failure.
+    static bool Write(const std::filesystem::path& file, const nlohmann::ordered_json& report,
+                      std::string* error = nullptr);
 };
 
 }  // namespace host

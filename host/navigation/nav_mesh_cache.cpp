@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <string>
+
+#include "host/files/file_layer.h"
 
 namespace host {
 namespace {
@@ -54,22 +54,23 @@ bool NavMeshCache::IsMeshFile(const std::filesystem::path& file) {
 }
 
 std::optional<NavMeshCache::Entry> NavMeshCache::Load(std::uint64_t inputs) const {
-    std::ifstream in(FileFor(inputs), std::ios::binary);
-    if (!in) {
+    // Through the file layer: a FIFO or a device planted at the name is refused, not waited on.
+    const FileLayer::Contents file =
+        FileLayer::Read(FileFor(inputs), sizeof(Header) + kLargestTile);
+    if (file.presence != FileLayer::Presence::Present || file.bytes.size() < sizeof(Header)) {
         return std::nullopt;
     }
     Header header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header)) ||
-        std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || header.inputs != inputs ||
+    std::memcpy(&header, file.bytes.data(), sizeof(header));
+    if (std::memcmp(header.magic, kMagic, sizeof(kMagic)) != 0 || header.inputs != inputs ||
         header.size == 0 || header.size > kLargestTile ||
-        header.polyRefBytes != sizeof(dtPolyRef)) {
+        header.polyRefBytes != sizeof(dtPolyRef) ||
+        file.bytes.size() != sizeof(header) + header.size) {
         return std::nullopt;
     }
     Entry entry;
-    entry.tile.resize(static_cast<std::size_t>(header.size));
-    if (!in.read(reinterpret_cast<char*>(entry.tile.data()),
-                 static_cast<std::streamsize>(entry.tile.size())) ||
-        in.peek() != std::char_traits<char>::eof() || Checksum(entry.tile) != header.checksum) {
+    entry.tile.assign(file.bytes.begin() + sizeof(header), file.bytes.end());
+    if (Checksum(entry.tile) != header.checksum) {
         return std::nullopt;
     }
     entry.boundsMin = {header.bounds[0], header.bounds[1], header.bounds[2]};
@@ -81,8 +82,13 @@ bool NavMeshCache::Save(std::uint64_t inputs, const Entry& entry) const {
     if (entry.tile.empty() || entry.tile.size() > kLargestTile) {
         return false;
     }
-    std::error_code made;
-    std::filesystem::create_directories(folder, made);
+    // The cache folder must be a real folder: a link planted there would take the file anywhere.
+    if (const FileLayer::Outcome made =
+            FileLayer::MakeSubfolder(folder.parent_path(), folder.filename().string());
+        !made.Ok()) {
+        FileLayer::WarnOnce("make the folder", folder, made);
+        return false;
+    }
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof(kMagic));
     header.inputs = inputs;
@@ -92,29 +98,14 @@ bool NavMeshCache::Save(std::uint64_t inputs, const Entry& entry) const {
                              entry.boundsMax.x, entry.boundsMax.y, entry.boundsMax.z};
     std::memcpy(header.bounds, bounds, sizeof(bounds));
     header.polyRefBytes = sizeof(dtPolyRef);
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
+    bytes.append(reinterpret_cast<const char*>(entry.tile.data()), entry.tile.size());
     const std::filesystem::path file = FileFor(inputs);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-        out.write(reinterpret_cast<const char*>(entry.tile.data()),
-                  static_cast<std::streamsize>(entry.tile.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    const FileLayer::Outcome written = FileLayer::Write(file, bytes);
+    if (!written.Ok()) {
+        FileLayer::WarnOnce("write", file, written);
     }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, file, renamed);
-    if (renamed) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return written.Ok();
 }
 
 }  // namespace host

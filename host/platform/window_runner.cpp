@@ -9,7 +9,9 @@
 
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
+#include "host/app/stop_signals.h"
 #include "host/input/input_module.h"
+#include "host/platform/frame_pacer.h"
 #include "host/platform/gl/png_file.h"
 #include "host/platform/gl/renderer.h"
 #include "host/platform/overlay/dev_overlay.h"
@@ -227,13 +229,16 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     };
     double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
     auto last = Clock::now();
-    auto nextFrame = last;
+    FramePacer pacer(period, last);
     int code = 0;
     while (true) {
         InputState& input = engine.Input().State();
         window->PollEvents(input);
         if (input.window.quitRequested || input.keys.escapePressed) {
             break;  // saves are written as progress is made; the store drains its queue on close
+        }
+        if (StopSignals::Received() != 0) {
+            break;  // ended like a closed window: the saves and the report are still written
         }
         if (input.keys.f1Pressed && overlayReady) {
             overlay.Toggle();
@@ -333,13 +338,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             break;
         }
         if (paced) {
-            // A run that fell behind starts afresh rather than racing to catch up.
-            nextFrame += period;
-            const auto after = Clock::now();
-            if (nextFrame < after - period) {
-                nextFrame = after;
-            }
-            std::this_thread::sleep_until(nextFrame);
+            std::this_thread::sleep_until(pacer.Next(Clock::now()));
         }
     }
     if (options.profile) {

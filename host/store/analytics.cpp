@@ -1,13 +1,8 @@
 #include "host/store/analytics.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -17,20 +12,6 @@
 namespace host {
 
 namespace {
-
-// A session killed mid-line leaves a torn last line; starting on a fresh line keeps that damage
-// to the one line instead of gluing our first event onto it.
-bool EndsWithoutNewline(std::FILE* file) {
-    if (std::fseek(file, 0, SEEK_END) != 0 || std::ftell(file) <= 0) {
-        return false;
-    }
-    if (std::fseek(file, -1, SEEK_END) != 0) {
-        return false;
-    }
-    const int last = std::fgetc(file);
-    std::fseek(file, 0, SEEK_END);
-    return last != '\n';
-}
 
 // Whole numbers are written without a fraction ("value":0, not 0.0) so the lines read the way
 // the dashboards expect; within 2^53 a double holds such a number exactly.
@@ -47,42 +28,16 @@ nlohmann::ordered_json Number(double number) {
 Analytics::Analytics(std::function<double()> gameClock) : gameClock(std::move(gameClock)) {}
 
 void Analytics::OpenFile(const std::filesystem::path& path) {
-    file.reset();
+    file.Close();
     filePath = path;
-    toConsole = BrowserStorage::Available();
+    toConsole = BrowserStorage::InPage() || BrowserStorage::Available();
     if (toConsole) {
         return;
     }
-    std::error_code ignored;
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ignored);
-    }
-    // Never through a link planted at the name (the events would land in its target), and only
-    // into a regular file: O_NONBLOCK keeps a FIFO from stalling the start.
-    const int fd = ::open(path.c_str(),
-                          O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    const std::string name = Printable(path.string());
-    if (fd < 0) {
-        std::fprintf(stderr, "lapidary: warning: could not open %s: %s\n", name.c_str(),
-                     errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
-        return;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        std::fprintf(stderr, "lapidary: warning: could not open %s: it is not a regular file\n",
-                     name.c_str());
-        return;
-    }
-    file.reset(::fdopen(fd, "a+b"));
-    if (!file) {
-        ::close(fd);
-        std::fprintf(stderr, "lapidary: warning: could not open %s: %s\n", name.c_str(),
-                     std::strerror(errno));
-        return;
-    }
-    if (EndsWithoutNewline(file.get())) {
-        std::fputc('\n', file.get());
+    // Never through a link planted at the name, never into a file linked elsewhere, and only
+    // into a regular file (a FIFO would stall the start).
+    if (const FileLayer::Outcome opened = file.Open(path); !opened.Ok()) {
+        FileLayer::WarnOnce("open", path, opened);
     }
 }
 
@@ -100,27 +55,40 @@ void Analytics::Record(AnalyticsEvent event) {
     AppendLine(events.back());
 }
 
-void Analytics::AppendLine(const AnalyticsEvent& event) {
-    if (!file && !toConsole) {
-        return;
-    }
+namespace {
+
+std::string LineFor(const AnalyticsEvent& event) {
     const nlohmann::ordered_json line = {{"kind", event.kind},
                                          {"name", event.name},
                                          {"value", Number(event.value)},
                                          {"time", Number(event.time)}};
     // Names come from outside; bytes that are not UTF-8 are replaced rather than thrown on.
-    const std::string text =
-        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+void Analytics::AppendLine(const AnalyticsEvent& event) {
+    if (!file.IsOpen() && !toConsole) {
+        return;
+    }
+    const std::string text = LineFor(event);
     if (toConsole) {
         std::printf("lapidary: analytics %s", text.c_str());
         return;
     }
-    // Flushed per event: they are rare, and a crash should not take the last ones with it.
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() ||
-        std::fflush(file.get()) != 0) {
-        std::fprintf(stderr, "lapidary: warning: could not write %s: %s\n",
-                     Printable(filePath.string()).c_str(), std::strerror(errno));
-        file.reset();
+    // Written per event: they are rare, and a crash should not take the last ones with it.
+    // Should the folder be deleted and made again, this run's earlier events go to the new file.
+    const FileLayer::Outcome written = file.Append(text, [this] {
+        std::string earlier;
+        for (std::size_t i = 0; i + 1 < events.size(); ++i) {
+            earlier += LineFor(events[i]);
+        }
+        return earlier;
+    });
+    if (!written.Ok()) {
+        FileLayer::WarnOnce("write", filePath, written);
+        file.Close();
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/files/append_file.h"
 #include "host/store/analytics_event.h"
 
 namespace host {
@@ -24,16 +23,12 @@ public:
     const std::vector<AnalyticsEvent>& Events() const { return events; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     void Record(AnalyticsEvent event);
     void AppendLine(const AnalyticsEvent& event);
 
     std::function<double()> gameClock;
     std::vector<AnalyticsEvent> events;
-    std::unique_ptr<std::FILE, FileCloser> file;
+    AppendFile file;
     std::filesystem::path filePath;
     bool toConsole = false;
 };

@@ -16,6 +16,9 @@ EM_JS(int, lapidary_storage_available, (), {
     }
 });
 
+EM_JS(int, lapidary_in_page, (),
+      { return typeof window != "undefined" && typeof document != "undefined" ? 1 : 0; });
+
 // The item's size in UTF-8 bytes, or -1 when there is no such item.
 EM_JS(int, lapidary_storage_size, (const char* name), {
     try {
@@ -61,6 +64,11 @@ bool BrowserStorage::Available() {
     return available;
 }
 
+bool BrowserStorage::InPage() {
+    static const bool inPage = lapidary_in_page() != 0;
+    return inPage;
+}
+
 std::optional<std::string> BrowserStorage::Get(const std::string& name) {
     const int size = lapidary_storage_size(name.c_str());
     if (size < 0) {
@@ -88,6 +96,10 @@ void BrowserStorage::Remove(const std::string& name) {
 namespace host {
 
 bool BrowserStorage::Available() {
+    return false;
+}
+
+bool BrowserStorage::InPage() {
     return false;
 }
 

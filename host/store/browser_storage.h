@@ -10,6 +10,9 @@ namespace host {
 class BrowserStorage {
 public:
     static bool Available();
+    // Whether the game runs in a web page, whose records belong in its storage even when the
+    // page may not use it (then nothing is saved, and the game says so).
+    static bool InPage();
     static std::optional<std::string> Get(const std::string& name);
     // False when the browser refused (the quota is full, or storage is switched off).
     static bool Set(const std::string& name, const std::string& text);

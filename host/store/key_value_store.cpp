@@ -1,25 +1,20 @@
 #include "host/store/key_value_store.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <sstream>
 #include <utility>
 
 #include "host/core/printable.h"
+#include "host/store/browser_records.h"
 #include "host/store/browser_storage.h"
+#include "host/store/record_files.h"
 
 namespace host {
 
 namespace {
-
-constexpr const char* kTempMarker = ".tmp-";
 
 // Without -pthread, std::thread throws: the web build writes each save as it is made.
 #if defined(__EMSCRIPTEN__)
@@ -28,152 +23,32 @@ constexpr bool kBackgroundWriter = false;
 constexpr bool kBackgroundWriter = true;
 #endif
 
-void ReportError(const char* action, const std::filesystem::path& file, int error) {
-    std::fprintf(stderr, "lapidary: warning: could not %s %s: %s\n", action,
-                 Printable(file.string()).c_str(), std::strerror(error));
+constexpr const char* kSumHeader = "lapidary-checksum 1";
+// More names than this taken by records set aside in one second is no accident: stop looking.
+constexpr int kMostAsideNames = 100;
+
+// In a page the records are the page's storage items, even when the page may not use its
+// storage: then every write is refused and the store says it is not saving, rather than keeping
+// the records in memory files that are gone at the next load.
+std::unique_ptr<RecordStorage> StorageHere() {
+    if (BrowserStorage::InPage() || BrowserStorage::Available()) {
+        return std::make_unique<BrowserRecords>();
+    }
+    return std::make_unique<RecordFiles>();
 }
 
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Close() {
-        const int result = fd >= 0 ? ::close(fd) : 0;
-        fd = -1;
-        return result;
+std::uint64_t Checksum(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
-};
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t count = ::write(fd, text.data() + done, text.size() - done);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(count);
-    }
-    return ::fsync(fd) == 0;
+    return hash;
 }
 
-// A new file of our own: never an entry planted under the name beforehand, and never through
-// a link (O_EXCL refuses any existing entry, a dangling link included).
-int CreateExclusive(const std::filesystem::path& file) {
-    return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-}
-
-// Without syncing the directory the rename itself may not survive a power cut, and the old
-// name could come back pointing at the old file.
-bool SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
-// The temp file lives beside the target so the rename stays on one file system and is atomic.
-// On failure `error` holds errno; the caller decides whether it is news worth a message.
-bool WriteAtomically(const std::filesystem::path& target, const std::string& text, int& error) {
-    std::filesystem::path temp = target;
-    temp += kTempMarker + std::to_string(::getpid());
-    const auto fail = [&](int why) {
-        ::unlink(temp.c_str());
-        error = why;
-        return false;
-    };
-    Descriptor file(CreateExclusive(temp));
-    if (file.fd < 0 && errno == EEXIST) {
-        // Our pid's temp name is taken: a file left by an earlier process with this pid, or
-        // something planted there. Unlinking removes the entry itself, never a link's target.
-        ::unlink(temp.c_str());
-        file.fd = CreateExclusive(temp);
-    }
-    if (file.fd < 0) {
-        // Not fail(): the entry under the temp name is not ours to remove.
-        error = errno;
-        return false;
-    }
-    if (!WriteAll(file.fd, text)) {
-        const int error = errno;
-        file.Close();
-        return fail(error);
-    }
-    if (file.Close() != 0) {
-        return fail(errno);
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        return fail(errno);
-    }
-    if (!SyncDirectory(target.parent_path())) {
-        ReportError("sync the directory of", target, errno);
-    }
-    return true;
-}
-
-enum class ReadResult { Missing, Read, Failed };
-
-// Only a regular file of at most kMaxRecordBytes, never through a link: a link planted in the
-// data folder could point anywhere, a FIFO would block the start and /dev/zero never ends.
-// On a failure `fault` says why, for the caller's one warning.
-ReadResult ReadFile(const std::filesystem::path& path, std::string& text, std::string& fault) {
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) {
-        // ENOTDIR: the data dir itself is missing or not a directory, so no such record exists.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return ReadResult::Missing;
-        }
-        fault = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
-        return ReadResult::Failed;
-    }
-    struct stat info {};
-    if (::fstat(file.fd, &info) != 0) {
-        fault = std::strerror(errno);
-        return ReadResult::Failed;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        fault = "it is not a regular file";
-        return ReadResult::Failed;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > KeyValueStore::kMaxRecordBytes) {
-        fault = "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) + " MB";
-        return ReadResult::Failed;
-    }
-    char buffer[16384];
-    while (true) {
-        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            fault = std::strerror(errno);
-            return ReadResult::Failed;
-        }
-        if (count == 0) {
-            return ReadResult::Read;
-        }
-        text.append(buffer, static_cast<std::size_t>(count));
-        // Grown since the size was taken: still bounded.
-        if (text.size() > KeyValueStore::kMaxRecordBytes) {
-            fault =
-                "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) + " MB";
-            return ReadResult::Failed;
-        }
-    }
-}
-
-// Whether anything is at the path, a dangling link included.
-bool EntryExists(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(path, error).type() !=
-           std::filesystem::file_type::not_found;
+std::string Hex(std::uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%016" PRIx64, value);
+    return text;
 }
 
 std::string TimeStamp() {
@@ -185,115 +60,21 @@ std::string TimeStamp() {
     return text;
 }
 
-// "<file>.tmp-<pid>" left by a process that is gone. Another running copy of the game may be
-// mid-write, so the files of live processes stay; names of any other shape are not ours to touch.
-bool IsAbandonedTempFile(const std::string& name) {
-    const std::size_t marker = name.rfind(kTempMarker);
-    if (marker == std::string::npos) {
-        return false;
-    }
-    const std::string pidText = name.substr(marker + std::strlen(kTempMarker));
-    char* end = nullptr;
-    const long pid = std::strtol(pidText.c_str(), &end, 10);
-    if (pidText.empty() || *end != '\0' || pid <= 0) {
-        return false;
-    }
-    if (pid == static_cast<long>(::getpid())) {
-        return false;
-    }
-    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
-
-// Creates the folder and a scratch file in it, so that a folder we cannot write is found at
-// start rather than by every save failing. An empty result means the folder takes files.
-std::string WritableProblem(const std::filesystem::path& dir) {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        return error.message();
-    }
-    const std::filesystem::path probe =
-        dir / (std::string("probe") + kTempMarker + std::to_string(::getpid()));
-    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    ::close(fd);
-    ::unlink(probe.c_str());
-    return std::string();
-}
-
-// In a browser the records are localStorage items named by their file's path: each is written
-// whole by one synchronous call, so the temp file, rename and syncs have no counterpart there.
-bool InBrowser() {
-    return BrowserStorage::Available();
-}
-
-ReadResult ReadRecord(const std::filesystem::path& path, std::string& text, std::string& fault) {
-    if (!InBrowser()) {
-        return ReadFile(path, text, fault);
-    }
-    std::optional<std::string> stored = BrowserStorage::Get(path.string());
-    if (!stored) {
-        return ReadResult::Missing;
-    }
-    if (stored->size() > KeyValueStore::kMaxRecordBytes) {
-        fault = "it is larger than " + std::to_string(KeyValueStore::kMaxRecordBytes >> 20) + " MB";
-        return ReadResult::Failed;
-    }
-    text = std::move(*stored);
-    return ReadResult::Read;
-}
-
-bool WriteRecord(const std::filesystem::path& target, const std::string& text, int& error) {
-    if (!InBrowser()) {
-        return WriteAtomically(target, text, error);
-    }
-    if (BrowserStorage::Set(target.string(), text)) {
-        return true;
-    }
-    error = ENOSPC;  // the browser's quota, or storage switched off for the page
-    return false;
-}
-
-bool RecordExists(const std::filesystem::path& path) {
-    return InBrowser() ? BrowserStorage::Get(path.string()).has_value() : EntryExists(path);
-}
-
-// On failure errno says why.
-bool MoveRecord(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (!InBrowser()) {
-        return std::rename(from.c_str(), to.c_str()) == 0;
-    }
-    const std::optional<std::string> text = BrowserStorage::Get(from.string());
-    if (!text) {
-        errno = ENOENT;
-        return false;
-    }
-    // The copy first: a refusal leaves the record where it was.
-    if (!BrowserStorage::Set(to.string(), *text)) {
-        errno = ENOSPC;
-        return false;
-    }
-    BrowserStorage::Remove(from.string());
-    return true;
-}
-
-std::string BrowserWritableProblem(const std::filesystem::path& dir) {
-    // Never a record's name: encoded keys have no '.', so "<key>.json" cannot be this.
-    const std::string probe = (dir / (std::string("probe") + kTempMarker + "page")).string();
-    if (!BrowserStorage::Set(probe, "")) {
-        return "the browser does not let this page store data";
-    }
-    BrowserStorage::Remove(probe);
-    return std::string();
+// A fault of the one record (something planted under its name) leaves the other records
+// saving; anything else (a full disk, no permission, the folder gone) stops them all.
+bool FaultOfTheRecord(int error) {
+    return error == EISDIR || error == EINVAL || error == EMLINK || error == ELOOP ||
+           error == ENOTEMPTY;
 }
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : dataDir(std::move(dataDir)) {
-    const std::string problem =
-        InBrowser() ? BrowserWritableProblem(this->dataDir) : WritableProblem(this->dataDir);
+KeyValueStore::KeyValueStore(std::filesystem::path dataDir)
+    : KeyValueStore(std::move(dataDir), StorageHere()) {}
+
+KeyValueStore::KeyValueStore(std::filesystem::path dataDir, std::unique_ptr<RecordStorage> storage)
+    : dataDir(std::move(dataDir)), storage(std::move(storage)) {
+    const std::string problem = this->storage->WritableProblem(this->dataDir);
     writable = problem.empty();
     saving = writable;
     if (!writable) {
@@ -301,11 +82,9 @@ KeyValueStore::KeyValueStore(std::filesystem::path dataDir) : dataDir(std::move(
         std::fprintf(stderr,
                      "lapidary: warning: cannot write to the data folder %s (%s); progress is "
                      "not being saved\n",
-                     Printable(this->dataDir.string()).c_str(), problem.c_str());
+                     Printable(this->dataDir.string()).c_str(), Printable(problem).c_str());
     }
-    if (!InBrowser()) {
-        RemoveLeftoverTempFiles();
-    }
+    this->storage->RemoveLeftovers(this->dataDir);
     if (kBackgroundWriter) {
         writer = std::thread([this] { WriterLoop(); });
     }
@@ -344,8 +123,39 @@ std::string KeyValueStore::EncodeKey(const std::string& key) {
     return encoded;
 }
 
+std::string KeyValueStore::SumText(const std::string& text, const std::string* previous) {
+    std::string sum = std::string(kSumHeader) + "\n" + Hex(Checksum(text)) + "\n";
+    if (previous != nullptr) {
+        sum += Hex(Checksum(*previous)) + "\n";
+    }
+    return sum;
+}
+
+bool KeyValueStore::SumAccepts(const std::string& sum, const std::string& record) {
+    std::istringstream lines(sum);
+    std::string line;
+    if (!std::getline(lines, line) || line != kSumHeader) {
+        return false;
+    }
+    const std::string wanted = Hex(Checksum(record));
+    while (std::getline(lines, line)) {
+        if (line == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::filesystem::path KeyValueStore::FileFor(const std::string& key) const {
     return dataDir / (EncodeKey(key) + ".json");
+}
+
+std::filesystem::path KeyValueStore::SumFor(const std::string& key) const {
+    return dataDir / (EncodeKey(key) + ".sum");
+}
+
+std::filesystem::path KeyValueStore::GoodFor(const std::string& key) const {
+    return dataDir / (EncodeKey(key) + ".good.json");
 }
 
 KeyValueStore::Entry KeyValueStore::Lookup(const std::string& key) const {
@@ -358,20 +168,28 @@ KeyValueStore::Entry KeyValueStore::Lookup(const std::string& key) const {
     }
     // Read outside the lock so the writer is not held up. No write of this key can be in flight:
     // a key with a queued write is always in the cache.
-    std::string text;
-    std::string fault;
-    const ReadResult result = ReadRecord(FileFor(key), text, fault);
-    if (result == ReadResult::Failed) {
+    RecordStorage::Contents record = storage->Read(FileFor(key));
+    std::string fault = record.outcome.fault;
+    if (record.presence == RecordStorage::Presence::Present) {
+        const RecordStorage::Contents sum = storage->Read(SumFor(key));
+        if (sum.presence == RecordStorage::Presence::Present &&
+            !SumAccepts(sum.bytes, record.bytes)) {
+            record.presence = RecordStorage::Presence::Failed;
+            fault = "it does not match its checksum";
+        }
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (record.presence == RecordStorage::Presence::Failed) {
         // Not cached: the next look may succeed once the cause is fixed.
-        const std::lock_guard<std::mutex> lock(mutex);
         faults[key] = fault;
         return Entry{Presence::Unreadable, nullptr};
     }
     Entry entry;
-    if (result == ReadResult::Read) {
-        entry = Entry{Presence::Present, std::make_shared<const std::string>(std::move(text))};
+    if (record.presence == RecordStorage::Presence::Present) {
+        entry =
+            Entry{Presence::Present, std::make_shared<const std::string>(std::move(record.bytes))};
+        committed[key] = entry.text;
     }
-    const std::lock_guard<std::mutex> lock(mutex);
     return cache.emplace(key, std::move(entry)).first->second;
 }
 
@@ -391,6 +209,14 @@ std::string KeyValueStore::ReadFault(const std::string& key) const {
     const std::lock_guard<std::mutex> lock(mutex);
     const auto found = faults.find(key);
     return found != faults.end() ? found->second : std::string();
+}
+
+std::optional<std::string> KeyValueStore::LastGood(const std::string& key) const {
+    RecordStorage::Contents good = storage->Read(GoodFor(key));
+    if (good.presence != RecordStorage::Presence::Present) {
+        return std::nullopt;
+    }
+    return std::move(good.bytes);
 }
 
 void KeyValueStore::SetString(const std::string& key, std::string text) {
@@ -424,78 +250,97 @@ std::size_t KeyValueStore::WriteCount() const {
     return writeCount;
 }
 
+void KeyValueStore::SetGuard(std::function<std::string()> newGuard) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    guard = std::move(newGuard);
+}
+
 std::optional<std::filesystem::path> KeyValueStore::SetAside(const std::string& key,
-                                                             const std::string& reason) {
+                                                             const std::string& reason,
+                                                             std::string* why) {
+    const auto fail = [why](const RecordStorage::Outcome& outcome) {
+        if (why != nullptr) {
+            *why = outcome.fault;
+        }
+        return std::nullopt;
+    };
     std::unique_lock<std::mutex> lock(mutex);
     pending.erase(key);
     cache[key] = Entry{};
+    committed.erase(key);
     // Holding the lock from here keeps the writer from starting another batch, so nothing
-    // recreates the file while it is being moved.
+    // recreates the record while it is being moved.
     idle.wait(lock, [this] { return !writing; });
 
     const std::filesystem::path file = FileFor(key);
-    // The entry itself, whatever it is: a link is moved, never followed.
-    if (!RecordExists(file)) {
+    RecordStorage::Outcome probed;
+    const RecordStorage::Presence present = storage->Probe(file, &probed);
+    if (present == RecordStorage::Presence::Missing) {
         return std::nullopt;
+    }
+    if (present == RecordStorage::Presence::Failed) {
+        return fail(probed);
+    }
+    // The checksum was the moved record's; a later record must not be judged by it.
+    storage->Remove(SumFor(key));
+    if (reason != "corrupt") {
+        storage->Remove(GoodFor(key));
+        goodCopies.erase(key);
     }
     const std::string base = EncodeKey(key) + "." + reason + "-" + TimeStamp();
-    std::filesystem::path aside = dataDir / (base + ".json");
-    for (int suffix = 2; RecordExists(aside); ++suffix) {
-        aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");
+    for (int suffix = 1; suffix <= kMostAsideNames; ++suffix) {
+        const std::string name = suffix == 1 ? base : base + "-" + std::to_string(suffix);
+        const std::filesystem::path aside = dataDir / (name + ".json");
+        const RecordStorage::Outcome moved = storage->MoveNew(file, aside);
+        if (moved.Ok()) {
+            return aside;
+        }
+        if (moved.error != EEXIST) {
+            return fail(moved);
+        }
     }
-    if (!MoveRecord(file, aside)) {
-        ReportError("set aside", file, errno);
-        return std::nullopt;
-    }
-    SyncDirectory(dataDir);
-    return aside;
+    return fail(RecordStorage::Outcome::Failed(EEXIST, "every name for it is taken"));
 }
 
 std::optional<std::filesystem::path> KeyValueStore::KeepCopy(const std::string& key,
                                                              const std::string& text) {
     const std::string base = EncodeKey(key) + ".corrupt-" + TimeStamp();
-    std::filesystem::path aside = dataDir / (base + ".json");
-    if (InBrowser()) {
-        for (int suffix = 2; RecordExists(aside); ++suffix) {
-            aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");
+    for (int suffix = 1; suffix <= kMostAsideNames; ++suffix) {
+        const std::string name = suffix == 1 ? base : base + "-" + std::to_string(suffix);
+        const std::filesystem::path aside = dataDir / (name + ".json");
+        const RecordStorage::Outcome kept = storage->CreateNew(aside, text);
+        if (kept.Ok()) {
+            return aside;
         }
-        if (!BrowserStorage::Set(aside.string(), text)) {
-            ReportError("keep a copy of", FileFor(key), ENOSPC);
+        if (kept.error != EEXIST) {
+            FileLayer::WarnOnce("keep a copy of", FileFor(key), kept);
             return std::nullopt;
         }
-        return aside;
-    }
-    for (int suffix = 2; suffix < 1000; ++suffix) {
-        Descriptor file(CreateExclusive(aside));
-        if (file.fd < 0 && errno == EEXIST) {
-            aside = dataDir / (base + "-" + std::to_string(suffix) + ".json");
-            continue;
-        }
-        if (file.fd < 0 || !WriteAll(file.fd, text) || file.Close() != 0) {
-            ReportError("keep a copy of", FileFor(key), errno);
-            ::unlink(aside.c_str());
-            return std::nullopt;
-        }
-        SyncDirectory(dataDir);
-        return aside;
     }
     return std::nullopt;
 }
 
-void KeyValueStore::RemoveLeftoverTempFiles() const {
-    std::error_code error;
-    std::filesystem::directory_iterator entries(dataDir, error);
-    if (error) {
-        return;
-    }
-    // Stepped with an error code: a range-for would throw on an unreadable entry.
-    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-        const std::filesystem::path path = entries->path();
-        std::error_code ignored;
-        if (IsAbandonedTempFile(path.filename().string()) && entries->is_regular_file(ignored)) {
-            std::filesystem::remove(path, ignored);
+bool KeyValueStore::Guarded() {
+    std::function<std::string()> check;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!writable) {
+            return false;
         }
+        check = guard;
     }
+    const std::string problem = check ? check() : std::string();
+    if (problem.empty()) {
+        return true;
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (writable) {
+        std::fprintf(stderr, "lapidary: warning: %s; progress is not being saved\n",
+                     Printable(problem).c_str());
+    }
+    writable = false;
+    saving = false;
+    return false;
 }
 
 void KeyValueStore::WriterLoop() {
@@ -518,23 +363,69 @@ void KeyValueStore::WriterLoop() {
 }
 
 std::size_t KeyValueStore::WriteBatch(const std::unordered_map<std::string, Text>& batch) {
+    if (!Guarded()) {
+        return 0;
+    }
     std::size_t written = 0;
     for (const auto& [key, text] : batch) {
-        int error = 0;
-        if (WriteRecord(FileFor(key), *text, error)) {
+        if (WriteKey(key, text)) {
             ++written;
-            saving = true;
-            continue;
-        }
-        // A full disk fails every save alike: say so when saving stops, not at each save.
-        if (saving.exchange(false)) {
-            std::fprintf(stderr,
-                         "lapidary: warning: could not write %s (%s); progress is not being "
-                         "saved\n",
-                         Printable(FileFor(key).string()).c_str(), std::strerror(error));
         }
     }
     return written;
+}
+
+// The last good copy first, then the checksums of both, then the record: a crash after any
+// step leaves a record that matches its checksum file and a good copy that reads.
+bool KeyValueStore::WriteKey(const std::string& key, const Text& text) {
+    Text previous;
+    Text good;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto found = committed.find(key);
+        previous = found != committed.end() ? found->second : nullptr;
+        const auto kept = goodCopies.find(key);
+        good = kept != goodCopies.end() ? kept->second : nullptr;
+    }
+    const bool newGood = previous && *previous != *text && (!good || *good != *previous);
+    if (newGood) {
+        const RecordStorage::Outcome kept = storage->Write(GoodFor(key), *previous);
+        if (kept.Ok()) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            goodCopies[key] = previous;
+        } else {
+            FileLayer::WarnOnce("keep the last good copy of", FileFor(key), kept);
+        }
+    }
+    const RecordStorage::Outcome summed =
+        storage->Write(SumFor(key), SumText(*text, previous.get()));
+    if (!summed.Ok()) {
+        ReportWriteFailure(key, summed);
+        return false;
+    }
+    const RecordStorage::Outcome recorded = storage->Write(FileFor(key), *text);
+    if (!recorded.Ok()) {
+        ReportWriteFailure(key, recorded);
+        return false;
+    }
+    saving = true;
+    const std::lock_guard<std::mutex> lock(mutex);
+    committed[key] = text;
+    return true;
+}
+
+void KeyValueStore::ReportWriteFailure(const std::string& key,
+                                       const RecordStorage::Outcome& outcome) {
+    if (FaultOfTheRecord(outcome.error)) {
+        FileLayer::WarnOnce("write", FileFor(key), outcome);
+        return;
+    }
+    // A full disk fails every save alike: say so when saving stops, not at each save.
+    if (saving.exchange(false)) {
+        std::fprintf(stderr,
+                     "lapidary: warning: could not write %s (%s); progress is not being saved\n",
+                     Printable(FileFor(key).string()).c_str(), Printable(outcome.fault).c_str());
+    }
 }
 
 }  // namespace host

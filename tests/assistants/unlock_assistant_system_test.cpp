@@ -142,7 +142,7 @@ TEST_F(HiringTest, APanelClosesOnLeavingAndOpensAgainWhenThePlayerComesBack) {
 }
 
 // Every post, whatever its kind, gets a worker of the one template, capped in its post's
-// colour; a recorded name that matches no post is kept and ignored.
+// colour; a recorded assistant of a building that is not open has no post and is dropped.
 TEST_F(HiringTest, EveryRecordedPostIsStaffedFromTheOneTemplate) {
     std::vector<Hire> hires = hallOneStaff;
     hires.push_back({"Nowhere", "Loader"});
@@ -156,7 +156,7 @@ TEST_F(HiringTest, EveryRecordedPostIsStaffedFromTheOneTemplate) {
         EXPECT_EQ(worker.Name(), "Assistant");
         EXPECT_EQ(worker.GetComponent<host::CharacterVisual>()->capTint, post.capColor);
     }
-    EXPECT_EQ(Player().assistants.size(), hires.size());
+    EXPECT_EQ(Player().assistants.size(), hallOneStaff.size());
     EXPECT_FALSE(Offered("CashDesk2/Seller/hireSpot")) << "hall 2 is still closed";
 }
 

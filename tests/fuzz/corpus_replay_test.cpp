@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/file_layer_target.h"
 #include "fuzz/json_reader_target.h"
 #include "fuzz/save_record_target.h"
 #include "fuzz/scene_loader_target.h"
@@ -52,6 +53,12 @@ void Replay(const std::string& target, Run run) {
 
 TEST(FuzzCorpusTest, SaveRecordInputsReadClampAndSaveBackStably) {
     Replay("save_record", fuzz::SaveRecord);
+}
+
+TEST(FuzzCorpusTest, FileLayerScriptsWriteNothingOutsideAndReadOnlyWholeRecords) {
+    Replay("file_layer", fuzz::FileLayer);
+    host::FileFaults::Disarm();
+    fuzz::FileLayerScript::RemoveRoot();
 }
 
 TEST(FuzzCorpusTest, ScriptInputsReadOrFailWithALoadError) {

@@ -43,15 +43,18 @@ function seed(build, { dataDir, storage }, records) {
 
 // The records a run left, with the set-aside copies' time stamps blanked (the runs are seconds
 // apart). The page's analytics are its console lines. Not records: the lock file, and the
-// walkable-mesh cache folder, whose tiles are laid out for the build's word size.
+// walkable-mesh cache folder, whose tiles are laid out for the build's word size. Nor compared:
+// each record's checksum file and last good copy, which hold the save before the latest one to
+// land, and the desktop's writer lets saves made in quick succession land as one.
 const notRecords = new Set(['lapidary.lock', 'cache']);
+const compared = (name) => !name.endsWith('.sum') && !name.endsWith('.good.json');
 function recordsOf(build, { dataDir, storage }, stdout) {
   const records = {};
   if (build === 'page') {
     const items = existsSync(storage) ? JSON.parse(readFileSync(storage, 'utf8')) : {};
     for (const [path, text] of Object.entries(items).sort()) {
       assert.ok(path.startsWith(dataDir + '/'), `${path} is outside the data folder`);
-      records[stamp(path.slice(dataDir.length + 1))] = text;
+      if (compared(path)) records[stamp(path.slice(dataDir.length + 1))] = text;
     }
     assert.deepEqual(readdirSync(dataDir).filter((f) => !notRecords.has(f)), [],
       'the page keeps nothing in files');
@@ -62,7 +65,9 @@ function recordsOf(build, { dataDir, storage }, stdout) {
     return Object.fromEntries(Object.entries(records).sort());
   }
   for (const file of readdirSync(dataDir).sort()) {
-    if (!notRecords.has(file)) records[stamp(file)] = readFileSync(join(dataDir, file), 'utf8');
+    if (!notRecords.has(file) && compared(file)) {
+      records[stamp(file)] = readFileSync(join(dataDir, file), 'utf8');
+    }
   }
   return records;
 }

@@ -8,7 +8,7 @@ namespace world_test {
 namespace {
 
 constexpr const char* kOpen = "DebugScreen/Content/DebugOpen";
-constexpr const char* kPanel = "DebugScreen/Content/DebugPanel";
+constexpr const char* kDebugPanel = "DebugScreen/Content/DebugPanel";
 constexpr const char* kClose = "DebugScreen/Content/DebugPanel/Close";
 constexpr const char* kMoney = "DebugScreen/Content/DebugPanel/AddMoney";
 
@@ -24,11 +24,11 @@ TEST_F(DebugSystemTest, WithDebugOffTheControlsAreHiddenAndDead) {
     // Even forced into view, the buttons have no handlers.
     Find(kOpen)->SetActive(true);
     Click(kOpen);
-    EXPECT_FALSE(Find(kPanel)->ActiveSelf());
-    Find(kPanel)->SetActive(true);
+    EXPECT_FALSE(Find(kDebugPanel)->ActiveSelf());
+    Find(kDebugPanel)->SetActive(true);
     Click(kMoney);
     Click(kClose);
-    EXPECT_TRUE(Find(kPanel)->ActiveSelf());
+    EXPECT_TRUE(Find(kDebugPanel)->ActiveSelf());
     EXPECT_EQ(Balance(), "0");
     EXPECT_TRUE(Player().resources.empty());
 }
@@ -37,9 +37,9 @@ TEST_F(DebugSystemTest, WithDebugOnThePanelOpensAddsMoneyAndCloses) {
     debug = true;
     Launch(2);
     EXPECT_TRUE(Find(kOpen)->ActiveInHierarchy());
-    EXPECT_FALSE(Find(kPanel)->ActiveSelf());
+    EXPECT_FALSE(Find(kDebugPanel)->ActiveSelf());
     Click(kOpen);
-    EXPECT_TRUE(Find(kPanel)->ActiveInHierarchy());
+    EXPECT_TRUE(Find(kDebugPanel)->ActiveInHierarchy());
     Click(kMoney);
     EXPECT_EQ(Balance(), "1000");
     EXPECT_NE(StoredRecord().find("\"resources\":[{\"Type\":0,\"Amount\":1000}]"),
@@ -48,7 +48,7 @@ TEST_F(DebugSystemTest, WithDebugOnThePanelOpensAddsMoneyAndCloses) {
     EXPECT_EQ(Balance(), "2000");
     EXPECT_NE(StoredRecord().find("\"Amount\":2000"), std::string::npos);
     Click(kClose);
-    EXPECT_FALSE(Find(kPanel)->ActiveSelf());
+    EXPECT_FALSE(Find(kDebugPanel)->ActiveSelf());
 }
 
 }  // namespace

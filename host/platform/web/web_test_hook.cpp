@@ -46,6 +46,7 @@ EM_JS(void, lapidary_hook_install, (), {
         return text ? UTF8ToString(text) : null;
     };
     hook.frames = () => _lapidary_hook_frames();
+    hook.saving = () => _lapidary_hook_saving() != 0;
     hook.gameTime = () => _lapidary_hook_game_time();
     hook.screen = () => {
         const at = _lapidary_hook_screen() >> 2;
@@ -64,7 +65,8 @@ EM_JS(void, lapidary_hook_install, (), {
 EM_JS(void, lapidary_hook_remove, (), {
     const hook = window.lapidary;
     if (hook) {
-        for (const name of ["playerPosition", "record", "frames", "gameTime", "screen", "frameStats"]) {
+        for (const name of ["playerPosition", "record", "frames", "saving", "gameTime", "screen",
+                            "frameStats"]) {
             delete hook[name];
         }
     }
@@ -124,6 +126,12 @@ EMSCRIPTEN_KEEPALIVE const char* lapidary_hook_record() {
 EMSCRIPTEN_KEEPALIVE double lapidary_hook_frames() {
     const host::Hooked& hooked = host::Current();
     return hooked.runner ? static_cast<double>(hooked.runner->FramesDrawn()) : 0.0;
+}
+
+// Whether the store says progress is being saved (the not-saving banner shows when it is not).
+EMSCRIPTEN_KEEPALIVE int lapidary_hook_saving() {
+    const host::Hooked& hooked = host::Current();
+    return hooked.engine != nullptr && hooked.engine->Store().Saving() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double lapidary_hook_game_time() {

@@ -115,7 +115,7 @@ TEST_F(PlayerDataInstallerTest, ARecordOutOfRangeIsKeptAsideAndClampedIntoRange)
         {R"({"resources":[{"Type":7,"Amount":5},{"Type":0,"Amount":8},{"Type":0,"Amount":9}]})",
          "fields 'resources[0].Type', 'resources[2].Type'",
          R"("gameLaunch":false,"tutorial":0,"resources":[{"Type":0,"Amount":8}],"buildings":[],)"},
-        {R"({"buildings":[{"Name":"A","Price":-1},{"Name":"B","Price":4}]})",
+        {R"({"buildings":[{"Name":"A","Price":-1},{"Name":"B","Price":4}],"openObjectNumber":1})",
          "field 'buildings[0].Price'",
          R"("gameLaunch":false,"tutorial":0,"resources":[],)"
          R"("buildings":[{"Name":"A","Price":0},{"Name":"B","Price":4}],)"},
@@ -153,7 +153,7 @@ TEST_F(PlayerDataInstallerTest, AValidRecordAtTheEdgesOfItsRangesSavesBackByteFo
     const std::string record =
         R"({"gameLaunch":true,"tutorial":7,"resources":[{"Type":0,"Amount":2147483647}],)"
         R"("buildings":[{"Name":"A","Price":0},{"Name":"B","Price":2147483647}],)"
-        R"("assistants":[{"buildingName":"T","assistantName":"P"}],)"
+        R"("assistants":[{"buildingName":"A","assistantName":"P"}],)"
         R"("playerUpgrades":[0,1000,37],"startPack":2147483647,"openObjectNumber":2147483647})";
     testing::internal::CaptureStderr();
     StartWithStored(record);

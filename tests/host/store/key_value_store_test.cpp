@@ -103,6 +103,7 @@ TEST(KeyValueStoreTest, EncodesKeysIntoFileNamesInsideTheDataDir) {
         EXPECT_EQ(file.parent_path(), dir);
         store.SetString(c.key, "text of " + c.file);
         expected.insert(c.file);
+        expected.insert(c.file.substr(0, c.file.size() - 5) + ".sum");
     }
     store.Flush();
     // Every hostile key landed as a plain file in the data dir and nowhere else.
@@ -245,7 +246,7 @@ TEST(KeyValueStoreTest, UnreadableFileCountsAsPresentAndCanBeSetAside) {
     EXPECT_TRUE(store.HasKey("saveKey"));
     EXPECT_EQ(store.GetString("saveKey"), std::nullopt);
     // The caller's one warning gives the reason.
-    EXPECT_EQ(store.ReadFault("saveKey"), "it is not a regular file");
+    EXPECT_EQ(store.ReadFault("saveKey"), "it is a folder");
 
     const auto aside = store.SetAside("saveKey");
     ASSERT_TRUE(aside.has_value());
@@ -342,7 +343,8 @@ TEST(KeyValueStoreTest, KilledWriterLeavesAWholeRecord) {
     // The next start ignores and clears what the killed writers left half-done.
     KeyValueStore store(dir);
     EXPECT_EQ(CheckRecord(*store.GetString("saveKey")), lastSeq);
-    EXPECT_EQ(FileNames(dir), std::set<std::string>{"saveKey.json"});
+    EXPECT_EQ(FileNames(dir),
+              (std::set<std::string>{"saveKey.json", "saveKey.sum", "saveKey.good.json"}));
 }
 
 TEST(KeyValueStoreTest, LeavesTempFilesOfLiveProcessesAndForeignFilesAlone) {
