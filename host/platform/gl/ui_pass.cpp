@@ -50,9 +50,9 @@ bool UiPass::Init(std::string* error) {
     }
     glyphs.Init();
     glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
+    gl.BindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    gl.BindArrayBuffer(vertexBuffer);
     const GLsizei stride = sizeof(Vertex);
     const struct {
         GLint size;
@@ -65,10 +65,9 @@ bool UiPass::Init(std::string* error) {
         glVertexAttribPointer(index, attributes[index].size, GL_FLOAT, GL_FALSE, stride,
                               BufferOffset(attributes[index].offset));
     }
-    glBindVertexArray(0);
-    program.Use();
-    glUniform1i(program.Uniform("uIcons"), 0);
-    glUniform1i(program.Uniform("uFont"), 1);
+    program.Use(gl);
+    program.Set(gl, "uIcons", 0);
+    program.Set(gl, "uFont", 1);
     return true;
 }
 
@@ -152,7 +151,9 @@ void UiPass::Prepare(const std::string& text, float drawablePixelSize) {
     for (const Font::PlacedGlyph& placed : font.LayOut(text, bucket).glyphs) {
         glyphs.Find(placed.glyph, bucket);
     }
-    glyphs.Upload();
+    if (glyphs.Upload()) {
+        gl.Forget();
+    }
 }
 
 void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,
@@ -174,28 +175,24 @@ void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float p
     if (vertices.empty()) {
         return;
     }
-    glyphs.Upload();
-    program.Use();
-    const glm::vec2 viewport(drawable);
-    glUniform2fv(program.Uniform("uViewport"), 1, &viewport[0]);
-    const glm::vec2 iconSize = icons.Size();
-    const glm::vec2 fontSize = glyphs.Size();
-    glUniform2fv(program.Uniform("uIconAtlasSize"), 1, &iconSize[0]);
-    glUniform2fv(program.Uniform("uFontAtlasSize"), 1, &fontSize[0]);
-    glUniform4fv(program.Uniform("uOutlineColor"), 1, &look.textOutlineColor[0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, icons.Texture());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glyphs.Texture());
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    if (glyphs.Upload()) {
+        gl.Forget();  // it bound the glyph texture on whichever unit was active
+    }
+    program.Use(gl);
+    program.Set(gl, "uViewport", glm::vec2(drawable));
+    program.Set(gl, "uIconAtlasSize", icons.Size());
+    program.Set(gl, "uFontAtlasSize", glyphs.Size());
+    program.Set(gl, "uOutlineColor", look.textOutlineColor);
+    gl.BindTexture(0, icons.Texture());
+    gl.BindTexture(1, glyphs.Texture());
+    gl.Enable(GL_BLEND, true);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindArrayBuffer(vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    glBindVertexArray(vertexArray);
+    gl.BindVertexArray(vertexArray);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    glBindVertexArray(0);
+    gl.Called(2);
     stats.drawCalls += 1;
     stats.triangles += static_cast<std::int64_t>(vertices.size() / 3);
 }

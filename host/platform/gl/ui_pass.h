@@ -19,7 +19,7 @@ namespace host {
 // textures allow (one, normally: icons and glyphs come from two atlases bound together).
 class UiPass {
 public:
-    explicit UiPass(const Font& font) : font(font), glyphs(font) {}
+    UiPass(const Font& font, GlState& gl) : font(font), glyphs(font), gl(gl) {}
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -48,6 +48,7 @@ private:
 
     const Font& font;
     FontAtlas glyphs;
+    GlState& gl;
     ShaderProgram program;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
