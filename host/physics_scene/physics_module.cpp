@@ -190,10 +190,13 @@ void PhysicsModule::SyncBodiesFromNodes() {
 }
 
 void PhysicsModule::SyncNodesFromBodies() {
+    // After a step that moved nothing, a node nobody touched since it was last set from its
+    // body already holds that pose.
+    const bool rested = world.Rested();
     for (BodyEntry* entry : dynamicBodies) {
         BodyEntry& body = *entry;
         Node* node = body.node.Get();
-        if (node == nullptr) {
+        if (node == nullptr || (rested && node->TransformVersion() == body.lastVersion)) {
             continue;
         }
         const glm::vec3 simulated = world.Position(body.id);
