@@ -125,6 +125,10 @@ struct NavCrowd::State {
         glm::vec3 stallPoint{0};  // where the walker was when it last got anywhere
         float stalled = 0;        // seconds since
         int slot = -1;            // in the Detour crowd
+        // Its last crowd update left it exactly as it was (standing, not pushed, nothing
+        // changed for it since): with no one near enough to move it, the next would too.
+        bool resting = false;
+        bool skipped = false;  // left out of this update
     };
 
     int maxAgents = 0;
@@ -179,6 +183,7 @@ struct NavCrowd::State {
     }
 
     void Place(Agent* agent) {
+        agent->resting = false;
         if (!crowd) {
             return;
         }
@@ -213,6 +218,7 @@ struct NavCrowd::State {
     }
 
     void Walk(Agent* agent) {
+        agent->resting = false;
         agent->stopped = false;
         agent->stallPoint = PositionOf(*agent);
         agent->stalled = 0;
@@ -221,6 +227,7 @@ struct NavCrowd::State {
     }
 
     void Stop(Agent* agent) {
+        agent->resting = false;
         agent->stopped = true;
         crowd->resetMoveTarget(agent->slot);
         dtCrowdAgent* d = crowd->getEditableAgent(agent->slot);
@@ -236,6 +243,7 @@ struct NavCrowd::State {
             agent->pushingThrough == pushThrough) {
             return;
         }
+        agent->resting = false;
         agent->separating = separate;
         agent->avoiding = avoid;
         agent->pushingThrough = pushThrough;
@@ -324,6 +332,89 @@ struct NavCrowd::State {
 
     float PathLength(const Agent& agent) const { return NavMeshData::Length(Path(agent)); }
 
+    // Standing agents in a line cost the crowd's update most of its time while changing
+    // nothing. An agent resting since its last update is left out of this one, unless an agent
+    // that takes part comes within either one's neighbour range: then it might be pushed, make
+    // way or be seen, and it takes part too. Leaving it out then changes nothing at all.
+    void LeaveOutResting(float dt) {
+        constexpr float kMargin = 0.25f;
+        bool any = false;
+        for (auto& [id, agent] : agents) {
+            agent.skipped = agent.slot >= 0 && agent.resting;
+            any = any || agent.skipped;
+        }
+        if (!any) {
+            return;
+        }
+        // Taking part spreads: whoever a taking-part agent may reach takes part as well.
+        for (bool spread = true; spread;) {
+            spread = false;
+            for (auto& [id, agent] : agents) {
+                if (!agent.skipped) {
+                    continue;
+                }
+                const dtCrowdAgent* still = Detour(agent);
+                for (const auto& [otherId, other] : agents) {
+                    const dtCrowdAgent* near = Detour(other);
+                    if (other.skipped || near == nullptr) {
+                        continue;
+                    }
+                    const float reach = std::max(still->params.collisionQueryRange,
+                                                 near->params.collisionQueryRange) +
+                                        kMargin;
+                    if (dtVdist2DSqr(still->npos, near->npos) <= reach * reach) {
+                        agent.skipped = false;
+                        spread = true;
+                        break;
+                    }
+                }
+            }
+        }
+        for (auto& [id, agent] : agents) {
+            if (!agent.skipped) {
+                continue;
+            }
+            dtCrowdAgent* d = crowd->getEditableAgent(agent.slot);
+            d->active = false;
+            // The one clock Detour runs for every walking agent, target or not.
+            if (d->state == DT_CROWDAGENT_STATE_WALKING) {
+                d->targetReplanTime += dt;
+            }
+        }
+    }
+
+    void TakeBackLeftOut() {
+        for (auto& [id, agent] : agents) {
+            if (agent.skipped) {
+                crowd->getEditableAgent(agent.slot)->active = true;
+            }
+        }
+    }
+
+    // Whether ResetPath would leave the agent as it is: a line's standing customers are told
+    // to stop every frame, and that must not count as a change.
+    bool AlreadyReset(const Agent& agent) const {
+        const dtCrowdAgent* d = Detour(agent);
+        if (d == nullptr || agent.hasTarget || agent.stopped || agent.targetRef != 0 ||
+            agent.separating || agent.avoiding || agent.pushingThrough) {
+            return false;
+        }
+        const auto zero = [](const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; };
+        return d->targetState == DT_CROWDAGENT_TARGET_NONE && d->targetRef == 0 &&
+               d->targetPathqRef == DT_PATHQ_INVALID && !d->targetReplan && d->ncorners == 0 &&
+               zero(d->targetPos) && zero(d->vel) && zero(d->dvel) && zero(d->nvel);
+    }
+
+    // Whether the update just run left the agent exactly where and as it stood.
+    bool StoodStill(const Agent& agent, const glm::vec3& before) const {
+        const dtCrowdAgent* d = Detour(agent);
+        const auto zero = [](const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; };
+        return agent.stopped || !agent.hasTarget
+                   ? d->targetState == DT_CROWDAGENT_TARGET_NONE && zero(d->vel) && zero(d->nvel) &&
+                         zero(d->dvel) && ToVec(d->npos) == before
+                   : false;
+    }
+
     // Along the corners Detour steered by this update: cheap, and only once it is short is the
     // exact path worth a search.
     static float SteeringDistance(const dtCrowdAgent& d) {
@@ -396,6 +487,10 @@ void NavCrowd::RemoveAgent(AgentId id) {
         state->crowd->removeAgent(agent->slot);
     }
     state->agents.erase(id);
+    // A neighbour gone is a change for whoever stood by it.
+    for (auto& [other, left] : state->agents) {
+        left.resting = false;
+    }
 }
 
 void NavCrowd::SetDestination(AgentId id, glm::vec3 destination) {
@@ -420,7 +515,7 @@ void NavCrowd::SetDestination(AgentId id, glm::vec3 destination) {
 
 void NavCrowd::ResetPath(AgentId id) {
     State::Agent* agent = state->Find(id);
-    if (agent == nullptr) {
+    if (agent == nullptr || state->AlreadyReset(*agent)) {
         return;
     }
     agent->hasTarget = false;
@@ -437,6 +532,7 @@ void NavCrowd::SetParams(AgentId id, const AgentParams& params) {
         return;
     }
     agent->params = Sanitized(params);
+    agent->resting = false;
     if (agent->slot < 0) {
         return;
     }
@@ -516,17 +612,23 @@ void NavCrowd::Update(float dt) {
     if (!state->crowd || !std::isfinite(dt) || dt <= 0) {
         return;
     }
+    state->LeaveOutResting(dt);
     state->crowd->update(dt, nullptr);
+    state->TakeBackLeftOut();
     for (auto& [id, agent] : state->agents) {
         if (agent.slot < 0) {
             continue;
         }
+        const glm::vec3 before = agent.position;
         agent.position = state->PositionOf(agent);
+        const bool still = agent.skipped || state->StoodStill(agent, before);
+        agent.resting = true;  // whatever the steps below change clears it
         if (agent.hasTarget && agent.targetRef != 0) {
             state->CheckArrival(&agent);
         }
         state->CheckStall(&agent, dt);
         state->UpdateSeparation(&agent);
+        agent.resting = agent.resting && still;
     }
 }
 

@@ -187,8 +187,8 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
                 return;
             }
             const b2Vec2 velocity = body.body->GetLinearVelocity();
-            quiet = velocity.x == 0.0f && velocity.y == 0.0f &&
-                    body.body->GetAngularVelocity() == 0.0f;
+            quiet =
+                velocity.x == 0.0f && velocity.y == 0.0f && body.body->GetAngularVelocity() == 0.0f;
         });
         for (b2Contact* contact = world.GetContactList(); quiet && contact != nullptr;
              contact = contact->GetNext()) {
