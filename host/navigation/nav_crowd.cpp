@@ -137,6 +137,15 @@ struct NavCrowd::State {
     float crowdRadius = 0;
     std::map<AgentId, Agent> agents;  // ordered, so re-placing them is deterministic
     AgentId nextId = 0;
+    // Where an agent stands on the floor and how far it looks for neighbours (with a margin),
+    // for sorting out who rests.
+    struct Reach {
+        Agent* agent;
+        glm::vec2 at;
+        float range;
+    };
+    std::vector<Reach> resting;  // reused by every update
+    std::vector<Reach> takingPart;
 
     const Agent* Find(AgentId id) const {
         const auto it = agents.find(id);
@@ -338,43 +347,42 @@ struct NavCrowd::State {
     // way or be seen, and it takes part too. Leaving it out then changes nothing at all.
     void LeaveOutResting(float dt) {
         constexpr float kMargin = 0.25f;
-        bool any = false;
+        resting.clear();
+        takingPart.clear();
         for (auto& [id, agent] : agents) {
-            agent.skipped = agent.slot >= 0 && agent.resting;
-            any = any || agent.skipped;
-        }
-        if (!any) {
-            return;
-        }
-        // Taking part spreads: whoever a taking-part agent may reach takes part as well.
-        for (bool spread = true; spread;) {
-            spread = false;
-            for (auto& [id, agent] : agents) {
-                if (!agent.skipped) {
-                    continue;
-                }
-                const dtCrowdAgent* still = Detour(agent);
-                for (const auto& [otherId, other] : agents) {
-                    const dtCrowdAgent* near = Detour(other);
-                    if (other.skipped || near == nullptr) {
-                        continue;
-                    }
-                    const float reach = std::max(still->params.collisionQueryRange,
-                                                 near->params.collisionQueryRange) +
-                                        kMargin;
-                    if (dtVdist2DSqr(still->npos, near->npos) <= reach * reach) {
-                        agent.skipped = false;
-                        spread = true;
-                        break;
-                    }
-                }
-            }
-        }
-        for (auto& [id, agent] : agents) {
-            if (!agent.skipped) {
+            agent.skipped = false;
+            const dtCrowdAgent* d = Detour(agent);
+            if (d == nullptr) {
                 continue;
             }
-            dtCrowdAgent* d = crowd->getEditableAgent(agent.slot);
+            const Reach reach{&agent, glm::vec2(d->npos[0], d->npos[2]),
+                              d->params.collisionQueryRange + kMargin};
+            (agent.resting ? resting : takingPart).push_back(reach);
+        }
+        // Taking part spreads: whoever a taking-part agent may reach takes part as well.
+        std::size_t checkedUpTo = 0;
+        while (!resting.empty() && checkedUpTo < takingPart.size()) {
+            const std::size_t end = takingPart.size();
+            for (std::size_t i = 0; i < resting.size();) {
+                bool reached = false;
+                for (std::size_t j = checkedUpTo; j < end && !reached; ++j) {
+                    const float range = std::max(resting[i].range, takingPart[j].range);
+                    const glm::vec2 apart = resting[i].at - takingPart[j].at;
+                    reached = glm::dot(apart, apart) <= range * range;
+                }
+                if (reached) {
+                    takingPart.push_back(resting[i]);
+                    resting[i] = resting.back();
+                    resting.pop_back();
+                } else {
+                    ++i;
+                }
+            }
+            checkedUpTo = end;
+        }
+        for (const Reach& left : resting) {
+            left.agent->skipped = true;
+            dtCrowdAgent* d = crowd->getEditableAgent(left.agent->slot);
             d->active = false;
             // The one clock Detour runs for every walking agent, target or not.
             if (d->state == DT_CROWDAGENT_STATE_WALKING) {

@@ -57,10 +57,9 @@ std::string FrameCounts(const RenderStats& stats) {
     char line[256];
     std::snprintf(line, sizeof(line),
                   "per frame: GL calls %d (state %d, %d more not made as already set), draws %d, "
-                  "triangles %lld, fragments per pixel %.2f, colour cleared %s",
+                  "triangles %lld, fragments per pixel %.2f",
                   stats.glCalls, stats.stateCalls, stats.stateCallsSaved, stats.drawCalls,
-                  static_cast<long long>(stats.triangles), stats.fragmentsPerPixel,
-                  stats.colorCleared ? "yes" : "no");
+                  static_cast<long long>(stats.triangles), stats.fragmentsPerPixel);
     return line;
 }
 

@@ -15,7 +15,6 @@ struct RenderStats {
     std::int64_t triangles = 0;
     int shadowBlobs = 0;
     int uiItems = 0;
-    bool colorCleared = true;  // false: the floor covered the view, so only depth was cleared
     // Fragments that passed the depth test over the target's pixels, from the driver's sample
     // counter: of the last frame measured (see Renderer::MeasureFragments), -1 where the driver
     // has no such counter (WebGL) or nothing was measured yet.

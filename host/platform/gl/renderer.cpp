@@ -21,50 +21,6 @@ namespace {
 // Where the vignette starts darkening: 0 in the middle of the screen, 1 at its corners.
 constexpr float kVignetteStart = 0.45f;
 
-// Whether one flat piece of floor fills the whole view, so nothing of the clear colour could
-// show: the view's four corners, cast onto the floor, all land inside the same piece. (The
-// piece is a rectangle and the view's footprint on a plane a convex quadrilateral.)
-bool FloorFillsView(const std::vector<MeshInstance>& instances, const glm::mat4& viewProjection,
-                    float floorHeight) {
-    const glm::mat4 inverse = glm::inverse(viewProjection);
-    std::array<glm::vec3, 4> hits;
-    for (int corner = 0; corner < 4; ++corner) {
-        const glm::vec2 ndc((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f);
-        const glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1.0f, 1.0f);
-        const glm::vec4 farPoint = inverse * glm::vec4(ndc, 1.0f, 1.0f);
-        const glm::vec3 from = glm::vec3(nearPoint) / nearPoint.w;
-        const glm::vec3 to = glm::vec3(farPoint) / farPoint.w;
-        // The corner's ray must go down through the floor before the far plane.
-        if (!(from.y > floorHeight) || !(to.y < floorHeight)) {
-            return false;
-        }
-        hits[static_cast<std::size_t>(corner)] =
-            from + (to - from) * ((from.y - floorHeight) / (from.y - to.y));
-    }
-    constexpr float kFlat = 0.05f;
-    for (const MeshInstance& instance : instances) {
-        const MeshData* mesh = instance.mesh;
-        if (mesh == nullptr || instance.tint.a < 1.0f) {
-            continue;
-        }
-        const glm::vec3 up = glm::vec3(instance.model[1]) * (mesh->boundsMax.y - mesh->boundsMin.y);
-        if (glm::length(up) > kFlat || std::abs(instance.model[3].y - floorHeight) > kFlat) {
-            continue;
-        }
-        const glm::mat4 toLocal = glm::inverse(instance.model);
-        bool inside = true;
-        for (const glm::vec3& hit : hits) {
-            const glm::vec3 local = glm::vec3(toLocal * glm::vec4(hit, 1.0f));
-            inside = inside && local.x >= mesh->boundsMin.x && local.x <= mesh->boundsMax.x &&
-                     local.z >= mesh->boundsMin.z && local.z <= mesh->boundsMax.z;
-        }
-        if (inside) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ValidDrawable(glm::ivec2 drawable) {
     // Far beyond any real screen; keeps a corrupt size from asking for gigabytes of pixels.
     constexpr int kLargest = 16384;
@@ -122,7 +78,37 @@ bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
     glGetIntegerv(GL_SAMPLES, &samples);
     samplesPerPixel = std::max(1, samples);
     ready = true;
+    WarmUp();
     return true;
+}
+
+void Renderer::WarmUp() {
+    // A driver compiles a program for real the first time it draws with it, in the state it
+    // draws in: a frame with one of everything, drawn now into a corner of the back buffer the
+    // first frame clears, moves that work out of the first frame.
+    MeshData triangle;
+    triangle.vertices = {{glm::vec3(-1, 0, 0), glm::vec3(0, 0, -1), glm::vec4(1)},
+                         {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec4(1)},
+                         {glm::vec3(0, 1, 0), glm::vec3(0, 0, -1), glm::vec4(1)}};
+    triangle.indices = {0, 1, 2};
+    triangle.boundsMin = glm::vec3(-1, 0, 0);
+    triangle.boundsMax = glm::vec3(1, 1, 0);
+    RenderFrame frame;
+    frame.camera.position = glm::vec3(0, 0.5f, -5);
+    frame.meshes.push_back({&triangle, glm::mat4(1.0f), glm::vec4(1), true});
+    frame.overlayMeshes.push_back({&triangle, glm::mat4(1.0f), glm::vec4(1), false});
+    frame.sparkles.push_back({glm::vec3(0, 0.5f, 0), glm::vec4(1), 0.5f, 1.0f, 0});
+    UiQuad quad;
+    quad.min = glm::vec2(0);
+    quad.max = glm::vec2(4);
+    frame.ui.push_back({quad});
+    UiText text;
+    text.text = "0";
+    text.pixelSize = 4;
+    frame.ui.push_back({text});
+    Draw(frame, glm::ivec2(8), 1.0f);
+    meshes->Forget(&triangle);
+    stats = RenderStats{};
 }
 
 void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale) {
@@ -136,10 +122,9 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const glm::mat4 viewProjection =
         ProjectionMatrix(frame.camera, aspect) * ViewMatrix(frame.camera);
-    // Where the floor covers the view every pixel is drawn over: clearing its colour would
-    // only cost a phone a pass over the whole target.
-    stats.colorCleared = !FloorFillsView(frame.meshes, viewProjection, look.floorHeight);
-    ClearTarget(drawable, glm::vec3(frame.clearColor), stats.colorCleared);
+    // Colour is cleared even where the floor covers the view: a phone's tiled GPU would
+    // otherwise load each tile's last contents from memory, which costs more than the clear.
+    ClearTarget(drawable, glm::vec3(frame.clearColor));
     BeginFragmentCount();
     gl.Enable(GL_CULL_FACE, false);  // the mesh pass culls its own back faces; quads have none
     const glm::vec4 vignette(std::max(look.vignette, 0.0f), kVignetteStart,
@@ -190,16 +175,14 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     stats.stateCallsSaved = counts.stateSaved;
 }
 
-void Renderer::ClearTarget(glm::ivec2 drawable, glm::vec3 color, bool clearColor) {
+void Renderer::ClearTarget(glm::ivec2 drawable, glm::vec3 color) {
     gl.BindFramebuffer(0);
     gl.Viewport(glm::ivec4(0, 0, drawable.x, drawable.y));
     gl.Enable(GL_SCISSOR_TEST, false);
     gl.DepthMask(true);
-    if (clearColor) {
-        gl.ColorMask(true);
-        gl.ClearColor(glm::vec4(color, 1.0f));
-    }
-    glClear(clearColor ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    gl.ColorMask(true);
+    gl.ClearColor(glm::vec4(color, 1.0f));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     gl.Called();
 }
 
@@ -208,7 +191,7 @@ bool Renderer::Clear(glm::ivec2 drawable, glm::vec3 color) {
     if (!ready || !ValidDrawable(drawable)) {
         return false;
     }
-    ClearTarget(drawable, color, true);
+    ClearTarget(drawable, color);
     return true;
 }
 

@@ -91,7 +91,8 @@ public:
     const std::string& DeviceName() const { return deviceName; }
 
 private:
-    void ClearTarget(glm::ivec2 drawable, glm::vec3 color, bool clearColor);
+    void WarmUp();
+    void ClearTarget(glm::ivec2 drawable, glm::vec3 color);
     void BeginFragmentCount();
     void EndFragmentCount(glm::ivec2 drawable);
 
