@@ -202,12 +202,19 @@ vec4 Text(float kind) {
     return vec4(vColor.rgb * fill, fill);
 }
 
+// Built three ways, each quad drawn by the least that covers it: UI_TEXT for glyphs only,
+// UI_SHAPES for untextured shapes only, and neither for anything (icons).
 void main() {
     float kind = vMode.x;
+#ifndef UI_SHAPES
     if (kind > 1.5) {
         fragColor = Text(kind);
         return;
     }
+#endif
+#ifdef UI_TEXT
+    fragColor = vec4(0.0);
+#else
     vec2 halfSize = vShape.xy;
     float shortest = min(halfSize.x, halfSize.y);
     float fillMode = vMode.y;
@@ -234,10 +241,13 @@ void main() {
         coverage *= amount > 0.0 ? clamp(arc + 0.5, 0.0, 1.0) : 0.0;
     }
     vec4 color = vec4(vColor.rgb * vColor.a, vColor.a) * coverage;
+#ifndef UI_SHAPES
     if (kind > 0.5) {
         color *= texture(uIcons, vUv / uIconAtlasSize);  // the atlas is premultiplied
     }
+#endif
     fragColor = color;
+#endif
 }
 )";
 

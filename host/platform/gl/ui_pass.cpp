@@ -44,9 +44,13 @@ UiPass::~UiPass() {
 
 bool UiPass::Init(std::string* error) {
     const ShaderSource& source = UiShaderSource();
-    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
-                       error)) {
-        return false;
+    const std::string version = ShaderProgram::VersionLine();
+    const std::string defines[kPrograms] = {"#define UI_TEXT 1\n", "#define UI_SHAPES 1\n", ""};
+    for (int which = 0; which < kPrograms; ++which) {
+        if (!programs[static_cast<std::size_t>(which)].Build(
+                source.name, version + defines[which], source.vertex, source.fragment, error)) {
+            return false;
+        }
     }
     glyphs.Init();
     glGenVertexArrays(1, &vertexArray);
@@ -65,10 +69,43 @@ bool UiPass::Init(std::string* error) {
         glVertexAttribPointer(index, attributes[index].size, GL_FLOAT, GL_FALSE, stride,
                               BufferOffset(attributes[index].offset));
     }
-    program.Use(gl);
-    program.Set(gl, "uIcons", 0);
-    program.Set(gl, "uFont", 1);
+    for (ShaderProgram& program : programs) {
+        program.Use(gl);
+        program.Set(gl, "uIcons", 0);
+        program.Set(gl, "uFont", 1);
+    }
     return true;
+}
+
+void UiPass::MergeShortRuns() {
+    // A draw costs the processor more than a few quads' worth of the general program costs the
+    // GPU: short runs go to it, together with their neighbours.
+    constexpr std::size_t kShortRun = 4 * 6;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Run run = runs[i];
+        if (run.count < kShortRun) {
+            run.program = kAnyProgram;
+        }
+        if (kept > 0 && runs[kept - 1].program == run.program) {
+            runs[kept - 1].count += run.count;
+            continue;
+        }
+        runs[kept++] = run;
+    }
+    runs.resize(kept);
+}
+
+void UiPass::EndItem(int program) {
+    const std::size_t counted = runs.empty() ? 0 : runs.back().first + runs.back().count;
+    if (vertices.size() == counted) {
+        return;
+    }
+    if (!runs.empty() && runs.back().program == program) {
+        runs.back().count = vertices.size() - runs.back().first;
+        return;
+    }
+    runs.push_back({program, counted, vertices.size() - counted});
 }
 
 void UiPass::Emit(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
@@ -105,6 +142,7 @@ void UiPass::AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons) {
     IconAtlas::Cell cell;
     const bool icon = icons.CellOf(quad.icon, cell);
     const glm::vec4 mode(icon ? kIcon : kFlat, FillCode(quad.fill), amount, 0.0f);
+    usesIcon = icon;
     // The bleed border extends the picture's texture coordinates at the same rate.
     const glm::vec2 texelsPerPixel = (cell.bottomRight - cell.topLeft) / (max - min);
     const glm::vec2 bleed(kBleed);
@@ -163,26 +201,26 @@ void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float p
     }
     const float scale = std::isfinite(pixelScale) && pixelScale > 0.0f ? pixelScale : 1.0f;
     vertices.clear();
+    runs.clear();
     glyphs.BeginFrame();
     for (const UiItem& item : items) {
         if (const auto* quad = std::get_if<UiQuad>(&item.item)) {
+            usesIcon = false;
             AddQuad(*quad, scale, icons);
+            EndItem(usesIcon ? kAnyProgram : kShapeProgram);
         } else if (const auto* text = std::get_if<UiText>(&item.item)) {
             AddText(*text, scale);
+            EndItem(kTextProgram);
         }
     }
     stats.uiItems = static_cast<int>(items.size());
     if (vertices.empty()) {
         return;
     }
+    MergeShortRuns();
     if (glyphs.Upload()) {
         gl.Forget();  // it bound the glyph texture on whichever unit was active
     }
-    program.Use(gl);
-    program.Set(gl, "uViewport", glm::vec2(drawable));
-    program.Set(gl, "uIconAtlasSize", icons.Size());
-    program.Set(gl, "uFontAtlasSize", glyphs.Size());
-    program.Set(gl, "uOutlineColor", look.textOutlineColor);
     gl.BindTexture(0, icons.Texture());
     gl.BindTexture(1, glyphs.Texture());
     gl.Enable(GL_BLEND, true);
@@ -190,10 +228,19 @@ void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float p
     gl.BindArrayBuffer(vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
+    gl.Called();
     gl.BindVertexArray(vertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    gl.Called(2);
-    stats.drawCalls += 1;
+    for (const Run& run : runs) {
+        ShaderProgram& program = programs[static_cast<std::size_t>(run.program)];
+        program.Use(gl);
+        program.Set(gl, "uViewport", glm::vec2(drawable));
+        program.Set(gl, "uIconAtlasSize", icons.Size());
+        program.Set(gl, "uFontAtlasSize", glyphs.Size());
+        program.Set(gl, "uOutlineColor", look.textOutlineColor);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        gl.Called();
+        stats.drawCalls += 1;
+    }
     stats.triangles += static_cast<std::int64_t>(vertices.size() / 3);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // Host-internal (includes GL).
 #include <glm/glm.hpp>
 #include <string>
@@ -41,6 +42,18 @@ private:
         glm::vec4 mode;   // kind, fill, fill amount or outline width, field scale
     };
 
+    // Which program draws a quad: each is built for what its quads need.
+    enum Program : int { kTextProgram = 0, kShapeProgram = 1, kAnyProgram = 2, kPrograms = 3 };
+    struct Run {
+        int program;
+        std::size_t first;  // vertex
+        std::size_t count;
+    };
+
+    // The program of the quads added since the last vertex counted: a run of its own, or the
+    // last run grown.
+    void EndItem(int program);
+    void MergeShortRuns();
     void AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons);
     void AddText(const UiText& text, float scale);
     void Emit(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
@@ -49,7 +62,9 @@ private:
     const Font& font;
     FontAtlas glyphs;
     GlState& gl;
-    ShaderProgram program;
+    std::array<ShaderProgram, kPrograms> programs;
+    std::vector<Run> runs;
+    bool usesIcon = false;  // the item being added
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     std::vector<Vertex> vertices;
