@@ -115,6 +115,7 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
     bool changed = true;
     bool still = false;
     bool skippedLast = false;
+    bool onlyStays = false;  // the last events were all stays: a skipped step repeats them
 
     // The collider whose neighbours a broad-phase query is collecting.
     b2Fixture* queryFixture = nullptr;
@@ -329,6 +330,9 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
                 ++after;
             }
         }
+        onlyStays = std::all_of(events.begin(), events.end(), [](const ContactEvent& event) {
+            return event.phase == ContactPhase::Stay;
+        });
         std::sort(events.begin(), events.end(), [](const ContactEvent& a, const ContactEvent& b) {
             return a.collider != b.collider ? a.collider < b.collider
                                             : a.otherCollider < b.otherCollider;
@@ -532,8 +536,10 @@ void PhysicsWorld::Step(float dt) {
     const bool advance = std::isfinite(dt) && dt > 0.0f;
     impl->skippedLast = advance && impl->still && !impl->changed && impl->turning.empty();
     if (impl->skippedLast) {
-        impl->nowTouching = impl->touching;
-        impl->RaiseEvents();
+        if (!impl->onlyStays) {
+            impl->nowTouching = impl->touching;
+            impl->RaiseEvents();
+        }
         return;
     }
     impl->changed = false;
