@@ -78,37 +78,7 @@ bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
     glGetIntegerv(GL_SAMPLES, &samples);
     samplesPerPixel = std::max(1, samples);
     ready = true;
-    WarmUp();
     return true;
-}
-
-void Renderer::WarmUp() {
-    // A driver compiles a program for real the first time it draws with it, in the state it
-    // draws in: a frame with one of everything, drawn now into a corner of the back buffer the
-    // first frame clears, moves that work out of the first frame.
-    MeshData triangle;
-    triangle.vertices = {{glm::vec3(-1, 0, 0), glm::vec3(0, 0, -1), glm::vec4(1)},
-                         {glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec4(1)},
-                         {glm::vec3(0, 1, 0), glm::vec3(0, 0, -1), glm::vec4(1)}};
-    triangle.indices = {0, 1, 2};
-    triangle.boundsMin = glm::vec3(-1, 0, 0);
-    triangle.boundsMax = glm::vec3(1, 1, 0);
-    RenderFrame frame;
-    frame.camera.position = glm::vec3(0, 0.5f, -5);
-    frame.meshes.push_back({&triangle, glm::mat4(1.0f), glm::vec4(1), true});
-    frame.overlayMeshes.push_back({&triangle, glm::mat4(1.0f), glm::vec4(1), false});
-    frame.sparkles.push_back({glm::vec3(0, 0.5f, 0), glm::vec4(1), 0.5f, 1.0f, 0});
-    UiQuad quad;
-    quad.min = glm::vec2(0);
-    quad.max = glm::vec2(4);
-    frame.ui.push_back({quad});
-    UiText text;
-    text.text = "0";
-    text.pixelSize = 4;
-    frame.ui.push_back({text});
-    Draw(frame, glm::ivec2(8), 1.0f);
-    meshes->Forget(&triangle);
-    stats = RenderStats{};
 }
 
 void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale) {

@@ -91,7 +91,6 @@ public:
     const std::string& DeviceName() const { return deviceName; }
 
 private:
-    void WarmUp();
     void ClearTarget(glm::ivec2 drawable, glm::vec3 color);
     void BeginFragmentCount();
     void EndFragmentCount(glm::ivec2 drawable);

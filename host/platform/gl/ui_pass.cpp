@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/render_shaders.h"
@@ -42,15 +43,38 @@ UiPass::~UiPass() {
     }
 }
 
-bool UiPass::Init(std::string* error) {
+bool UiPass::Build(int which, std::string* error) {
     const ShaderSource& source = UiShaderSource();
-    const std::string version = ShaderProgram::VersionLine();
-    const std::string defines[kPrograms] = {"#define UI_TEXT 1\n", "#define UI_SHAPES 1\n", ""};
-    for (int which = 0; which < kPrograms; ++which) {
-        if (!programs[static_cast<std::size_t>(which)].Build(
-                source.name, version + defines[which], source.vertex, source.fragment, error)) {
-            return false;
-        }
+    const char* defines[kPrograms] = {"#define UI_TEXT 1\n", "#define UI_SHAPES 1\n", ""};
+    ShaderProgram& program = programs[static_cast<std::size_t>(which)];
+    if (!program.Build(source.name, ShaderProgram::VersionLine() + std::string(defines[which]),
+                       source.vertex, source.fragment, error)) {
+        return false;
+    }
+    program.Use(gl);
+    program.Set(gl, "uIcons", 0);
+    program.Set(gl, "uFont", 1);
+    return true;
+}
+
+void UiPass::BuildSpecialised() {
+    if (triedSpecialised) {
+        return;
+    }
+    triedSpecialised = true;
+    std::string error;
+    specialised = Build(kTextProgram, &error) && Build(kShapeProgram, &error);
+    if (!specialised) {
+        std::fprintf(stderr, "lapidary: the UI draws with its general program: %s\n",
+                     error.c_str());
+    }
+}
+
+bool UiPass::Init(std::string* error) {
+    // The programs built for text and for shapes alone are built after the first frame: a
+    // start has enough to wait for.
+    if (!Build(kAnyProgram, error)) {
+        return false;
     }
     glyphs.Init();
     glGenVertexArrays(1, &vertexArray);
@@ -69,11 +93,6 @@ bool UiPass::Init(std::string* error) {
         glVertexAttribPointer(index, attributes[index].size, GL_FLOAT, GL_FALSE, stride,
                               BufferOffset(attributes[index].offset));
     }
-    for (ShaderProgram& program : programs) {
-        program.Use(gl);
-        program.Set(gl, "uIcons", 0);
-        program.Set(gl, "uFont", 1);
-    }
     return true;
 }
 
@@ -84,7 +103,7 @@ void UiPass::MergeShortRuns() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         Run run = runs[i];
-        if (run.count < kShortRun) {
+        if (run.count < kShortRun || !specialised) {
             run.program = kAnyProgram;
         }
         if (kept > 0 && runs[kept - 1].program == run.program) {
@@ -216,6 +235,9 @@ void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float p
     stats.uiItems = static_cast<int>(items.size());
     if (vertices.empty()) {
         return;
+    }
+    if (drawnFrames++ > 0) {
+        BuildSpecialised();
     }
     MergeShortRuns();
     if (glyphs.Upload()) {

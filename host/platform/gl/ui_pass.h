@@ -54,6 +54,8 @@ private:
     // last run grown.
     void EndItem(int program);
     void MergeShortRuns();
+    bool Build(int which, std::string* error);
+    void BuildSpecialised();
     void AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons);
     void AddText(const UiText& text, float scale);
     void Emit(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
@@ -65,6 +67,9 @@ private:
     std::array<ShaderProgram, kPrograms> programs;
     std::vector<Run> runs;
     bool usesIcon = false;  // the item being added
+    int drawnFrames = 0;
+    bool triedSpecialised = false;
+    bool specialised = false;  // the text and shape programs are built
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     std::vector<Vertex> vertices;

@@ -444,16 +444,19 @@ TEST_F(RendererTest, TheGlStateItKeepsIsTheDriversAndAFrameLikeTheLastSetsLittle
     text.pixelSize = 30;
     text.outline = true;
     frame.ui.push_back({text});
-    const char* differs = nullptr;
-    renderer->Draw(frame, Drawable(), 1.0f);
-    EXPECT_TRUE(renderer->GlStateAgrees(&differs)) << differs;
-    const RenderStats first = renderer->Stats();
-    renderer->Draw(frame, Drawable(), 1.0f);
-    EXPECT_TRUE(renderer->GlStateAgrees(&differs)) << differs;
-    const RenderStats second = renderer->Stats();
-    EXPECT_GT(second.stateCallsSaved, 0);
-    EXPECT_LT(second.glCalls, first.glCalls);
-    EXPECT_EQ(second.drawCalls, first.drawCalls);
+    // The first frame uploads; the second builds the UI's specialised programs; the third is
+    // like the second.
+    std::vector<RenderStats> frames;
+    for (int i = 0; i < 3; ++i) {
+        renderer->Draw(frame, Drawable(), 1.0f);
+        const char* differs = nullptr;
+        EXPECT_TRUE(renderer->GlStateAgrees(&differs)) << "frame " << i << ": " << differs;
+        frames.push_back(renderer->Stats());
+    }
+    EXPECT_GT(frames[2].stateCallsSaved, 0);
+    EXPECT_LT(frames[2].glCalls, frames[0].glCalls);
+    EXPECT_LE(frames[2].glCalls, frames[1].glCalls);
+    EXPECT_EQ(frames[2].drawCalls, frames[1].drawCalls);
 }
 
 TEST_F(RendererTest, NothingToDrawIntoIsNotAnError) {
