@@ -147,6 +147,40 @@ TEST_F(RendererTest, InstancesOutsideTheViewAreLeftOutAndThePictureStaysTheSame)
     EXPECT_TRUE(crowded == alone);
 }
 
+// Each mesh keeps a stretch of the instance buffer: a pile that grows past its stretch moves,
+// and once meshes no longer shown leave most of the buffer idle every stretch is handed out
+// again. Through all of it a frame must look as it does on a renderer that never saw the rest.
+TEST_F(RendererTest, InstancesLandWhereTheirMeshLooksWhateverCameBefore) {
+    const MeshData red = Cube({0.9f, 0.2f, 0.2f, 1}, 0.5f);
+    const MeshData blue = Cube({0.2f, 0.2f, 0.9f, 1}, 0.5f);
+    RenderFrame frame = Frame();
+    for (int i = 0; i < 6; ++i) {
+        frame.meshes.push_back(Place(i % 2 ? red : blue, {static_cast<float>(i) - 2.5f, 0, 0}));
+    }
+    const Pixels expected = DrawAndRead(frame);
+
+    RenderFrame grown = Frame();
+    for (int i = 0; i < 40; ++i) {
+        grown.meshes.push_back(Place(
+            i % 2 ? blue : red, {static_cast<float>(i % 8) - 4.0f, static_cast<float>(i / 8), 2}));
+    }
+    DrawAndRead(grown);
+    std::vector<MeshData> passing;
+    for (int i = 0; i < 300; ++i) {
+        passing.push_back(Cube({0.5f, 0.5f, 0.5f, 1}, 0.1f));
+    }
+    RenderFrame many = Frame();
+    for (const MeshData& mesh : passing) {
+        many.meshes.push_back(Place(mesh, {0, 3, 0}));
+    }
+    DrawAndRead(many);
+    for (const MeshData& mesh : passing) {
+        renderer->Forget(&mesh);
+    }
+    EXPECT_TRUE(DrawAndRead(frame) == expected);
+    EXPECT_TRUE(DrawAndRead(frame) == expected);
+}
+
 TEST_F(RendererTest, DrawsOncePerDistinctMesh) {
     const MeshData a = Cube({1, 0, 0, 1});
     const MeshData b = Cube({0, 1, 0, 1}, 0.5f);
