@@ -125,6 +125,10 @@ struct NavCrowd::State {
         glm::vec3 stallPoint{0};  // where the walker was when it last got anywhere
         float stalled = 0;        // seconds since
         int slot = -1;            // in the Detour crowd
+        // Its last crowd update left it exactly as it was (standing, not pushed, nothing
+        // changed for it since): with no one near enough to move it, the next would too.
+        bool resting = false;
+        bool skipped = false;  // left out of this update
     };
 
     int maxAgents = 0;
@@ -133,6 +137,15 @@ struct NavCrowd::State {
     float crowdRadius = 0;
     std::map<AgentId, Agent> agents;  // ordered, so re-placing them is deterministic
     AgentId nextId = 0;
+    // Where an agent stands on the floor and how far it looks for neighbours (with a margin),
+    // for sorting out who rests.
+    struct Reach {
+        Agent* agent;
+        glm::vec2 at;
+        float range;
+    };
+    std::vector<Reach> resting;  // reused by every update
+    std::vector<Reach> takingPart;
 
     const Agent* Find(AgentId id) const {
         const auto it = agents.find(id);
@@ -179,6 +192,7 @@ struct NavCrowd::State {
     }
 
     void Place(Agent* agent) {
+        agent->resting = false;
         if (!crowd) {
             return;
         }
@@ -213,6 +227,7 @@ struct NavCrowd::State {
     }
 
     void Walk(Agent* agent) {
+        agent->resting = false;
         agent->stopped = false;
         agent->stallPoint = PositionOf(*agent);
         agent->stalled = 0;
@@ -221,6 +236,7 @@ struct NavCrowd::State {
     }
 
     void Stop(Agent* agent) {
+        agent->resting = false;
         agent->stopped = true;
         crowd->resetMoveTarget(agent->slot);
         dtCrowdAgent* d = crowd->getEditableAgent(agent->slot);
@@ -236,6 +252,7 @@ struct NavCrowd::State {
             agent->pushingThrough == pushThrough) {
             return;
         }
+        agent->resting = false;
         agent->separating = separate;
         agent->avoiding = avoid;
         agent->pushingThrough = pushThrough;
@@ -324,6 +341,88 @@ struct NavCrowd::State {
 
     float PathLength(const Agent& agent) const { return NavMeshData::Length(Path(agent)); }
 
+    // Standing agents in a line cost the crowd's update most of its time while changing
+    // nothing. An agent resting since its last update is left out of this one, unless an agent
+    // that takes part comes within either one's neighbour range: then it might be pushed, make
+    // way or be seen, and it takes part too. Leaving it out then changes nothing at all.
+    void LeaveOutResting(float dt) {
+        constexpr float kMargin = 0.25f;
+        resting.clear();
+        takingPart.clear();
+        for (auto& [id, agent] : agents) {
+            agent.skipped = false;
+            const dtCrowdAgent* d = Detour(agent);
+            if (d == nullptr) {
+                continue;
+            }
+            const Reach reach{&agent, glm::vec2(d->npos[0], d->npos[2]),
+                              d->params.collisionQueryRange + kMargin};
+            (agent.resting ? resting : takingPart).push_back(reach);
+        }
+        // Taking part spreads: whoever a taking-part agent may reach takes part as well.
+        std::size_t checkedUpTo = 0;
+        while (!resting.empty() && checkedUpTo < takingPart.size()) {
+            const std::size_t end = takingPart.size();
+            for (std::size_t i = 0; i < resting.size();) {
+                bool reached = false;
+                for (std::size_t j = checkedUpTo; j < end && !reached; ++j) {
+                    const float range = std::max(resting[i].range, takingPart[j].range);
+                    const glm::vec2 apart = resting[i].at - takingPart[j].at;
+                    reached = glm::dot(apart, apart) <= range * range;
+                }
+                if (reached) {
+                    takingPart.push_back(resting[i]);
+                    resting[i] = resting.back();
+                    resting.pop_back();
+                } else {
+                    ++i;
+                }
+            }
+            checkedUpTo = end;
+        }
+        for (const Reach& left : resting) {
+            left.agent->skipped = true;
+            dtCrowdAgent* d = crowd->getEditableAgent(left.agent->slot);
+            d->active = false;
+            // The one clock Detour runs for every walking agent, target or not.
+            if (d->state == DT_CROWDAGENT_STATE_WALKING) {
+                d->targetReplanTime += dt;
+            }
+        }
+    }
+
+    void TakeBackLeftOut() {
+        for (auto& [id, agent] : agents) {
+            if (agent.skipped) {
+                crowd->getEditableAgent(agent.slot)->active = true;
+            }
+        }
+    }
+
+    // Whether ResetPath would leave the agent as it is: a line's standing customers are told
+    // to stop every frame, and that must not count as a change.
+    bool AlreadyReset(const Agent& agent) const {
+        const dtCrowdAgent* d = Detour(agent);
+        if (d == nullptr || agent.hasTarget || agent.stopped || agent.targetRef != 0 ||
+            agent.separating || agent.avoiding || agent.pushingThrough) {
+            return false;
+        }
+        const auto zero = [](const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; };
+        return d->targetState == DT_CROWDAGENT_TARGET_NONE && d->targetRef == 0 &&
+               d->targetPathqRef == DT_PATHQ_INVALID && !d->targetReplan && d->ncorners == 0 &&
+               zero(d->targetPos) && zero(d->vel) && zero(d->dvel) && zero(d->nvel);
+    }
+
+    // Whether the update just run left the agent exactly where and as it stood.
+    bool StoodStill(const Agent& agent, const glm::vec3& before) const {
+        const dtCrowdAgent* d = Detour(agent);
+        const auto zero = [](const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; };
+        return agent.stopped || !agent.hasTarget
+                   ? d->targetState == DT_CROWDAGENT_TARGET_NONE && zero(d->vel) && zero(d->nvel) &&
+                         zero(d->dvel) && ToVec(d->npos) == before
+                   : false;
+    }
+
     // Along the corners Detour steered by this update: cheap, and only once it is short is the
     // exact path worth a search.
     static float SteeringDistance(const dtCrowdAgent& d) {
@@ -396,6 +495,10 @@ void NavCrowd::RemoveAgent(AgentId id) {
         state->crowd->removeAgent(agent->slot);
     }
     state->agents.erase(id);
+    // A neighbour gone is a change for whoever stood by it.
+    for (auto& [other, left] : state->agents) {
+        left.resting = false;
+    }
 }
 
 void NavCrowd::SetDestination(AgentId id, glm::vec3 destination) {
@@ -420,7 +523,7 @@ void NavCrowd::SetDestination(AgentId id, glm::vec3 destination) {
 
 void NavCrowd::ResetPath(AgentId id) {
     State::Agent* agent = state->Find(id);
-    if (agent == nullptr) {
+    if (agent == nullptr || state->AlreadyReset(*agent)) {
         return;
     }
     agent->hasTarget = false;
@@ -437,6 +540,7 @@ void NavCrowd::SetParams(AgentId id, const AgentParams& params) {
         return;
     }
     agent->params = Sanitized(params);
+    agent->resting = false;
     if (agent->slot < 0) {
         return;
     }
@@ -516,17 +620,23 @@ void NavCrowd::Update(float dt) {
     if (!state->crowd || !std::isfinite(dt) || dt <= 0) {
         return;
     }
+    state->LeaveOutResting(dt);
     state->crowd->update(dt, nullptr);
+    state->TakeBackLeftOut();
     for (auto& [id, agent] : state->agents) {
         if (agent.slot < 0) {
             continue;
         }
+        const glm::vec3 before = agent.position;
         agent.position = state->PositionOf(agent);
+        const bool still = agent.skipped || state->StoodStill(agent, before);
+        agent.resting = true;  // whatever the steps below change clears it
         if (agent.hasTarget && agent.targetRef != 0) {
             state->CheckArrival(&agent);
         }
         state->CheckStall(&agent, dt);
         state->UpdateSeparation(&agent);
+        agent.resting = agent.resting && still;
     }
 }
 

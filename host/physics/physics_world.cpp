@@ -108,6 +108,15 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
     std::vector<std::uint64_t> nowTouching;
     std::vector<ContactEvent> events;
 
+    // Whether a step would move nothing: after a step that left every moving body still and no
+    // solid contact pressing, with nothing added, removed, enabled, posed, pushed or turned
+    // since, the next one would end exactly where it starts. Such a step is skipped, and its
+    // contacts are the last step's (each raising stay).
+    bool changed = true;
+    bool still = false;
+    bool skippedLast = false;
+    bool onlyStays = false;  // the last events were all stays: a skipped step repeats them
+
     // The collider whose neighbours a broad-phase query is collecting.
     b2Fixture* queryFixture = nullptr;
     ColliderId queryCollider = 0;
@@ -140,6 +149,7 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
     }
 
     ColliderId AddCollider(BodyId bodyId, Collider collider) {
+        changed = true;
         Body* body = bodies.Find(bodyId);
         if (body == nullptr) {
             return 0;
@@ -169,6 +179,32 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
                                           return KeyLow(key) == id || KeyHigh(key) == id;
                                       }),
                        touching.end());
+    }
+
+    bool Still() {
+        bool quiet = true;
+        bodies.ForEach([&quiet](BodyId, const Body& body) {
+            if (!quiet || !body.enabled || body.type == BodyType::Static) {
+                return;
+            }
+            const b2Vec2 velocity = body.body->GetLinearVelocity();
+            quiet =
+                velocity.x == 0.0f && velocity.y == 0.0f && body.body->GetAngularVelocity() == 0.0f;
+        });
+        for (b2Contact* contact = world.GetContactList(); quiet && contact != nullptr;
+             contact = contact->GetNext()) {
+            if (!contact->IsTouching() || contact->GetFixtureA()->IsSensor() ||
+                contact->GetFixtureB()->IsSensor()) {
+                continue;
+            }
+            // An impulse kept for warm starting would push on in the next step.
+            const b2Manifold* manifold = contact->GetManifold();
+            for (int i = 0; i < manifold->pointCount; ++i) {
+                quiet = quiet && manifold->points[i].normalImpulse == 0.0f &&
+                        manifold->points[i].tangentImpulse == 0.0f;
+            }
+        }
+        return quiet;
     }
 
     void StartTurns(float dt, bool advance) {
@@ -294,6 +330,9 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
                 ++after;
             }
         }
+        onlyStays = std::all_of(events.begin(), events.end(), [](const ContactEvent& event) {
+            return event.phase == ContactPhase::Stay;
+        });
         std::sort(events.begin(), events.end(), [](const ContactEvent& a, const ContactEvent& b) {
             return a.collider != b.collider ? a.collider < b.collider
                                             : a.otherCollider < b.otherCollider;
@@ -307,6 +346,7 @@ PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 BodyId PhysicsWorld::CreateBody(BodyType type, glm::vec3 position, float yaw, std::uint64_t user) {
+    impl->changed = true;
     Impl::Body record;
     record.type = type;
     record.user = user;
@@ -328,6 +368,7 @@ BodyId PhysicsWorld::CreateBody(BodyType type, glm::vec3 position, float yaw, st
 }
 
 void PhysicsWorld::DestroyBody(BodyId id) {
+    impl->changed = true;
     Impl::Body* body = impl->bodies.Find(id);
     if (body == nullptr) {
         return;
@@ -364,6 +405,7 @@ ColliderId PhysicsWorld::AddCircle(BodyId body, glm::vec3 center, float radius, 
 }
 
 void PhysicsWorld::RemoveCollider(ColliderId id) {
+    impl->changed = true;
     Impl::Collider* collider = impl->colliders.Find(id);
     if (collider == nullptr) {
         return;
@@ -378,6 +420,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
 }
 
 void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled) {
+    impl->changed = true;
     Impl::Collider* collider = impl->colliders.Find(id);
     if (collider == nullptr || collider->enabled == enabled) {
         return;
@@ -394,6 +437,7 @@ void PhysicsWorld::SetColliderEnabled(ColliderId id, bool enabled) {
 }
 
 void PhysicsWorld::SetBodyEnabled(BodyId id, bool enabled) {
+    impl->changed = true;
     Impl::Body* body = impl->bodies.Find(id);
     if (body == nullptr || body->enabled == enabled) {
         return;
@@ -408,6 +452,7 @@ void PhysicsWorld::SetBodyEnabled(BodyId id, bool enabled) {
 }
 
 void PhysicsWorld::SetPose(BodyId id, glm::vec3 position, float yaw) {
+    impl->changed = true;
     Impl::Body* body = impl->bodies.Find(id);
     if (body == nullptr || !Finite(position) || !std::isfinite(yaw)) {
         return;
@@ -422,7 +467,13 @@ void PhysicsWorld::SetVelocity(BodyId id, glm::vec3 velocity) {
     if (body == nullptr || !Finite(velocity)) {
         return;
     }
-    body->body->SetLinearVelocity(ToPlane(velocity));
+    const b2Vec2 wanted = ToPlane(velocity);
+    if (wanted.x == body->body->GetLinearVelocity().x &&
+        wanted.y == body->body->GetLinearVelocity().y) {
+        return;  // the same: nothing for a resting world to wake for
+    }
+    impl->changed = true;
+    body->body->SetLinearVelocity(wanted);
     body->body->SetAwake(true);
 }
 
@@ -440,7 +491,12 @@ void PhysicsWorld::SetAngularVelocity(BodyId id, float yawRate) {
     if (body == nullptr || !std::isfinite(yawRate)) {
         return;
     }
-    body->body->SetAngularVelocity(-std::clamp(yawRate, -worldLimit, worldLimit));
+    const float wanted = -std::clamp(yawRate, -worldLimit, worldLimit);
+    if (wanted == body->body->GetAngularVelocity()) {
+        return;
+    }
+    impl->changed = true;
+    body->body->SetAngularVelocity(wanted);
     body->body->SetAwake(true);
 }
 
@@ -450,6 +506,7 @@ float PhysicsWorld::AngularVelocity(BodyId id) const {
 }
 
 void PhysicsWorld::MoveRotation(BodyId id, float yaw) {
+    impl->changed = true;
     Impl::Body* body = impl->bodies.Find(id);
     if (body == nullptr || !std::isfinite(yaw)) {
         return;
@@ -477,6 +534,15 @@ float PhysicsWorld::Yaw(BodyId id) const {
 
 void PhysicsWorld::Step(float dt) {
     const bool advance = std::isfinite(dt) && dt > 0.0f;
+    impl->skippedLast = advance && impl->still && !impl->changed && impl->turning.empty();
+    if (impl->skippedLast) {
+        if (!impl->onlyStays) {
+            impl->nowTouching = impl->touching;
+            impl->RaiseEvents();
+        }
+        return;
+    }
+    impl->changed = false;
     impl->StartTurns(dt, advance);
     if (advance) {
         impl->world.Step(dt, velocityIterations, positionIterations);
@@ -484,6 +550,11 @@ void PhysicsWorld::Step(float dt) {
     impl->FinishTurns();
     impl->FindTouching();
     impl->RaiseEvents();
+    impl->still = advance && impl->Still();
+}
+
+bool PhysicsWorld::Rested() const {
+    return impl->skippedLast;
 }
 
 const std::vector<ContactEvent>& PhysicsWorld::Events() const {

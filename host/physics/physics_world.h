@@ -87,6 +87,9 @@ public:
     // One fixed step. A dt that is not positive and finite moves nothing but still updates
     // the contacts (after teleports, enables and pending rotations).
     void Step(float dt);
+    // Whether the last Step moved nothing and was skipped: every moving body stood still after
+    // the step before, and nothing was changed since. Its events repeat the touching pairs.
+    bool Rested() const;
     // The events of the last Step, sorted by (collider, otherCollider). Removing bodies or
     // colliders does not change this list, so a caller may do so while iterating it.
     const std::vector<ContactEvent>& Events() const;

@@ -25,7 +25,7 @@ BodyType ToBodyType(RigidbodyType type) {
 
 }  // namespace
 
-PhysicsModule::PhysicsModule(Engine& /*engine*/) {}
+PhysicsModule::PhysicsModule(Engine& engine) : engine(engine) {}
 
 PhysicsModule::~PhysicsModule() = default;
 
@@ -169,7 +169,13 @@ void PhysicsModule::RemoveCollider(Collider& collider) {
 }
 
 void PhysicsModule::SyncBodiesFromNodes() {
-    // Only a node whose transform changed since the last look can have left its body behind.
+    // Only a node whose transform changed since the last look can have left its body behind;
+    // while no node anywhere has moved, none can have.
+    const std::uint64_t epoch = engine.GetScene().TransformEpoch();
+    if (epoch == syncedEpoch) {
+        return;
+    }
+    syncedEpoch = epoch;
     for (BodyEntry* entry : bodyOrder) {
         BodyEntry& body = *entry;
         const Node* node = body.node.Get();
@@ -190,10 +196,13 @@ void PhysicsModule::SyncBodiesFromNodes() {
 }
 
 void PhysicsModule::SyncNodesFromBodies() {
+    // After a step that moved nothing, a node nobody touched since it was last set from its
+    // body already holds that pose.
+    const bool rested = world.Rested();
     for (BodyEntry* entry : dynamicBodies) {
         BodyEntry& body = *entry;
         Node* node = body.node.Get();
-        if (node == nullptr) {
+        if (node == nullptr || (rested && node->TransformVersion() == body.lastVersion)) {
             continue;
         }
         const glm::vec3 simulated = world.Position(body.id);

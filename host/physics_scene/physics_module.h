@@ -59,11 +59,13 @@ private:
     void SyncNodesFromBodies();
     void Deliver(const ContactEvent& event);
 
+    Engine& engine;
     PhysicsWorld world;
     std::map<std::uint64_t, BodyEntry> bodies;  // by body user key
     // The same entries in key order, to visit every step without walking the map; the dynamic
     // ones apart, as only they follow their bodies.
     std::vector<BodyEntry*> bodyOrder;
+    std::uint64_t syncedEpoch = ~std::uint64_t{0};  // the scene's transform epoch last synced
     std::vector<BodyEntry*> dynamicBodies;
     std::map<std::uint64_t, ColliderEntry> colliders;  // by collider user key
     std::map<BodyId, std::uint64_t> bodyKeys;

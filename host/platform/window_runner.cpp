@@ -54,6 +54,17 @@ std::string NamedTimes(const std::vector<std::pair<const char*, double>>& times,
     return line;
 }
 
+// The last frame's own counts: what a phone's driver would be asked for.
+std::string FrameCounts(const RenderStats& stats) {
+    char line[256];
+    std::snprintf(line, sizeof(line),
+                  "per frame: GL calls %d (state %d, %d more not made as already set), draws %d, "
+                  "triangles %lld, fragments per pixel %.2f",
+                  stats.glCalls, stats.stateCalls, stats.stateCallsSaved, stats.drawCalls,
+                  static_cast<long long>(stats.triangles), stats.fragmentsPerPixel);
+    return line;
+}
+
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) {
         return 0;
@@ -228,6 +239,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         }
     };
     double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
+    renderer->MeasureFragments(options.profile);
     auto last = Clock::now();
     FramePacer pacer(period, last);
     int code = 0;
@@ -299,6 +311,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (overlay.Visible()) {
             overlay.NewFrame();
             overlay.Render();
+            renderer->ForgetGlState();
         }
         const bool lastFrame =
             (options.frames && engine.FrameCount() >= *options.frames) ||
@@ -369,6 +382,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             phases.emplace_back(kPhases[phase], Median(phaseTimes[phase]));
         }
         std::printf("frame medians in ms: %s\n", NamedTimes(phases, 3).c_str());
+        std::printf("%s\n", FrameCounts(stats).c_str());
     }
     window->SetEventHook(nullptr);  // the overlay it calls is about to go
     return code;

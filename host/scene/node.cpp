@@ -288,6 +288,7 @@ void Node::MarkTransformDirty() {
     }
     transformDirty = true;
     ++transformVersion;
+    scene->TransformChanged();
     for (const auto& child : children) {
         child->MarkTransformDirty();
     }

@@ -59,6 +59,10 @@ public:
     void RunLateUpdates();
     void FlushDestroys();
     std::size_t LiveComponentCount() const { return liveCount; }
+    // Grows whenever any node's transform changes: whoever saw the same number last time may
+    // skip looking at each node it follows.
+    std::uint64_t TransformEpoch() const { return transformEpoch; }
+    void TransformChanged() { ++transformEpoch; }
 
     // Called by nodes when their activity or components change.
     void SyncLiveness(Node& subtree);
@@ -99,6 +103,7 @@ private:
     Engine* engine;
     std::vector<std::shared_ptr<Node>> roots;
     std::size_t liveCount = 0;
+    std::uint64_t transformEpoch = 0;
     HookList fixedUpdates{Component::kFixedHook};
     HookList updates{Component::kUpdateHook};
     HookList lateUpdates{Component::kLateHook};

@@ -5,6 +5,7 @@
 
 #include <stb/stb_image.h>
 
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -131,6 +132,38 @@ TEST(ProgramStartTest, AWindowedScriptEndsAndClosingTheWindowQuitsCleanly) {
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(20000ms), 0) << ReadText(dir / "played.txt");
     EXPECT_NE(ReadText(data / "saveKey.json").find("\"gameLaunch\":true"), std::string::npos);
+}
+
+// --profile reads out what the last frame cost the driver, from the renderer's own counts and
+// the driver's sample counter; a fresh workshop stays within a phone's budget of calls.
+TEST(ProgramStartTest, AProfiledRunPrintsTheFramesGlCallsAndFragments) {
+    const fs::path dir = testing_support::FreshDataDir("profile-counts");
+    // A phone's screen: the UI keeps its size in pixels, so a tiny window is mostly UI.
+    ChildProcess::Setup setup = Game({"--frames", "30", "--profile", "--size", "540x960",
+                                      "--data-dir", (dir / "data").string()});
+    setup.environment["SDL_VIDEODRIVER"] = "offscreen";
+    const auto run = testing_support::RunToEnd(setup, 30000ms);
+    ASSERT_TRUE(run.code) << "the profiled run did not end";
+    ASSERT_EQ(*run.code, 0) << run.output;
+    const std::size_t at = run.output.find("per frame: GL calls ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    int calls = 0, state = 0, saved = 0, draws = 0;
+    long long triangles = 0;
+    double fragments = 0;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at,
+                          "per frame: GL calls %d (state %d, %d more not made as already set), "
+                          "draws %d, triangles %lld, fragments per pixel %lf",
+                          &calls, &state, &saved, &draws, &triangles, &fragments),
+              6)
+        << run.output.substr(at);
+    EXPECT_GT(draws, 5);
+    EXPECT_LE(calls, 200);
+    EXPECT_LT(state, calls);
+    EXPECT_GT(saved, 0);
+    EXPECT_GT(triangles, 0);
+    // The floor alone covers most of the view; nothing draws the whole screen twice over.
+    EXPECT_GT(fragments, 0.5);
+    EXPECT_LE(fragments, 2.0);
 }
 
 // The player sees it too: a strip along the bottom of the window that a saving run lacks.

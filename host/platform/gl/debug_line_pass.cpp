@@ -26,12 +26,12 @@ bool DebugLinePass::Build() {
         return false;
     }
     glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
+    gl.BindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    gl.BindArrayBuffer(vertexBuffer);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-    glBindVertexArray(0);
+    gl.Called(4);
     return true;
 }
 
@@ -41,15 +41,15 @@ void DebugLinePass::Draw(const std::vector<glm::vec3>& points, glm::vec4 color,
     if (count == 0 || !Build()) {
         return;
     }
-    program.Use();
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform4fv(program.Uniform("uColor"), 1, &color[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    program.Use(gl);
+    program.Set(gl, "uViewProjection", viewProjection);
+    program.Set(gl, "uColor", color);
+    gl.BindArrayBuffer(vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(glm::vec3)), points.data(),
                  GL_STREAM_DRAW);
-    glBindVertexArray(vertexArray);
+    gl.BindVertexArray(vertexArray);
     glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(count));
-    glBindVertexArray(0);
+    gl.Called(2);
     stats.drawCalls += 1;
 }
 

@@ -15,7 +15,7 @@ namespace host {
 // for them, and each program built at start holds the first frame back on a software driver.
 class DebugLinePass {
 public:
-    DebugLinePass() = default;
+    explicit DebugLinePass(GlState& gl) : gl(gl) {}
     ~DebugLinePass();
     DebugLinePass(const DebugLinePass&) = delete;
     DebugLinePass& operator=(const DebugLinePass&) = delete;
@@ -27,6 +27,7 @@ public:
 private:
     bool Build();
 
+    GlState& gl;
     bool tried = false;
     ShaderProgram program;
     GLuint vertexArray = 0;

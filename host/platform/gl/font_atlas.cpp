@@ -130,9 +130,9 @@ const FontAtlas::Glyph* FontAtlas::Find(int glyph, float bucket) {
     return &glyphs.emplace(key, entry).first->second;
 }
 
-void FontAtlas::Upload() {
-    if (!texture) {
-        return;
+bool FontAtlas::Upload() {
+    if (!texture || (!textureStale && dirtyBottom <= dirtyTop)) {
+        return false;
     }
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -151,6 +151,7 @@ void FontAtlas::Upload() {
     }
     dirtyTop = dirtyBottom = 0;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return true;
 }
 
 }  // namespace host

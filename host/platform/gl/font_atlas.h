@@ -39,8 +39,9 @@ public:
     static int PaddingFor(float bucket);
     // Bakes on demand; nullptr when the atlas has no room left this frame.
     const Glyph* Find(int glyph, float bucket);
-    // Sends newly baked glyphs to the texture.
-    void Upload();
+    // Sends newly baked glyphs to the texture, binding it on the active unit; false (and no GL
+    // call) when there were none.
+    bool Upload();
     GLuint Texture() const { return texture; }
     glm::vec2 Size() const {
         return glm::vec2(static_cast<float>(width), static_cast<float>(height));

@@ -175,6 +175,7 @@ void IconAtlas::DrawFramed(const MeshData& mesh, int size, const RenderLook& loo
 }
 
 void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
+    gl.Forget();
     GLint previousViewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, previousViewport);
 
@@ -189,7 +190,7 @@ void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
     glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer);
     glViewport(x, y, kCell, kCell);
     glDisable(GL_DEPTH_TEST);
-    downsample.Use();
+    downsample.Use(gl);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, workTexture);
     glUniform1i(downsample.Uniform("uPicture"), 0);
@@ -199,6 +200,7 @@ void IconAtlas::Render(const MeshData& mesh, int icon, const RenderLook& look) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+    gl.Forget();
 }
 
 std::vector<std::uint8_t> IconAtlas::Picture(const MeshData& mesh, int size,
@@ -230,6 +232,7 @@ std::vector<std::uint8_t> IconAtlas::Picture(const MeshData& mesh, int size,
     complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     std::vector<std::uint8_t> pixels;
+    gl.Forget();
     if (complete) {
         DrawFramed(mesh, work, look);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
@@ -243,6 +246,7 @@ std::vector<std::uint8_t> IconAtlas::Picture(const MeshData& mesh, int size,
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(2, framebuffers);
     glDeleteRenderbuffers(3, renderbuffers);
+    gl.Forget();
 
     // GL reads bottom row first, and image files keep colour apart from coverage.
     const std::size_t row = static_cast<std::size_t>(size) * 4;

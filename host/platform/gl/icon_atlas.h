@@ -29,7 +29,7 @@ public:
         glm::vec2 bottomRight{0.0f};
     };
 
-    explicit IconAtlas(MeshBatcher& batcher) : batcher(batcher) {}
+    IconAtlas(MeshBatcher& batcher, GlState& gl) : batcher(batcher), gl(gl) {}
     ~IconAtlas();
     IconAtlas(const IconAtlas&) = delete;
     IconAtlas& operator=(const IconAtlas&) = delete;
@@ -57,6 +57,8 @@ private:
     void DrawFramed(const MeshData& mesh, int size, const RenderLook& look);
 
     MeshBatcher& batcher;
+    // Drawing an icon sets state in its own way: the cache is forgotten before and after.
+    GlState& gl;
     GLuint texture = 0;
     GLuint atlasFramebuffer = 0;
     GLuint workFramebuffer = 0;

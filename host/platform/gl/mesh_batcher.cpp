@@ -38,6 +38,9 @@ bool Mirrors(const glm::mat4& transform) {
 }  // namespace
 
 MeshBatcher::~MeshBatcher() {
+    for (auto& entry : layouts) {
+        glDeleteVertexArrays(1, &entry.second.vertexArray);
+    }
     for (auto& entry : meshes) {
         Release(entry.second);
     }
@@ -59,8 +62,8 @@ bool MeshBatcher::Init(std::string* error) {
 }
 
 void MeshBatcher::Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look,
-                       bool fog) {
-    program.Use();
+                       bool fog, glm::vec4 vignette) {
+    program.Use(gl);
     frustum.emplace(viewProjection);
     frontWinding = glm::determinant(viewProjection) > 0.0f ? GL_CW : GL_CCW;
     const float length = glm::length(look.lightDirection);
@@ -68,20 +71,19 @@ void MeshBatcher::Bind(const glm::mat4& viewProjection, glm::vec3 eye, const Ren
         length > 1e-6f ? -look.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 fogParameters(look.fogStart, std::max(look.fogEnd, look.fogStart + 0.01f),
                                   fog ? look.fogAmount : 0.0f);
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(program.Uniform("uToLight"), 1, &toLight[0]);
-    glUniform3fv(program.Uniform("uLightColor"), 1, &look.lightColor[0]);
-    glUniform3fv(program.Uniform("uSkyColor"), 1, &look.skyColor[0]);
-    glUniform3fv(program.Uniform("uGroundColor"), 1, &look.groundColor[0]);
-    glUniform3fv(program.Uniform("uCameraPosition"), 1, &eye[0]);
-    glUniform3fv(program.Uniform("uFogColor"), 1, &look.fogColor[0]);
-    glUniform3fv(program.Uniform("uFog"), 1, &fogParameters[0]);
+    program.Set(gl, "uViewProjection", viewProjection);
+    program.Set(gl, "uToLight", toLight);
+    program.Set(gl, "uLightColor", look.lightColor);
+    program.Set(gl, "uSkyColor", look.skyColor);
+    program.Set(gl, "uGroundColor", look.groundColor);
+    program.Set(gl, "uCameraPosition", eye);
+    program.Set(gl, "uFogColor", look.fogColor);
+    program.Set(gl, "uFog", fogParameters);
+    program.Set(gl, "uVignette", vignette);
 }
 
 void MeshBatcher::Release(GpuMesh& gpu) {
-    if (gpu.vertexArray) {
-        glDeleteVertexArrays(1, &gpu.vertexArray);
-    }
+    DropLayouts(&gpu);
     if (gpu.vertexBuffer) {
         glDeleteBuffers(1, &gpu.vertexBuffer);
     }
@@ -89,6 +91,24 @@ void MeshBatcher::Release(GpuMesh& gpu) {
         glDeleteBuffers(1, &gpu.indexBuffer);
     }
     gpu = GpuMesh{};
+}
+
+void MeshBatcher::DropLayouts(const GpuMesh* gpu) {
+    bool dropped = false;
+    for (auto entry = layouts.begin(); entry != layouts.end();) {
+        if (entry->second.gpu != gpu) {
+            ++entry;
+            continue;
+        }
+        if (entry->second.vertexArray) {
+            glDeleteVertexArrays(1, &entry->second.vertexArray);
+        }
+        entry = layouts.erase(entry);
+        dropped = true;
+    }
+    if (dropped) {
+        gl.Forget();  // a deleted vertex array's name may come back for another
+    }
 }
 
 void MeshBatcher::Forget(const MeshData* mesh) {
@@ -104,7 +124,7 @@ const MeshBatcher::GpuMesh* MeshBatcher::Prepare(const MeshData& mesh) {
     GpuMesh& gpu = meshes[&mesh];
     // A different size under the same address is a different mesh (freed and reallocated, or
     // rebuilt in place): never draw stale buffers with it.
-    if (gpu.vertexArray && gpu.sourceVertices == mesh.vertices.size() &&
+    if (gpu.vertexBuffer && gpu.sourceVertices == mesh.vertices.size() &&
         gpu.sourceIndices == mesh.indices.size()) {
         return &gpu;
     }
@@ -123,7 +143,6 @@ void MeshBatcher::Upload(const MeshData& mesh, GpuMesh& gpu) {
             gpu.high = glm::max(gpu.high, vertex.position);
         }
     }
-    glGenVertexArrays(1, &gpu.vertexArray);
     // An index past the vertex array would make the driver read out of bounds: such a mesh is
     // kept as an empty entry and never drawn.
     const std::size_t triangleIndices = mesh.indices.size() / 3 * 3;
@@ -135,12 +154,33 @@ void MeshBatcher::Upload(const MeshData& mesh, GpuMesh& gpu) {
     if (triangleIndices == 0) {
         return;
     }
-    glBindVertexArray(gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    gl.BindArrayBuffer(gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
+    const std::vector<std::uint32_t> indices = FacingOut(mesh, triangleIndices);
+    glGenBuffers(1, &gpu.indexBuffer);
+    // The element buffer belongs to whichever vertex array is bound: none, while uploading.
+    gl.BindVertexArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    gl.Called(6);
+    gpu.indexCount = static_cast<GLsizei>(triangleIndices);
+    gpu.drawable = true;
+}
+
+MeshBatcher::Layout& MeshBatcher::LayoutFor(std::uintptr_t key, const GpuMesh& gpu) {
+    Layout& layout = layouts[key];
+    if (layout.vertexArray) {
+        return layout;
+    }
+    layout.gpu = &gpu;
+    glGenVertexArrays(1, &layout.vertexArray);
+    gl.BindVertexArray(layout.vertexArray);
+    gl.BindArrayBuffer(gpu.vertexBuffer);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -155,24 +195,22 @@ void MeshBatcher::Upload(const MeshData& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(kModelAttribute + column);
         glVertexAttribDivisor(kModelAttribute + column, 1);
     }
-    const std::vector<std::uint32_t> indices = FacingOut(mesh, triangleIndices);
-    glGenBuffers(1, &gpu.indexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    gpu.indexCount = static_cast<GLsizei>(triangleIndices);
-    gpu.drawable = true;
+    gl.Called(18);
+    return layout;
 }
 
-void MeshBatcher::DrawGroup(const GpuMesh& gpu, bool mirrored, std::size_t first, std::size_t count,
-                            RenderStats& stats) {
-    const GLenum other = frontWinding == GL_CW ? GL_CCW : GL_CW;
-    glFrontFace(mirrored ? other : frontWinding);
-    glBindVertexArray(gpu.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t base = first * sizeof(InstanceData);
+void MeshBatcher::Place(Layout& layout, std::size_t count) {
+    if (count <= layout.capacity) {
+        return;
+    }
+    // Room to grow, so a pile that gains an item does not move its stretch every frame.
+    layout.capacity = std::max<std::size_t>(count + count / 2, 4);
+    layout.first = layoutEnd;
+    layoutEnd += layout.capacity;
+    gl.BindVertexArray(layout.vertexArray);
+    gl.BindArrayBuffer(instanceBuffer);
+    const std::size_t base = layout.first * sizeof(InstanceData);
     const GLsizei stride = sizeof(InstanceData);
     for (GLuint column = 0; column < 4; ++column) {
         glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
@@ -180,21 +218,30 @@ void MeshBatcher::DrawGroup(const GpuMesh& gpu, bool mirrored, std::size_t first
     }
     glVertexAttribPointer(kTintAttribute, 4, GL_FLOAT, GL_FALSE, stride,
                           BufferOffset(base + offsetof(InstanceData, tint)));
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+    gl.Called(5);
+}
+
+void MeshBatcher::DrawGroup(const Layout& layout, bool mirrored, std::size_t count,
+                            RenderStats& stats) {
+    const GLenum other = frontWinding == GL_CW ? GL_CCW : GL_CW;
+    gl.FrontFace(mirrored ? other : frontWinding);
+    gl.BindVertexArray(layout.vertexArray);
+    glDrawElementsInstanced(GL_TRIANGLES, layout.gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
+    gl.Called();
     stats.drawCalls += 1;
     stats.meshDrawCalls += 1;
     stats.instances += static_cast<int>(count);
     stats.triangles +=
-        static_cast<std::int64_t>(gpu.indexCount / 3) * static_cast<std::int64_t>(count);
+        static_cast<std::int64_t>(layout.gpu->indexCount / 3) * static_cast<std::int64_t>(count);
 }
 
 void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& stats) {
     groupOf.clear();
     groupMesh.clear();
     groupMirrored.clear();
-    groupGpu.clear();
-    groupStart.clear();
+    groupLayout.clear();
+    groupCount.clear();
     instanceGroup.assign(instances.size(), -1);
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const MeshInstance& instance = instances[i];
@@ -206,79 +253,94 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
         const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(instance.mesh) * 2 + mirrored;
         const auto [entry, added] = groupOf.try_emplace(key, groupMesh.size());
         if (added) {
+            const GpuMesh* gpu = Prepare(*instance.mesh);
             groupMesh.push_back(instance.mesh);
             groupMirrored.push_back(mirrored);
-            groupGpu.push_back(Prepare(*instance.mesh));
-            groupStart.push_back(0);
+            groupLayout.push_back(gpu->drawable ? &LayoutFor(key, *gpu) : nullptr);
+            groupCount.push_back(0);
         }
-        const GpuMesh& gpu = *groupGpu[entry->second];
-        if (!gpu.drawable) {
+        const Layout* layout = groupLayout[entry->second];
+        if (layout == nullptr) {
             continue;
         }
-        if (frustum && !frustum->MayShow(instance.model, gpu.low, gpu.high)) {
+        if (frustum && !frustum->MayShow(instance.model, layout->gpu->low, layout->gpu->high)) {
             stats.culledInstances += 1;
             continue;
         }
         instanceGroup[i] = static_cast<std::int32_t>(entry->second);
-        ++groupStart[entry->second];
-    }
-    if (groupMesh.empty()) {
-        return;
+        ++groupCount[entry->second];
     }
     std::size_t total = 0;
-    for (std::size_t& start : groupStart) {
-        const std::size_t count = start;
-        start = total;
-        total += count;
+    for (std::size_t group = 0; group < groupLayout.size(); ++group) {
+        if (groupLayout[group] != nullptr) {
+            total += groupCount[group];
+        }
     }
     if (total == 0) {
         return;
     }
-    groupFill = groupStart;
-    sorted.resize(total);
+    // Stretches of meshes no longer shown pile up as the scene changes: once they outweigh
+    // what is drawn, every stretch is handed out afresh.
+    if (layoutEnd > 4 * total + 1024) {
+        for (auto& entry : layouts) {
+            entry.second.capacity = 0;
+        }
+        layoutEnd = 0;
+    }
+    for (std::size_t group = 0; group < groupLayout.size(); ++group) {
+        if (groupLayout[group] != nullptr && groupCount[group] > 0) {
+            Place(*groupLayout[group], groupCount[group]);
+        }
+    }
+    groupFill.assign(groupLayout.size(), 0);
+    for (std::size_t group = 0; group < groupLayout.size(); ++group) {
+        if (groupLayout[group] != nullptr) {
+            groupFill[group] = groupLayout[group]->first;
+        }
+    }
+    sorted.resize(layoutEnd);
     for (std::size_t i = 0; i < instances.size(); ++i) {
         if (instanceGroup[i] >= 0) {
             sorted[groupFill[static_cast<std::size_t>(instanceGroup[i])]++] = {instances[i].model,
                                                                                instances[i].tint};
         }
     }
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (total > instanceCapacity) {
-        instanceCapacity = total + total / 2;
-    }
-    // Re-specifying the store each frame lets the driver hand out fresh memory instead of
-    // waiting for last frame's draws to finish reading it.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(InstanceData)),
-                 nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(total * sizeof(InstanceData)),
-                    sorted.data());
-    glEnable(GL_CULL_FACE);
-    for (std::size_t group = 0; group < groupMesh.size(); ++group) {
-        const std::size_t count = groupFill[group] - groupStart[group];
-        if (count > 0) {
-            DrawGroup(*groupGpu[group], groupMirrored[group], groupStart[group], count, stats);
+    gl.BindArrayBuffer(instanceBuffer);
+    // A fresh store each frame lets the driver hand out new memory instead of waiting for last
+    // frame's draws to finish reading it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layoutEnd * sizeof(InstanceData)),
+                 sorted.data(), GL_STREAM_DRAW);
+    gl.Called();
+    gl.Enable(GL_CULL_FACE, true);
+    // Small things first and the floor last: what a station or a wall hides of the floor then
+    // fails the depth test instead of being shaded and painted over.
+    drawOrder.clear();
+    groupSize.assign(groupLayout.size(), 0.0f);
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        const auto group = static_cast<std::size_t>(instanceGroup[i]);
+        if (instanceGroup[i] < 0 || groupSize[group] > 0.0f) {
+            continue;
         }
+        const GpuMesh& gpu = *groupLayout[group]->gpu;
+        groupSize[group] =
+            glm::length(glm::mat3(instances[i].model) * (gpu.high - gpu.low)) + 1e-6f;
+        drawOrder.push_back(group);
     }
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
+    std::stable_sort(drawOrder.begin(), drawOrder.end(),
+                     [this](std::size_t a, std::size_t b) { return groupSize[a] < groupSize[b]; });
+    for (const std::size_t group : drawOrder) {
+        DrawGroup(*groupLayout[group], groupMirrored[group], groupCount[group], stats);
+    }
 }
 
 void MeshBatcher::DrawOne(const MeshData& mesh, const glm::mat4& model, glm::vec4 tint,
                           RenderStats& stats) {
-    const GpuMesh* gpu = Prepare(mesh);
-    if (!gpu->drawable) {
-        return;
-    }
-    const InstanceData data{model, tint};
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    instanceCapacity = std::max<std::size_t>(instanceCapacity, 1);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(InstanceData)),
-                 nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(InstanceData), &data);
-    glEnable(GL_CULL_FACE);
-    DrawGroup(*gpu, Mirrors(model), 0, 1, stats);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
+    single.assign(1, MeshInstance{&mesh, model, tint, false});
+    const std::optional<ViewFrustum> kept = frustum;
+    frustum.reset();  // whatever frames a single mesh means it to be seen
+    Draw(single, stats);
+    gl.Enable(GL_CULL_FACE, false);
+    frustum = kept;
 }
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/platform/gl/gl_api.h"
+#include "host/platform/gl/gl_state.h"
 #include "host/platform/gl/render_look.h"
 #include "host/platform/gl/render_stats.h"
 #include "host/platform/gl/shader_program.h"
@@ -17,19 +18,24 @@
 namespace host {
 
 // Keeps one GPU copy of every MeshData it is shown and draws all instances of a mesh with a
-// single instanced call, lit by the mesh program it owns.
+// single instanced call, lit by the mesh program it owns. Each mesh (and its mirrored copies)
+// has a vertex array of its own whose instance attributes point at a fixed stretch of the one
+// instance buffer, so a draw is a bind and the draw call: nothing is re-pointed per frame.
 class MeshBatcher {
 public:
-    MeshBatcher() = default;
     ~MeshBatcher();
     MeshBatcher(const MeshBatcher&) = delete;
     MeshBatcher& operator=(const MeshBatcher&) = delete;
 
+    explicit MeshBatcher(GlState& gl) : gl(gl) {}
     bool Init(std::string* error);
     // Selects the mesh program and its camera and light; call before Draw or DrawOne.
-    void Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look, bool fog);
+    // `vignette`: x the darkening at the corners (0 for none), y where it starts, zw one over
+    // the target's size in pixels.
+    void Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look, bool fog,
+              glm::vec4 vignette = glm::vec4(0.0f));
     // Groups by mesh in order of first appearance, so a frame draws the same way every time.
-    // Instances wholly outside the bound camera's view are left out.
+    // Instances wholly outside the bound camera's view are left out. Leaves back faces culled.
     void Draw(const std::vector<MeshInstance>& instances, RenderStats& stats);
     void DrawOne(const MeshData& mesh, const glm::mat4& model, glm::vec4 tint, RenderStats& stats);
     // Drops the GPU copy, for a mesh that is about to be freed or changed.
@@ -38,7 +44,6 @@ public:
 
 private:
     struct GpuMesh {
-        GLuint vertexArray = 0;
         GLuint vertexBuffer = 0;
         GLuint indexBuffer = 0;
         GLsizei indexCount = 0;
@@ -53,29 +58,45 @@ private:
         glm::mat4 model;
         glm::vec4 tint;
     };
+    // A mesh drawn one way round (mirrored or not): its vertex array and where in the instance
+    // buffer its instances go.
+    struct Layout {
+        GLuint vertexArray = 0;
+        const GpuMesh* gpu = nullptr;
+        std::size_t first = 0;
+        std::size_t capacity = 0;  // 0: no stretch given yet
+    };
 
     const GpuMesh* Prepare(const MeshData& mesh);
     void Upload(const MeshData& mesh, GpuMesh& gpu);
-    static void Release(GpuMesh& gpu);
-    void DrawGroup(const GpuMesh& gpu, bool mirrored, std::size_t first, std::size_t count,
-                   RenderStats& stats);
+    void Release(GpuMesh& gpu);
+    Layout& LayoutFor(std::uintptr_t key, const GpuMesh& gpu);
+    // Gives the layout a stretch that holds `count` instances and points its vertex array there.
+    void Place(Layout& layout, std::size_t count);
+    void DropLayouts(const GpuMesh* gpu);
+    void DrawGroup(const Layout& layout, bool mirrored, std::size_t count, RenderStats& stats);
 
+    GlState& gl;
     ShaderProgram program;
     std::optional<ViewFrustum> frustum;
     // The winding a face turned to the bound camera shows on screen: the camera's handedness
     // decides it.
     GLenum frontWinding = GL_CCW;
     GLuint instanceBuffer = 0;
-    std::size_t instanceCapacity = 0;
     std::unordered_map<const MeshData*, GpuMesh> meshes;
+    std::unordered_map<std::uintptr_t, Layout> layouts;  // by mesh address and mirroring
+    std::size_t layoutEnd = 0;                           // instances: where the next stretch starts
     // Reused every frame so batching allocates nothing once the scene has settled.
     std::unordered_map<std::uintptr_t, std::size_t> groupOf;  // mesh address and mirroring
     std::vector<const MeshData*> groupMesh;
     std::vector<bool> groupMirrored;
-    std::vector<const GpuMesh*> groupGpu;
+    std::vector<Layout*> groupLayout;
     std::vector<std::int32_t> instanceGroup;  // -1: not drawn
-    std::vector<std::size_t> groupStart;
+    std::vector<std::size_t> groupCount;
     std::vector<std::size_t> groupFill;
+    std::vector<MeshInstance> single;
+    std::vector<std::size_t> drawOrder;
+    std::vector<float> groupSize;  // across the group's first instance
     std::vector<InstanceData> sorted;
 };
 

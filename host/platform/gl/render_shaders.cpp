@@ -9,6 +9,17 @@ namespace {
     "precision highp float;\n" \
     "#endif\n"
 
+// The darkening towards the screen's corners, from the fragment's place on the target, so it
+// costs no pass of its own: x strength (0 for none), y where it starts (0 in the middle, 1 at the
+// corners), zw one over the target's size in pixels.
+#define LAPIDARY_VIGNETTE                                                  \
+    "uniform vec4 uVignette;\n"                                            \
+    "float Vignette() {\n"                                                 \
+    "    vec2 uv = gl_FragCoord.xy * uVignette.zw;\n"                      \
+    "    float edge = length((uv - 0.5) * 2.0) * 0.7071;\n"                \
+    "    return 1.0 - uVignette.x * smoothstep(uVignette.y, 1.0, edge);\n" \
+    "}\n"
+
 // Lit per vertex: the meshes are low-poly with a normal per face, so a face's light is the
 // same at every pixel, and a software rasteriser then shades each pixel with one copy.
 const char* kMeshVertex = LAPIDARY_PRECISION R"(
@@ -45,11 +56,11 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = LAPIDARY_PRECISION R"(
+const char* kMeshFragment = LAPIDARY_PRECISION LAPIDARY_VIGNETTE R"(
 in vec3 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor, 1.0);
+    fragColor = vec4(vColor * Vignette(), 1.0);
 }
 )";
 
@@ -68,7 +79,8 @@ void main() {
 }
 )";
 
-const char* kShadowFragment = LAPIDARY_PRECISION R"(
+// Blended over meshes already darkened: darkening what it adds too keeps the vignette over it.
+const char* kShadowFragment = LAPIDARY_PRECISION LAPIDARY_VIGNETTE R"(
 in vec2 vCorner;
 in float vOpacity;
 uniform vec3 uShadowColor;
@@ -76,7 +88,7 @@ layout(location = 0) out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     float a = vOpacity * exp(-2.6 * r * r) * (1.0 - smoothstep(0.75, 1.0, r));
-    fragColor = vec4(uShadowColor * a, a);
+    fragColor = vec4(uShadowColor * a * Vignette(), a);
 }
 )";
 
@@ -107,7 +119,7 @@ void main() {
 }
 )";
 
-const char* kSparkleFragment = LAPIDARY_PRECISION R"(
+const char* kSparkleFragment = LAPIDARY_PRECISION LAPIDARY_VIGNETTE R"(
 in vec2 vCorner;
 in vec4 vColor;
 in float vKind;
@@ -133,7 +145,7 @@ void main() {
     }
     float intensity = clamp(shape + core, 0.0, 1.5) * vColor.a;
     vec3 rgb = mix(vColor.rgb, vec3(1.0), core * 0.7);
-    fragColor = vec4(rgb * intensity, 0.0);
+    fragColor = vec4(rgb * intensity * Vignette(), 0.0);
 }
 )";
 
@@ -190,12 +202,19 @@ vec4 Text(float kind) {
     return vec4(vColor.rgb * fill, fill);
 }
 
+// Built three ways, each quad drawn by the least that covers it: UI_TEXT for glyphs only,
+// UI_SHAPES for untextured shapes only, and neither for anything (icons).
 void main() {
     float kind = vMode.x;
+#ifndef UI_SHAPES
     if (kind > 1.5) {
         fragColor = Text(kind);
         return;
     }
+#endif
+#ifdef UI_TEXT
+    fragColor = vec4(0.0);
+#else
     vec2 halfSize = vShape.xy;
     float shortest = min(halfSize.x, halfSize.y);
     float fillMode = vMode.y;
@@ -222,10 +241,13 @@ void main() {
         coverage *= amount > 0.0 ? clamp(arc + 0.5, 0.0, 1.0) : 0.0;
     }
     vec4 color = vec4(vColor.rgb * vColor.a, vColor.a) * coverage;
+#ifndef UI_SHAPES
     if (kind > 0.5) {
         color *= texture(uIcons, vUv / uIconAtlasSize);  // the atlas is premultiplied
     }
+#endif
     fragColor = color;
+#endif
 }
 )";
 
@@ -255,40 +277,6 @@ void main() {
 }
 )";
 
-// The vignette's shade is exactly one inside a circle round the middle, so only a ring is drawn:
-// kVignetteSides quads between a polygon inscribed in that circle (radius uInner, in screen
-// units of 0..1) and a square just outside the screen. Half the pixels are left alone for free.
-const char* kVignetteVertex = LAPIDARY_PRECISION R"(
-uniform float uInner;
-out vec2 vUv;
-void main() {
-    const int kSides = 16;
-    int quad = gl_VertexID / 6;
-    int corner = gl_VertexID - quad * 6;
-    bool next = corner == 2 || corner == 3 || corner == 5;
-    bool outer = corner == 1 || corner == 4 || corner == 5;
-    float angle = float(next ? quad + 1 : quad) * (6.28318531 / float(kSides));
-    vec2 direction = vec2(cos(angle), sin(angle));
-    // Every fourth spoke points at a corner, so the outer ends outline the whole square.
-    vec2 offset = outer ? direction * (0.505 / max(abs(direction.x), abs(direction.y)))
-                        : direction * uInner;
-    vUv = 0.5 + offset;
-    gl_Position = vec4(offset * 2.0, 0.0, 1.0);
-}
-)";
-
-const char* kVignetteFragment = LAPIDARY_PRECISION R"(
-in vec2 vUv;
-uniform float uStrength;
-uniform float uStart;
-layout(location = 0) out vec4 fragColor;
-void main() {
-    float edge = length((vUv - 0.5) * 2.0) * 0.7071;
-    float shade = 1.0 - uStrength * smoothstep(uStart, 1.0, edge);
-    fragColor = vec4(shade, shade, shade, 1.0);
-}
-)";
-
 const char* kDownsampleFragment = LAPIDARY_PRECISION R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
@@ -298,6 +286,7 @@ void main() {
 }
 )";
 
+#undef LAPIDARY_VIGNETTE
 #undef LAPIDARY_PRECISION
 
 }  // namespace
@@ -327,19 +316,14 @@ const ShaderSource& LineShaderSource() {
     return source;
 }
 
-const ShaderSource& VignetteShaderSource() {
-    static const ShaderSource source{"vignette", kVignetteVertex, kVignetteFragment};
-    return source;
-}
-
 const ShaderSource& DownsampleShaderSource() {
     static const ShaderSource source{"downsample", kFullScreenVertex, kDownsampleFragment};
     return source;
 }
 
 std::vector<ShaderSource> AllShaderSources() {
-    return {MeshShaderSource(), ShadowShaderSource(),   SparkleShaderSource(),   UiShaderSource(),
-            LineShaderSource(), VignetteShaderSource(), DownsampleShaderSource()};
+    return {MeshShaderSource(), ShadowShaderSource(), SparkleShaderSource(),
+            UiShaderSource(),   LineShaderSource(),   DownsampleShaderSource()};
 }
 
 }  // namespace host

@@ -16,7 +16,6 @@ const ShaderSource& ShadowShaderSource();
 const ShaderSource& SparkleShaderSource();
 const ShaderSource& UiShaderSource();
 const ShaderSource& LineShaderSource();
-const ShaderSource& VignetteShaderSource();
 const ShaderSource& DownsampleShaderSource();
 std::vector<ShaderSource> AllShaderSources();
 

@@ -13,11 +13,13 @@
 #include "host/platform/gl/shadow_pass.h"
 #include "host/platform/gl/sparkle_pass.h"
 #include "host/platform/gl/ui_pass.h"
-#include "host/platform/gl/vignette_pass.h"
 #include "host/render/projection.h"
 
 namespace host {
 namespace {
+
+// Where the vignette starts darkening: 0 in the middle of the screen, 1 at its corners.
+constexpr float kVignetteStart = 0.45f;
 
 bool ValidDrawable(glm::ivec2 drawable) {
     // Far beyond any real screen; keeps a corrupt size from asking for gigabytes of pixels.
@@ -30,6 +32,9 @@ bool ValidDrawable(glm::ivec2 drawable) {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    if (fragmentQuery) {
+        glDeleteQueries(1, &fragmentQuery);
+    }
     for (void* fence : frameFences) {
         if (fence) {
             glDeleteSync(static_cast<GLsync>(fence));
@@ -57,69 +62,98 @@ bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
     if (!font) {
         return fail(why);
     }
-    meshes = std::make_unique<MeshBatcher>();
-    shadows = std::make_unique<ShadowPass>();
-    sparkles = std::make_unique<SparklePass>();
-    lines = std::make_unique<DebugLinePass>();
-    vignette = std::make_unique<VignettePass>();
-    icons = std::make_unique<IconAtlas>(*meshes);
-    ui = std::make_unique<UiPass>(*font);
+    meshes = std::make_unique<MeshBatcher>(gl);
+    shadows = std::make_unique<ShadowPass>(gl);
+    sparkles = std::make_unique<SparklePass>(gl);
+    lines = std::make_unique<DebugLinePass>(gl);
+    icons = std::make_unique<IconAtlas>(*meshes, gl);
+    ui = std::make_unique<UiPass>(*font, gl);
     const bool built = meshes->Init(&why) && shadows->Init(&why) && sparkles->Init(&why) &&
-                       vignette->Init(&why) && icons->Init(&why) && ui->Init(&why);
+                       icons->Init(&why) && ui->Init(&why);
+    gl.Forget();  // building the passes bound their own arrays and buffers
     if (!built) {
         return fail(why);
     }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    samplesPerPixel = std::max(1, samples);
     ready = true;
     return true;
 }
 
 void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale) {
-    if (!Clear(drawable, glm::vec3(frame.clearColor))) {
+    const double fragments = stats.fragmentsPerPixel;
+    stats = RenderStats{};
+    stats.fragmentsPerPixel = fragments;
+    gl.StartFrame();
+    if (!ready || !ValidDrawable(drawable)) {
         return;
     }
-    glDisable(GL_CULL_FACE);  // the mesh pass culls its own back faces; quads have none
-
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const glm::mat4 viewProjection =
         ProjectionMatrix(frame.camera, aspect) * ViewMatrix(frame.camera);
+    // Colour is cleared even where the floor covers the view: a phone's tiled GPU would
+    // otherwise load each tile's last contents from memory, which costs more than the clear.
+    ClearTarget(drawable, glm::vec3(frame.clearColor));
+    BeginFragmentCount();
+    gl.Enable(GL_CULL_FACE, false);  // the mesh pass culls its own back faces; quads have none
+    const glm::vec4 vignette(std::max(look.vignette, 0.0f), kVignetteStart,
+                             1.0f / static_cast<float>(drawable.x),
+                             1.0f / static_cast<float>(drawable.y));
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    meshes->Bind(viewProjection, frame.camera.position, look, true);
+    gl.Enable(GL_DEPTH_TEST, true);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_BLEND, false);
+    meshes->Bind(viewProjection, frame.camera.position, look, true, vignette);
     meshes->Draw(frame.meshes, stats);
+    gl.Enable(GL_CULL_FACE, false);
 
     // Everything after the opaque meshes is tested against their depth but leaves it alone.
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -2.0f);
+    gl.DepthMask(false);
+    gl.Enable(GL_BLEND, true);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_POLYGON_OFFSET_FILL, true);
+    gl.PolygonOffset(-1.0f, -2.0f);
     shadows->Collect(frame, look);
-    shadows->Draw(viewProjection, look, stats);
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadows->Draw(viewProjection, look, vignette, stats);
+    gl.Enable(GL_POLYGON_OFFSET_FILL, false);
 
-    glBlendFunc(GL_ONE, GL_ONE);
-    sparkles->Draw(frame.sparkles, viewProjection, frame.camera, look, stats);
+    gl.BlendFunc(GL_ONE, GL_ONE);
+    sparkles->Draw(frame.sparkles, viewProjection, frame.camera, look, vignette, stats);
 
-    glDisable(GL_DEPTH_TEST);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Enable(GL_DEPTH_TEST, false);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     lines->Draw(frame.debugLines, frame.debugColor, viewProjection, stats);
-    vignette->Draw(look.vignette, stats);
 
     ui->Draw(frame.ui, drawable, pixelScale, *icons, look, stats);
 
-    glDisable(GL_BLEND);
+    gl.Enable(GL_BLEND, false);
     if (!frame.overlayMeshes.empty()) {
-        glDepthMask(GL_TRUE);
+        gl.DepthMask(true);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
+        gl.Called();
+        gl.Enable(GL_DEPTH_TEST, true);
         meshes->Bind(viewProjection, frame.camera.position, look, false);
         meshes->Draw(frame.overlayMeshes, stats);
-        glDisable(GL_DEPTH_TEST);
+        gl.Enable(GL_CULL_FACE, false);
+        gl.Enable(GL_DEPTH_TEST, false);
     }
-    glDepthMask(GL_TRUE);
-    glUseProgram(0);
+    EndFragmentCount(drawable);
+    const GlState::Counts& counts = gl.FrameCounts();
+    stats.glCalls = counts.calls;
+    stats.stateCalls = counts.stateCalls;
+    stats.stateCallsSaved = counts.stateSaved;
+}
+
+void Renderer::ClearTarget(glm::ivec2 drawable, glm::vec3 color) {
+    gl.BindFramebuffer(0);
+    gl.Viewport(glm::ivec4(0, 0, drawable.x, drawable.y));
+    gl.Enable(GL_SCISSOR_TEST, false);
+    gl.DepthMask(true);
+    gl.ColorMask(true);
+    gl.ClearColor(glm::vec4(color, 1.0f));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Called();
 }
 
 bool Renderer::Clear(glm::ivec2 drawable, glm::vec3 color) {
@@ -127,14 +161,39 @@ bool Renderer::Clear(glm::ivec2 drawable, glm::vec3 color) {
     if (!ready || !ValidDrawable(drawable)) {
         return false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, drawable.x, drawable.y);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearColor(color.r, color.g, color.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearTarget(drawable, color);
     return true;
+}
+
+void Renderer::BeginFragmentCount() {
+    // WebGL counts no samples, only whether any passed.
+    if (!measureFragments || kGlesContext) {
+        return;
+    }
+#ifndef __EMSCRIPTEN__
+    if (!fragmentQuery) {
+        glGenQueries(1, &fragmentQuery);
+    }
+    glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
+    gl.Called();
+#endif
+}
+
+void Renderer::EndFragmentCount(glm::ivec2 drawable) {
+    if (!measureFragments || kGlesContext || !fragmentQuery) {
+        return;
+    }
+#ifndef __EMSCRIPTEN__
+    glEndQuery(GL_SAMPLES_PASSED);
+    // Read at once: measuring is for profiles, which wait for every frame anyway.
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(fragmentQuery, GL_QUERY_RESULT, &samples);
+    gl.Called(2);
+    const double pixels = static_cast<double>(drawable.x) * static_cast<double>(drawable.y);
+    stats.fragmentsPerPixel = static_cast<double>(samples) / (pixels * samplesPerPixel);
+#else
+    (void)drawable;
+#endif
 }
 
 void Renderer::Finish() const {

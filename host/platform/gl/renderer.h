@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/gl/gl_state.h"
 #include "host/platform/gl/render_look.h"
 #include "host/platform/gl/render_stats.h"
 #include "host/render/render_frame.h"
@@ -20,7 +21,6 @@ class MeshBatcher;
 class ShadowPass;
 class SparklePass;
 class UiPass;
-class VignettePass;
 
 // Draws a RenderFrame with OpenGL 3.3 core on the current context: lit instanced meshes,
 // contact shadows, sparkles, debug lines, then the UI on top. Create and use it while the
@@ -41,6 +41,15 @@ public:
     // drawable pixels. A zero-sized drawable (a minimised window) draws nothing.
     void Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale);
     const RenderStats& Stats() const { return stats; }
+    // Counts the fragments each frame shades from now on (a GL query per frame, so off unless
+    // asked for): RenderStats::fragmentsPerPixel.
+    void MeasureFragments(bool on) { measureFragments = on; }
+    // After GL drawing of someone else's (the developer overlay): the renderer sets every state
+    // it needs afresh instead of trusting its copy.
+    void ForgetGlState() { gl.Forget(); }
+    // Whether the GL state the renderer thinks it left is the driver's (tests): false names the
+    // first value that differs in `what`.
+    bool GlStateAgrees(const char** what) const { return gl.Agrees(what); }
     // Only clears colour and depth, as every Draw begins: alone, the floor under every frame's
     // cost, for profiles. False when there is nothing to draw into.
     bool Clear(glm::ivec2 drawable, glm::vec3 color);
@@ -82,7 +91,15 @@ public:
     const std::string& DeviceName() const { return deviceName; }
 
 private:
+    void ClearTarget(glm::ivec2 drawable, glm::vec3 color);
+    void BeginFragmentCount();
+    void EndFragmentCount(glm::ivec2 drawable);
+
     bool ready = false;
+    GlState gl;
+    bool measureFragments = false;
+    unsigned int fragmentQuery = 0;
+    int samplesPerPixel = 1;
     std::array<void*, 2> frameFences{};  // GLsync of the last two frames, by frame parity
     std::size_t frameParity = 0;
     RenderLook look;
@@ -94,7 +111,6 @@ private:
     std::unique_ptr<ShadowPass> shadows;
     std::unique_ptr<SparklePass> sparkles;
     std::unique_ptr<DebugLinePass> lines;
-    std::unique_ptr<VignettePass> vignette;
     std::unique_ptr<IconAtlas> icons;
     std::unique_ptr<UiPass> ui;
 };

@@ -1,6 +1,9 @@
 #include "host/platform/gl/shader_program.h"
 
+#include <cstring>
 #include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
 
 namespace host {
 namespace {
@@ -87,14 +90,73 @@ bool ShaderProgram::Build(const std::string& name, const std::string& versionLin
     return true;
 }
 
-GLint ShaderProgram::Uniform(const char* uniformName) {
+ShaderProgram::UniformSlot& ShaderProgram::Find(const char* uniformName) {
     const auto found = uniforms.find(uniformName);
     if (found != uniforms.end()) {
         return found->second;
     }
-    const GLint location = glGetUniformLocation(program, uniformName);
-    uniforms.emplace(uniformName, location);
-    return location;
+    UniformSlot uniform;
+    uniform.location = glGetUniformLocation(program, uniformName);
+    return uniforms.emplace(uniformName, uniform).first->second;
+}
+
+GLint ShaderProgram::Uniform(const char* uniformName) {
+    return Find(uniformName).location;
+}
+
+bool ShaderProgram::Differs(GlState& gl, UniformSlot& uniform, const float* value,
+                            std::size_t count) {
+    if (uniform.location < 0 ||
+        (uniform.known && std::memcmp(uniform.value.data(), value, count * sizeof(float)) == 0)) {
+        return false;
+    }
+    std::memcpy(uniform.value.data(), value, count * sizeof(float));
+    uniform.known = true;
+    gl.Called();
+    return true;
+}
+
+void ShaderProgram::Set(GlState& gl, const char* uniformName, int value) {
+    UniformSlot& uniform = Find(uniformName);
+    const auto asFloat = static_cast<float>(value);
+    if (Differs(gl, uniform, &asFloat, 1)) {
+        glUniform1i(uniform.location, value);
+    }
+}
+
+void ShaderProgram::Set(GlState& gl, const char* uniformName, float value) {
+    UniformSlot& uniform = Find(uniformName);
+    if (Differs(gl, uniform, &value, 1)) {
+        glUniform1f(uniform.location, value);
+    }
+}
+
+void ShaderProgram::Set(GlState& gl, const char* uniformName, glm::vec2 value) {
+    UniformSlot& uniform = Find(uniformName);
+    if (Differs(gl, uniform, glm::value_ptr(value), 2)) {
+        glUniform2fv(uniform.location, 1, glm::value_ptr(value));
+    }
+}
+
+void ShaderProgram::Set(GlState& gl, const char* uniformName, glm::vec3 value) {
+    UniformSlot& uniform = Find(uniformName);
+    if (Differs(gl, uniform, glm::value_ptr(value), 3)) {
+        glUniform3fv(uniform.location, 1, glm::value_ptr(value));
+    }
+}
+
+void ShaderProgram::Set(GlState& gl, const char* uniformName, glm::vec4 value) {
+    UniformSlot& uniform = Find(uniformName);
+    if (Differs(gl, uniform, glm::value_ptr(value), 4)) {
+        glUniform4fv(uniform.location, 1, glm::value_ptr(value));
+    }
+}
+
+void ShaderProgram::Set(GlState& gl, const char* uniformName, const glm::mat4& value) {
+    UniformSlot& uniform = Find(uniformName);
+    if (Differs(gl, uniform, glm::value_ptr(value), 16)) {
+        glUniformMatrix4fv(uniform.location, 1, GL_FALSE, glm::value_ptr(value));
+    }
 }
 
 }  // namespace host

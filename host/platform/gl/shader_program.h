@@ -1,9 +1,12 @@
 #pragma once
 // Host-internal (includes GL).
+#include <array>
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 
 #include "host/platform/gl/gl_api.h"
+#include "host/platform/gl/gl_state.h"
 
 namespace host {
 
@@ -27,13 +30,30 @@ public:
     // `name` only labels the error messages.
     bool Build(const std::string& name, const std::string& versionLine,
                const std::string& vertexBody, const std::string& fragmentBody, std::string* error);
-    void Use() const { glUseProgram(program); }
+    void Use(GlState& gl) const { gl.UseProgram(program); }
     GLint Uniform(const char* uniformName);
+    // Set on this program, which must be in use; a value the program already holds is not
+    // sent again.
+    void Set(GlState& gl, const char* uniformName, int value);
+    void Set(GlState& gl, const char* uniformName, float value);
+    void Set(GlState& gl, const char* uniformName, glm::vec2 value);
+    void Set(GlState& gl, const char* uniformName, glm::vec3 value);
+    void Set(GlState& gl, const char* uniformName, glm::vec4 value);
+    void Set(GlState& gl, const char* uniformName, const glm::mat4& value);
     GLuint Id() const { return program; }
 
 private:
     GLuint program = 0;
-    std::unordered_map<std::string, GLint> uniforms;
+    struct UniformSlot {
+        GLint location = -1;
+        bool known = false;
+        std::array<float, 16> value{};
+    };
+    UniformSlot& Find(const char* uniformName);
+    // True when `value` differs from what the uniform holds, which then becomes `value`.
+    bool Differs(GlState& gl, UniformSlot& uniform, const float* value, std::size_t count);
+
+    std::unordered_map<std::string, UniformSlot> uniforms;
 };
 
 }  // namespace host

@@ -102,19 +102,21 @@ void ShadowPass::Add(glm::vec3 floorPoint, glm::vec2 radii, float opacity) {
     shared.center.w = std::max(shared.center.w, opacity);
 }
 
-void ShadowPass::Draw(const glm::mat4& viewProjection, const RenderLook& look, RenderStats& stats) {
+void ShadowPass::Draw(const glm::mat4& viewProjection, const RenderLook& look, glm::vec4 vignette,
+                      RenderStats& stats) {
     if (blobs.empty()) {
         return;
     }
-    program.Use();
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(program.Uniform("uShadowColor"), 1, &look.shadowColor[0]);
-    glBindBuffer(GL_ARRAY_BUFFER, quad.InstanceBuffer());
+    program.Use(gl);
+    program.Set(gl, "uViewProjection", viewProjection);
+    program.Set(gl, "uShadowColor", look.shadowColor);
+    program.Set(gl, "uVignette", vignette);
+    gl.BindArrayBuffer(quad.InstanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs.size() * sizeof(Blob)),
                  blobs.data(), GL_STREAM_DRAW);
-    glBindVertexArray(quad.VertexArray());
+    gl.BindVertexArray(quad.VertexArray());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blobs.size()));
-    glBindVertexArray(0);
+    gl.Called(2);
     stats.drawCalls += 1;
     stats.shadowBlobs = static_cast<int>(blobs.size());
     stats.triangles += static_cast<std::int64_t>(blobs.size()) * 2;

@@ -26,7 +26,7 @@ public:
         glm::vec2 radii;   // along x and z
     };
 
-    ShadowPass() = default;
+    explicit ShadowPass(GlState& gl) : gl(gl) {}
     ShadowPass(const ShadowPass&) = delete;
     ShadowPass& operator=(const ShadowPass&) = delete;
 
@@ -35,12 +35,15 @@ public:
     // spot (a carried stack, or a caster that also has an explicit blob) merge into one, so
     // shadows never pile up into black.
     const std::vector<Blob>& Collect(const RenderFrame& frame, const RenderLook& look);
-    void Draw(const glm::mat4& viewProjection, const RenderLook& look, RenderStats& stats);
+    // `vignette` as MeshBatcher::Bind takes it.
+    void Draw(const glm::mat4& viewProjection, const RenderLook& look, glm::vec4 vignette,
+              RenderStats& stats);
 
 private:
     void AddCaster(const MeshInstance& instance, const RenderLook& look);
     void Add(glm::vec3 floorPoint, glm::vec2 radii, float opacity);
 
+    GlState& gl;
     ShaderProgram program;
     InstancedQuad quad;
     std::vector<Blob> blobs;

@@ -33,7 +33,8 @@ bool SparklePass::Init(std::string* error) {
 }
 
 void SparklePass::Draw(const std::vector<Sparkle>& sparkles, const glm::mat4& viewProjection,
-                       const CameraView& camera, const RenderLook& look, RenderStats& stats) {
+                       const CameraView& camera, const RenderLook& look, glm::vec4 vignette,
+                       RenderStats& stats) {
     live.clear();
     for (const Sparkle& sparkle : sparkles) {
         // Finished ones draw nothing; skipping them keeps stale effects from costing fill.
@@ -50,17 +51,18 @@ void SparklePass::Draw(const std::vector<Sparkle>& sparkles, const glm::mat4& vi
     const glm::quat rotation = glm::normalize(camera.rotation);
     const glm::vec3 right = rotation * glm::vec3(1, 0, 0);
     const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
-    program.Use();
-    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(program.Uniform("uCameraRight"), 1, &right[0]);
-    glUniform3fv(program.Uniform("uCameraUp"), 1, &up[0]);
-    glUniform1f(program.Uniform("uSize"), look.sparkleSize);
-    glBindBuffer(GL_ARRAY_BUFFER, quad.InstanceBuffer());
+    program.Use(gl);
+    program.Set(gl, "uViewProjection", viewProjection);
+    program.Set(gl, "uCameraRight", right);
+    program.Set(gl, "uCameraUp", up);
+    program.Set(gl, "uSize", look.sparkleSize);
+    program.Set(gl, "uVignette", vignette);
+    gl.BindArrayBuffer(quad.InstanceBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(live.size() * sizeof(Instance)),
                  live.data(), GL_STREAM_DRAW);
-    glBindVertexArray(quad.VertexArray());
+    gl.BindVertexArray(quad.VertexArray());
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(live.size()));
-    glBindVertexArray(0);
+    gl.Called(2);
     stats.drawCalls += 1;
     stats.triangles += static_cast<std::int64_t>(live.size()) * 2;
 }

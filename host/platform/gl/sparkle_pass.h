@@ -16,13 +16,14 @@ namespace host {
 // Camera-facing glints added onto the scene, all sparkles of a frame in one instanced draw.
 class SparklePass {
 public:
-    SparklePass() = default;
+    explicit SparklePass(GlState& gl) : gl(gl) {}
     SparklePass(const SparklePass&) = delete;
     SparklePass& operator=(const SparklePass&) = delete;
 
     bool Init(std::string* error);
     void Draw(const std::vector<Sparkle>& sparkles, const glm::mat4& viewProjection,
-              const CameraView& camera, const RenderLook& look, RenderStats& stats);
+              const CameraView& camera, const RenderLook& look, glm::vec4 vignette,
+              RenderStats& stats);
 
 private:
     struct Instance {
@@ -31,6 +32,7 @@ private:
         glm::vec3 life;  // age, lifetime, kind
     };
 
+    GlState& gl;
     ShaderProgram program;
     InstancedQuad quad;
     std::vector<Instance> live;

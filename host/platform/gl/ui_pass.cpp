@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/render_shaders.h"
@@ -42,17 +43,44 @@ UiPass::~UiPass() {
     }
 }
 
-bool UiPass::Init(std::string* error) {
+bool UiPass::Build(int which, std::string* error) {
     const ShaderSource& source = UiShaderSource();
-    if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
-                       error)) {
+    const char* defines[kPrograms] = {"#define UI_TEXT 1\n", "#define UI_SHAPES 1\n", ""};
+    ShaderProgram& program = programs[static_cast<std::size_t>(which)];
+    if (!program.Build(source.name, ShaderProgram::VersionLine() + std::string(defines[which]),
+                       source.vertex, source.fragment, error)) {
+        return false;
+    }
+    program.Use(gl);
+    program.Set(gl, "uIcons", 0);
+    program.Set(gl, "uFont", 1);
+    return true;
+}
+
+void UiPass::BuildSpecialised() {
+    if (triedSpecialised) {
+        return;
+    }
+    triedSpecialised = true;
+    std::string error;
+    specialised = Build(kTextProgram, &error) && Build(kShapeProgram, &error);
+    if (!specialised) {
+        std::fprintf(stderr, "lapidary: the UI draws with its general program: %s\n",
+                     error.c_str());
+    }
+}
+
+bool UiPass::Init(std::string* error) {
+    // The programs built for text and for shapes alone are built after the first frame: a
+    // start has enough to wait for.
+    if (!Build(kAnyProgram, error)) {
         return false;
     }
     glyphs.Init();
     glGenVertexArrays(1, &vertexArray);
-    glBindVertexArray(vertexArray);
+    gl.BindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    gl.BindArrayBuffer(vertexBuffer);
     const GLsizei stride = sizeof(Vertex);
     const struct {
         GLint size;
@@ -65,11 +93,38 @@ bool UiPass::Init(std::string* error) {
         glVertexAttribPointer(index, attributes[index].size, GL_FLOAT, GL_FALSE, stride,
                               BufferOffset(attributes[index].offset));
     }
-    glBindVertexArray(0);
-    program.Use();
-    glUniform1i(program.Uniform("uIcons"), 0);
-    glUniform1i(program.Uniform("uFont"), 1);
     return true;
+}
+
+void UiPass::MergeShortRuns() {
+    // A draw costs the processor more than a few quads' worth of the general program costs the
+    // GPU: short runs go to it, together with their neighbours.
+    constexpr std::size_t kShortRun = 4 * 6;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        Run run = runs[i];
+        if (run.count < kShortRun || !specialised) {
+            run.program = kAnyProgram;
+        }
+        if (kept > 0 && runs[kept - 1].program == run.program) {
+            runs[kept - 1].count += run.count;
+            continue;
+        }
+        runs[kept++] = run;
+    }
+    runs.resize(kept);
+}
+
+void UiPass::EndItem(int program) {
+    const std::size_t counted = runs.empty() ? 0 : runs.back().first + runs.back().count;
+    if (vertices.size() == counted) {
+        return;
+    }
+    if (!runs.empty() && runs.back().program == program) {
+        runs.back().count = vertices.size() - runs.back().first;
+        return;
+    }
+    runs.push_back({program, counted, vertices.size() - counted});
 }
 
 void UiPass::Emit(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
@@ -106,6 +161,7 @@ void UiPass::AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons) {
     IconAtlas::Cell cell;
     const bool icon = icons.CellOf(quad.icon, cell);
     const glm::vec4 mode(icon ? kIcon : kFlat, FillCode(quad.fill), amount, 0.0f);
+    usesIcon = icon;
     // The bleed border extends the picture's texture coordinates at the same rate.
     const glm::vec2 texelsPerPixel = (cell.bottomRight - cell.topLeft) / (max - min);
     const glm::vec2 bleed(kBleed);
@@ -152,7 +208,9 @@ void UiPass::Prepare(const std::string& text, float drawablePixelSize) {
     for (const Font::PlacedGlyph& placed : font.LayOut(text, bucket).glyphs) {
         glyphs.Find(placed.glyph, bucket);
     }
-    glyphs.Upload();
+    if (glyphs.Upload()) {
+        gl.Forget();
+    }
 }
 
 void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,
@@ -162,41 +220,49 @@ void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float p
     }
     const float scale = std::isfinite(pixelScale) && pixelScale > 0.0f ? pixelScale : 1.0f;
     vertices.clear();
+    runs.clear();
     glyphs.BeginFrame();
     for (const UiItem& item : items) {
         if (const auto* quad = std::get_if<UiQuad>(&item.item)) {
+            usesIcon = false;
             AddQuad(*quad, scale, icons);
+            EndItem(usesIcon ? kAnyProgram : kShapeProgram);
         } else if (const auto* text = std::get_if<UiText>(&item.item)) {
             AddText(*text, scale);
+            EndItem(kTextProgram);
         }
     }
     stats.uiItems = static_cast<int>(items.size());
     if (vertices.empty()) {
         return;
     }
-    glyphs.Upload();
-    program.Use();
-    const glm::vec2 viewport(drawable);
-    glUniform2fv(program.Uniform("uViewport"), 1, &viewport[0]);
-    const glm::vec2 iconSize = icons.Size();
-    const glm::vec2 fontSize = glyphs.Size();
-    glUniform2fv(program.Uniform("uIconAtlasSize"), 1, &iconSize[0]);
-    glUniform2fv(program.Uniform("uFontAtlasSize"), 1, &fontSize[0]);
-    glUniform4fv(program.Uniform("uOutlineColor"), 1, &look.textOutlineColor[0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, icons.Texture());
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, glyphs.Texture());
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    if (drawnFrames++ > 0) {
+        BuildSpecialised();
+    }
+    MergeShortRuns();
+    if (glyphs.Upload()) {
+        gl.Forget();  // it bound the glyph texture on whichever unit was active
+    }
+    gl.BindTexture(0, icons.Texture());
+    gl.BindTexture(1, glyphs.Texture());
+    gl.Enable(GL_BLEND, true);
+    gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindArrayBuffer(vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                  vertices.data(), GL_STREAM_DRAW);
-    glBindVertexArray(vertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    glBindVertexArray(0);
-    stats.drawCalls += 1;
+    gl.Called();
+    gl.BindVertexArray(vertexArray);
+    for (const Run& run : runs) {
+        ShaderProgram& program = programs[static_cast<std::size_t>(run.program)];
+        program.Use(gl);
+        program.Set(gl, "uViewport", glm::vec2(drawable));
+        program.Set(gl, "uIconAtlasSize", icons.Size());
+        program.Set(gl, "uFontAtlasSize", glyphs.Size());
+        program.Set(gl, "uOutlineColor", look.textOutlineColor);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        gl.Called();
+        stats.drawCalls += 1;
+    }
     stats.triangles += static_cast<std::int64_t>(vertices.size() / 3);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // Host-internal (includes GL).
 #include <glm/glm.hpp>
 #include <string>
@@ -19,7 +20,7 @@ namespace host {
 // textures allow (one, normally: icons and glyphs come from two atlases bound together).
 class UiPass {
 public:
-    explicit UiPass(const Font& font) : font(font), glyphs(font) {}
+    UiPass(const Font& font, GlState& gl) : font(font), glyphs(font), gl(gl) {}
     ~UiPass();
     UiPass(const UiPass&) = delete;
     UiPass& operator=(const UiPass&) = delete;
@@ -41,6 +42,20 @@ private:
         glm::vec4 mode;   // kind, fill, fill amount or outline width, field scale
     };
 
+    // Which program draws a quad: each is built for what its quads need.
+    enum Program : int { kTextProgram = 0, kShapeProgram = 1, kAnyProgram = 2, kPrograms = 3 };
+    struct Run {
+        int program;
+        std::size_t first;  // vertex
+        std::size_t count;
+    };
+
+    // The program of the quads added since the last vertex counted: a run of its own, or the
+    // last run grown.
+    void EndItem(int program);
+    void MergeShortRuns();
+    bool Build(int which, std::string* error);
+    void BuildSpecialised();
     void AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons);
     void AddText(const UiText& text, float scale);
     void Emit(glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft, glm::vec2 uvBottomRight,
@@ -48,7 +63,13 @@ private:
 
     const Font& font;
     FontAtlas glyphs;
-    ShaderProgram program;
+    GlState& gl;
+    std::array<ShaderProgram, kPrograms> programs;
+    std::vector<Run> runs;
+    bool usesIcon = false;  // the item being added
+    int drawnFrames = 0;
+    bool triedSpecialised = false;
+    bool specialised = false;  // the text and shape programs are built
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
     std::vector<Vertex> vertices;

@@ -198,4 +198,8 @@ void WebRunner::Stop(const std::string& message) {
     lapidary_page_error(("lapidary: " + message).c_str());
 }
 
+const RenderStats* WebRunner::LastFrameStats() const {
+    return renderer ? &renderer->Stats() : nullptr;
+}
+
 }  // namespace host

@@ -14,6 +14,7 @@ namespace host {
 
 class Engine;
 class Renderer;
+struct RenderStats;
 class WebAudio;
 class WebCanvas;
 
@@ -42,6 +43,8 @@ public:
     // What a frame cost in this page (engine, frame building and drawing), in milliseconds.
     const std::vector<double>& FrameTimes() const { return frameTimes; }
     std::int64_t FramesDrawn() const { return framesDrawn; }
+    // What the last frame cost the renderer; null before the renderer is made.
+    const RenderStats* LastFrameStats() const;
 
 private:
     WebRunner() = default;

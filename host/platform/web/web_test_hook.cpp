@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/app/engine.h"
+#include "host/platform/gl/render_stats.h"
 #include "host/platform/web/web_runner.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
@@ -24,6 +25,7 @@ struct Hooked {
     std::optional<std::string> record;
     float position[2] = {0, 0};
     double stats[3] = {0, 0, 0};
+    double render[6] = {0, 0, 0, 0, 0, -1};
     float screen[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
@@ -54,6 +56,13 @@ EM_JS(void, lapidary_hook_install, (), {
         return {size : [read(0), read(1)], safeMin : [read(2), read(3)],
                 safeMax : [read(4), read(5)], pixelScale : read(6)};
     };
+    // The last frame's own counts; fragments per pixel is -1, WebGL counting no samples.
+    hook.stats = () => {
+        const at = _lapidary_hook_render_stats() >> 3;
+        const read = (i) => HEAPF64[at + i];
+        return {glCalls : read(0), stateCalls : read(1), stateCallsSaved : read(2),
+                draws : read(3), triangles : read(4), fragmentsPerPixel : read(5)};
+    };
     hook.frameStats = () => {
         const at = _lapidary_hook_frame_stats() >> 3;
         return {count : HEAPF64[at], median : HEAPF64[at + 1], p99 : HEAPF64[at + 2]};
@@ -66,7 +75,7 @@ EM_JS(void, lapidary_hook_remove, (), {
     const hook = window.lapidary;
     if (hook) {
         for (const name of ["playerPosition", "record", "frames", "saving", "gameTime", "screen",
-                            "frameStats"]) {
+                            "frameStats", "stats"]) {
             delete hook[name];
         }
     }
@@ -163,6 +172,19 @@ EMSCRIPTEN_KEEPALIVE const double* lapidary_hook_frame_stats() {
     hooked.stats[1] = n ? times[n / 2] : 0.0;
     hooked.stats[2] = n ? times[std::min(n - 1, n * 99 / 100)] : 0.0;
     return hooked.stats;
+}
+
+EMSCRIPTEN_KEEPALIVE const double* lapidary_hook_render_stats() {
+    host::Hooked& hooked = host::Current();
+    const host::RenderStats* stats = hooked.runner ? hooked.runner->LastFrameStats() : nullptr;
+    if (stats != nullptr) {
+        const double values[6] = {
+            static_cast<double>(stats->glCalls),         static_cast<double>(stats->stateCalls),
+            static_cast<double>(stats->stateCallsSaved), static_cast<double>(stats->drawCalls),
+            static_cast<double>(stats->triangles),       stats->fragmentsPerPixel};
+        std::copy(values, values + 6, hooked.render);
+    }
+    return hooked.render;
 }
 
 }  // extern "C"

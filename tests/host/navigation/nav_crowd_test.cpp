@@ -262,6 +262,51 @@ TEST(NavCrowdTest, AWalkerWedgedBehindAStandingAgentPushesThrough) {
     EXPECT_LE(glm::distance(crowd.Position(holder), doorway), 0.1f + 1e-3f);
 }
 
+// A line standing in a doorway is left out of the crowd's work once it has stood a while, yet
+// a walker that comes through is still seen: the line makes way and the walker gets through.
+TEST(NavCrowdTest, AStandingLineStaysPutAndStillMakesWayForAWalker) {
+    const std::vector<NavObstacle> wall = {Box(5.5f, 15, 11, 0.4f), Box(18.5f, 15, 11, 0.4f)};
+    const NavMesh mesh = Hall(wall);
+    NavCrowd crowd;
+    crowd.Attach(mesh);
+    std::vector<AgentId> line;
+    for (int i = 0; i < 3; ++i) {
+        line.push_back(
+            crowd.AddAgent({12, 0, 13.8f + 1.2f * static_cast<float>(i)}, AgentParams{}));
+    }
+    const auto standStill = [&](int frames) {
+        for (int step = 0; step < frames; ++step) {
+            for (const AgentId id : line) {
+                crowd.ResetPath(id);  // as a line's customers are told every frame
+            }
+            crowd.Update(kStep);
+        }
+    };
+    standStill(60);
+    std::vector<glm::vec3> stood;
+    for (const AgentId id : line) {
+        stood.push_back(crowd.Position(id));
+    }
+    standStill(120);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        EXPECT_EQ(crowd.Position(line[i]), stood[i]) << "agent " << i;
+    }
+
+    const AgentId walker = crowd.AddAgent({12, 0, 8}, AgentParams{});
+    const glm::vec3 beyond(12, 0, 24);
+    crowd.SetDestination(walker, beyond);
+    float moved = 0;
+    for (int step = 0; step < 30 * 60 && glm::distance(crowd.Position(walker), beyond) > 0.2f;
+         ++step) {
+        standStill(1);
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            moved = std::max(moved, glm::distance(crowd.Position(line[i]), stood[i]));
+        }
+    }
+    EXPECT_LE(glm::distance(crowd.Position(walker), beyond), 0.2f);
+    EXPECT_GT(moved, 0.05f) << "nobody in the line made way";
+}
+
 TEST(NavCrowdTest, ResetPathStopsAWalkingAgentAtOnce) {
     const NavMesh mesh = Hall({});
     NavCrowd crowd;

@@ -141,6 +141,62 @@ TEST(PhysicsWorldTest, BodyAtRestInSensorKeepsStaying) {
     }
 }
 
+// Once nothing moves a step is skipped, but it must report what a real one would, and any
+// change (a teleport, a push, a new collider) wakes the world for the step after.
+TEST(PhysicsWorldTest, AStillWorldRestsAndAnyChangeWakesIt) {
+    SensorRig rig(glm::vec3(0.2f, 0.0f, 0.3f));
+    EXPECT_EQ(rig.StepLetter(), 'E');
+    EXPECT_FALSE(rig.world.Rested());
+    EXPECT_EQ(rig.StepLetter(), 'S');
+    EXPECT_TRUE(rig.world.Rested());
+    rig.world.SetVelocity(rig.moverBody, glm::vec3(0.0f));  // what it has already: no change
+    EXPECT_EQ(rig.StepLetter(), 'S');
+    EXPECT_TRUE(rig.world.Rested());
+
+    const BodyId visitor = rig.world.CreateBody(BodyType::Kinematic, glm::vec3(5, 0, 0), 0, 30);
+    const ColliderId visitorCollider =
+        rig.world.AddCircle(visitor, glm::vec3(0.0f), 0.3f, true, 31);
+    rig.StepLetter();
+    EXPECT_FALSE(rig.world.Rested());
+    rig.StepLetter();
+    EXPECT_TRUE(rig.world.Rested());
+    rig.world.SetPose(visitor, glm::vec3(-0.5f, 0, 0), 0);
+    rig.StepLetter();
+    EXPECT_FALSE(rig.world.Rested());
+    ASSERT_EQ(EventsOf(rig.world, visitorCollider).size(), 1u);
+    EXPECT_EQ(EventsOf(rig.world, visitorCollider)[0].phase, ContactPhase::Enter);
+
+    rig.world.SetVelocity(rig.moverBody, glm::vec3(3.0f, 0, 0));
+    rig.StepLetter();
+    EXPECT_FALSE(rig.world.Rested());
+    EXPECT_NEAR(rig.world.Position(rig.moverBody).x, 0.2f + 3.0f * dt, 1e-4f);
+}
+
+// A body driven into a wall and then let go still has the wall's push stored: the world must
+// not rest while that push could move it.
+TEST(PhysicsWorldTest, ABodyJustStoppedAgainstAWallDoesNotRestEarly) {
+    PhysicsWorld world;
+    const BodyId wall = world.CreateBody(BodyType::Static, glm::vec3(0.0f), 0.0f, 1);
+    world.AddBox(wall, glm::vec3(0.0f), glm::vec3(0.5f, 0.5f, 3.0f), 0.0f, false, 2);
+    const BodyId player = world.CreateBody(BodyType::Dynamic, glm::vec3(-2, 0, 0), 0.0f, 3);
+    world.AddCircle(player, glm::vec3(0.0f), 0.4f, false, 4);
+    for (int step = 0; step < 40; ++step) {
+        world.SetVelocity(player, glm::vec3(6, 0, 0));
+        world.Step(dt);
+    }
+    world.SetVelocity(player, glm::vec3(0.0f));
+    glm::vec3 last = world.Position(player);
+    for (int step = 0; step < 20; ++step) {
+        world.Step(dt);
+        const glm::vec3 now = world.Position(player);
+        if (world.Rested()) {
+            EXPECT_EQ(now, last) << "a rested step moved the body";
+        }
+        last = now;
+    }
+    EXPECT_GT(0.5f + 0.4f + last.x, -0.02f);  // still against the wall, not in it
+}
+
 TEST(PhysicsWorldTest, LeavingOverlapWithoutExitStopsStayAndReenablingEntersAgain) {
     struct Case {
         const char* name;

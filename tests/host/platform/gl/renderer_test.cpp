@@ -147,6 +147,40 @@ TEST_F(RendererTest, InstancesOutsideTheViewAreLeftOutAndThePictureStaysTheSame)
     EXPECT_TRUE(crowded == alone);
 }
 
+// Each mesh keeps a stretch of the instance buffer: a pile that grows past its stretch moves,
+// and once meshes no longer shown leave most of the buffer idle every stretch is handed out
+// again. Through all of it a frame must look as it does on a renderer that never saw the rest.
+TEST_F(RendererTest, InstancesLandWhereTheirMeshLooksWhateverCameBefore) {
+    const MeshData red = Cube({0.9f, 0.2f, 0.2f, 1}, 0.5f);
+    const MeshData blue = Cube({0.2f, 0.2f, 0.9f, 1}, 0.5f);
+    RenderFrame frame = Frame();
+    for (int i = 0; i < 6; ++i) {
+        frame.meshes.push_back(Place(i % 2 ? red : blue, {static_cast<float>(i) - 2.5f, 0, 0}));
+    }
+    const Pixels expected = DrawAndRead(frame);
+
+    RenderFrame grown = Frame();
+    for (int i = 0; i < 40; ++i) {
+        grown.meshes.push_back(Place(
+            i % 2 ? blue : red, {static_cast<float>(i % 8) - 4.0f, static_cast<float>(i / 8), 2}));
+    }
+    DrawAndRead(grown);
+    std::vector<MeshData> passing;
+    for (int i = 0; i < 300; ++i) {
+        passing.push_back(Cube({0.5f, 0.5f, 0.5f, 1}, 0.1f));
+    }
+    RenderFrame many = Frame();
+    for (const MeshData& mesh : passing) {
+        many.meshes.push_back(Place(mesh, {0, 3, 0}));
+    }
+    DrawAndRead(many);
+    for (const MeshData& mesh : passing) {
+        renderer->Forget(&mesh);
+    }
+    EXPECT_TRUE(DrawAndRead(frame) == expected);
+    EXPECT_TRUE(DrawAndRead(frame) == expected);
+}
+
 TEST_F(RendererTest, DrawsOncePerDistinctMesh) {
     const MeshData a = Cube({1, 0, 0, 1});
     const MeshData b = Cube({0, 1, 0, 1}, 0.5f);
@@ -392,14 +426,19 @@ TEST_F(RendererTest, SparklesAddLightAndFinishedOnesNothing) {
     EXPECT_EQ(renderer->Stats().drawCalls, 0);
 }
 
-// The vignette is drawn as a ring round an untouched middle: every pixel must still get the
-// shade the full-screen formula gives it, the corners darkest and the middle exactly as it was.
+// The vignette is worked out by the meshes' own shader from where each fragment lies: every
+// pixel must get the shade the full-screen formula gives it, the corners darkest and the middle
+// exactly as it was.
 TEST_F(RendererTest, TheVignetteDarkensEveryPixelItShouldAndNoOther) {
-    RenderLook look = renderer->Look();
-    look.vignette = 1.0f;  // strong, so a pixel the ring misses stands out
-    renderer->SetLook(look);
+    const MeshData wall = Cube({0.8f, 0.8f, 0.8f, 1});
     RenderFrame frame = Frame();
-    frame.clearColor = {0.8f, 0.8f, 0.8f, 1};
+    MeshInstance instance = Place(wall, {0, -50, 0});
+    instance.model = glm::scale(instance.model, glm::vec3(100, 100, 1));
+    frame.meshes.push_back(instance);
+    const Pixels plain = DrawAndRead(frame);
+    RenderLook look = renderer->Look();
+    look.vignette = 1.0f;  // strong, so a pixel it misses stands out
+    renderer->SetLook(look);
     const Pixels pixels = DrawAndRead(frame);
     const glm::ivec2 size = Drawable();
     int misses = 0;
@@ -408,13 +447,50 @@ TEST_F(RendererTest, TheVignetteDarkensEveryPixelItShouldAndNoOther) {
             const glm::vec2 uv((x + 0.5f) / size.x, (y + 0.5f) / size.y);
             const float edge = glm::length((uv - 0.5f) * 2.0f) * 0.7071f;
             const float shade = 1.0f - glm::smoothstep(0.45f, 1.0f, edge);
-            const glm::ivec3 expected = Bytes(glm::vec4(glm::vec3(0.8f * shade), 1));
+            const glm::ivec3 expected =
+                glm::ivec3(glm::round(glm::vec3(At(plain, size, x, y)) * shade));
             misses += Near(At(pixels, size, x, y), expected, 2) ? 0 : 1;
         }
     }
     EXPECT_EQ(misses, 0);
-    EXPECT_EQ(At(pixels, size, size.x / 2, size.y / 2), Bytes(frame.clearColor));
+    EXPECT_EQ(At(pixels, size, size.x / 2, size.y / 2), At(plain, size, size.x / 2, size.y / 2));
     EXPECT_LT(At(pixels, size, 0, 0).r, 40);
+}
+
+// The state cache must hold what the driver holds, whatever a frame drew (icons rendered into
+// their atlas, glyphs baked, every pass); a frame like the last asks for no state it has.
+TEST_F(RendererTest, TheGlStateItKeepsIsTheDriversAndAFrameLikeTheLastSetsLittle) {
+    const MeshData a = Cube({1, 0, 0, 1});
+    const MeshData b = Cube({0, 1, 0, 1}, 0.5f);
+    RenderFrame frame = Frame();
+    for (int i = 0; i < 6; ++i) {
+        MeshInstance instance = Place(i % 2 ? a : b, {static_cast<float>(i) - 3.0f, 0, 0}, true);
+        if (i == 3) {
+            instance.model = glm::scale(instance.model, glm::vec3(-1, 1, 1));  // mirrored
+        }
+        frame.meshes.push_back(instance);
+    }
+    frame.sparkles.push_back({{0, 1, 0}, {1, 1, 0.5f, 1}, 0.3f, 1.0f, 0});
+    frame.ui = {Quad({0, 0}, {10, 10}, {1, 1, 1, 1}), IconQuad(renderer->IconFor(&a))};
+    UiText text;
+    text.text = "123";
+    text.anchor = {50, 50};
+    text.pixelSize = 30;
+    text.outline = true;
+    frame.ui.push_back({text});
+    // The first frame uploads; the second builds the UI's specialised programs; the third is
+    // like the second.
+    std::vector<RenderStats> frames;
+    for (int i = 0; i < 3; ++i) {
+        renderer->Draw(frame, Drawable(), 1.0f);
+        const char* differs = nullptr;
+        EXPECT_TRUE(renderer->GlStateAgrees(&differs)) << "frame " << i << ": " << differs;
+        frames.push_back(renderer->Stats());
+    }
+    EXPECT_GT(frames[2].stateCallsSaved, 0);
+    EXPECT_LT(frames[2].glCalls, frames[0].glCalls);
+    EXPECT_LE(frames[2].glCalls, frames[1].glCalls);
+    EXPECT_EQ(frames[2].drawCalls, frames[1].drawCalls);
 }
 
 TEST_F(RendererTest, NothingToDrawIntoIsNotAnError) {

@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/bench_workshop.h"
+#include "framework/bootstrap/bootstrap.h"
+#include "host/platform/gl/renderer.h"
+#include "host/platform/sdl_window.h"
+#include "host/presentation/frame_builder.h"
+
+namespace frame_counts_bench {
+
+// What a phone's driver is asked for by one workshop frame, at the start and with everything
+// bought: the renderer's own counts of GL calls (and of state calls it saved), draws and
+// triangles, and the driver's count of fragments per pixel. The time is the draw's, waited out.
+void BM_WorkshopFrameCounts(benchmark::State& state) {
+    const bool everything = state.range(0) != 0;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = host::SdlWindow::Create("lapidary bench", 540, 960, &error);
+    auto renderer = std::make_unique<host::Renderer>();
+    if (!window || !renderer->Init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Ravlo::Bootstrap::ResetForTests();
+    const std::filesystem::path dataDir = bench_support::FreshDataDir("frame-counts");
+    if (everything) {
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::copy_file(bench_support::kAssets.parent_path() / "tests" / "unlocking" /
+                                       "data" / "everything_bought_record.json",
+                                   dataDir / "saveKey.json");
+    }
+    auto engine = bench_support::OpenWorkshop(bench_support::WorkshopOptions(dataDir));
+    for (int i = 0; i < 120; ++i) {
+        engine->Frame();
+    }
+    const auto icons = [&](const host::MeshData* mesh) { return renderer->IconFor(mesh); };
+    const host::RenderFrame frame = host::FrameBuilder::Build(*engine, {}, icons);
+    const glm::ivec2 drawable = window->DrawableSize();
+    renderer->MeasureFragments(true);
+    renderer->Draw(frame, drawable, 1.0f);  // uploads and glyphs, once
+    for (auto _ : state) {
+        renderer->Draw(frame, drawable, 1.0f);
+        renderer->Finish();
+    }
+    const host::RenderStats& stats = renderer->Stats();
+    state.counters["gl_calls"] = stats.glCalls;
+    state.counters["state_calls"] = stats.stateCalls;
+    state.counters["state_calls_saved"] = stats.stateCallsSaved;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["fragments_per_pixel"] = stats.fragmentsPerPixel;
+    renderer.reset();
+    window.reset();
+    engine.reset();
+    Ravlo::Bootstrap::ResetForTests();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_WorkshopFrameCounts)
+    ->ArgName("everything_bought")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace frame_counts_bench
