@@ -31,7 +31,16 @@ EM_JS(int, lapidary_audio_open, (float effectsGain), {
         loop : null,
         musicGain : 0,
         paused : false,
+        // The page may mute the game (an ad break, its own sound button) at any time, even
+        // before the first gesture made a context.
+        muted : !!Module.lapidaryMuted,
         musicIndex : -1
+    };
+    audio.setMuted = (on) => {
+        audio.muted = !!on;
+        if (audio.master) {
+            audio.master.gain.value = audio.muted ? 0 : 1;
+        }
     };
     audio.start = () => {
         if (audio.paused) {
@@ -43,12 +52,15 @@ EM_JS(int, lapidary_audio_open, (float effectsGain), {
             } catch (error) {
                 return;
             }
+            audio.master = audio.context.createGain();
+            audio.master.gain.value = audio.muted ? 0 : 1;
+            audio.master.connect(audio.context.destination);
             audio.effects = audio.context.createGain();
             audio.effects.gain.value = effectsGain;
-            audio.effects.connect(audio.context.destination);
+            audio.effects.connect(audio.master);
             audio.music = audio.context.createGain();
             audio.music.gain.value = audio.musicGain;
-            audio.music.connect(audio.context.destination);
+            audio.music.connect(audio.master);
             audio.startLoop();
         }
         if (audio.context.state == "suspended") {
@@ -95,7 +107,7 @@ EM_JS(void, lapidary_audio_buffer, (int index, const float* samples, int count, 
 EM_JS(void, lapidary_audio_play, (int index, int maxVoices), {
     const audio = Module.lapidaryAudio;
     const buffer = audio.buffers[index];
-    if (!buffer || !audio.context || audio.context.state != "running") {
+    if (!buffer || audio.muted || !audio.context || audio.context.state != "running") {
         return;
     }
     while (audio.voices.length >= maxVoices) {

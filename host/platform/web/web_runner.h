@@ -24,7 +24,8 @@ struct WebOptions {
 
 // Runs the engine in the page, as the desktop's window runner does in a window: one engine
 // frame per animation frame the browser asks for, input from the page, the scene and UI drawn
-// on the canvas. A hidden tab stops the game clock and its sound; it resumes without a jump.
+// on the canvas. A hidden tab, or the page holding the game, stops the game clock and its
+// sound; it resumes without a jump.
 // The browser, not this loop, paces the frames (to the
 // display's rate) and presents them.
 class WebRunner {
@@ -49,6 +50,9 @@ private:
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Frame();
     void UpdateScreen();
+    // Follows the page's hold on the game (its pause, its sideways-phone overlay): the clock
+    // and the sound stop, the last picture stays. True while held.
+    bool Hold(bool wanted);
     bool MakeRenderer(std::string* error);
     void Stop(const std::string& message);
 
@@ -66,7 +70,8 @@ private:
     std::vector<double> frameTimes;
     std::int64_t framesDrawn = 0;
     bool stopped = false;
-    bool away = false;  // the tab was hidden since the last frame
+    bool away = false;  // the tab was hidden (or the game held) since the last frame
+    bool held = false;
 };
 
 }  // namespace host
