@@ -100,6 +100,9 @@ EM_JS(void, lapidary_audio_buffer, (int index, const float* samples, int count, 
     // A copy: the view of the module's memory may not be handed to the audio thread as it is.
     buffer.copyToChannel(HEAPF32.slice(samples >> 2, (samples >> 2) + count), 0);
     audio.buffers[index] = buffer;
+    if (index == audio.musicIndex) {
+        audio.startLoop();  // the loop's buffer came after the context
+    }
 });
 // clang-format on
 
@@ -186,15 +189,20 @@ std::unique_ptr<WebAudio> WebAudio::Open() {
     if (lapidary_audio_open(kEffectsGain) == 0) {
         return nullptr;
     }
-    const int rate = kRate;
-    for (int i = 0; i < kSoundKindCount; ++i) {
-        const std::vector<float> samples = SoundSynth::Effect(static_cast<SoundKind>(i), rate);
-        lapidary_audio_buffer(i, samples.data(), static_cast<int>(samples.size()), rate);
-    }
-    const std::vector<float> music = SoundSynth::MusicLoop(rate);
-    lapidary_audio_buffer(kMusicIndex, music.data(), static_cast<int>(music.size()), rate);
     lapidary_audio_music(kMusicIndex, 0.0f, 0.0f);
     return std::unique_ptr<WebAudio>(new WebAudio());
+}
+
+bool WebAudio::MakeNextSound() {
+    if (made > kMusicIndex) {
+        return false;
+    }
+    const std::vector<float> samples =
+        made == kMusicIndex ? SoundSynth::MusicLoop(kRate)
+                            : SoundSynth::Effect(static_cast<SoundKind>(made), kRate);
+    lapidary_audio_buffer(made, samples.data(), static_cast<int>(samples.size()), kRate);
+    ++made;
+    return true;
 }
 
 WebAudio::~WebAudio() {

@@ -41,8 +41,12 @@ EM_JS(void, lapidary_safe_area, (const char* selector, float* out), {
 // clang-format on
 
 // What draws, asked of a throwaway canvas: a context's attributes are fixed once it exists.
+// The page asked already when it checked for WebGL2.
 // clang-format off
 EM_JS(int, lapidary_software_rendering, (), {
+    if (Module.lapidaryGpu) {
+        return Module.lapidaryGpu.software ? 1 : 0;
+    }
     const probe = document.createElement("canvas").getContext("webgl2");
     if (!probe) {
         return 0;

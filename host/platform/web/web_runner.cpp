@@ -194,6 +194,9 @@ void WebRunner::Frame() {
     }
     renderer->EndFrame();
     haptics.Update(engine->GetHaptics());
+    if (audio && framesDrawn > 0) {
+        audio->MakeNextSound();  // one a frame, after the first picture
+    }
     if (frameTimes.size() >= kKeptFrameTimes) {
         frameTimes.erase(frameTimes.begin());
     }
