@@ -65,8 +65,11 @@ before(async () => {
   page.on("pageerror", (error) => problems.push(`page: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request: ${request.url()}`));
   await page.setViewport(viewport);
-  // The vibration motor, as a record of what the page asked of it.
+  // A portal's wrapper, hearing every event from the first; and the vibration motor, as a
+  // record of what the page asked of it.
   await page.evaluateOnNewDocument(() => {
+    window.lapidaryHeard = [];
+    window.lapidaryOptions = { onEvent: (type, detail) => window.lapidaryHeard.push([type, detail]) };
     window.lapidaryVibrations = [];
     navigator.vibrate = (pattern) => {
       window.lapidaryVibrations.push(pattern);
@@ -105,6 +108,17 @@ test("the page loads and draws the workshop with no console error or warning", {
     safeMax: [viewport.width, viewport.height - insets.bottom],
     pixelScale: viewport.deviceScaleFactor,
   });
+
+  // The page told its wrapper how the load went, when play began, and the game's analytics.
+  const heard = await page.evaluate(() => window.lapidaryHeard);
+  const types = heard.map(([type]) => type);
+  const progress = heard.filter(([type]) => type === "progress").map(([, detail]) => detail);
+  assert.ok(progress.length > 1 && progress.at(-1).loaded === progress.at(-1).total, "progress");
+  assert.ok(types.indexOf("firstframe") > types.lastIndexOf("progress"));
+  assert.equal(types[types.indexOf("firstframe") + 1], "gameplaystart");
+  const analytics = heard.filter(([type]) => type === "analytics").map(([, detail]) => detail);
+  assert.ok(analytics.length > 0 && analytics.every((event) => typeof event === "object"),
+    JSON.stringify(analytics));
 
   const shot = path.join(workDir, "workshop.png");
   await page.screenshot({ path: shot });
