@@ -52,9 +52,9 @@ std::unique_ptr<Game>& TheGame() {
     return game;
 }
 
-// Startup in three tasks of the page (the renderer; the engine and its scene; the first
-// frame's loop), so the browser can paint and answer in between instead of sitting through
-// one long task.
+// Startup in four tasks of the page (the canvas's context; the renderer; the engine and its
+// scene; the first frame's loop), so the browser can paint and answer in between instead of
+// sitting through one long task.
 struct Startup {
     host::CommandLine options;
     std::filesystem::path assets;
@@ -103,6 +103,16 @@ void LoadGame(void*) {
     emscripten_async_call(&StartGame, nullptr, 0);
 }
 
+void OpenRenderer(void*) {
+    std::string why;
+    if (!TheStartup()->game->runner->OpenRenderer(&why)) {
+        TheStartup().reset();
+        Fail(why);
+        return;
+    }
+    emscripten_async_call(&LoadGame, nullptr, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +130,6 @@ int main(int argc, char** argv) {
         return Fail(why);
     }
     TheStartup() = std::move(startup);
-    emscripten_async_call(&LoadGame, nullptr, 0);
+    emscripten_async_call(&OpenRenderer, nullptr, 0);
     return 0;
 }

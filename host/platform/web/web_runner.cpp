@@ -63,11 +63,12 @@ std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile
         return nullptr;
     }
     runner->fontFile = fontFile;
-    if (!runner->MakeRenderer(error)) {
-        return nullptr;
-    }
     runner->audio = WebAudio::Open();  // none is no fault: the game plays on in silence
     return runner;
+}
+
+bool WebRunner::OpenRenderer(std::string* error) {
+    return MakeRenderer(error);
 }
 
 bool WebRunner::MakeRenderer(std::string* error) {

@@ -30,9 +30,12 @@ struct WebOptions {
 // display's rate) and presents them.
 class WebRunner {
 public:
-    // Makes the WebGL2 context and the renderer. nullptr and `error` when the browser cannot.
+    // Makes the WebGL2 context. nullptr and `error` when the browser cannot.
     static std::unique_ptr<WebRunner> Open(const std::filesystem::path& fontFile,
                                            std::string* error);
+    // Makes the renderer (its shaders, the font), in a task of its own after Open: each is tens
+    // of milliseconds where the processor draws. False and `error` when it cannot.
+    bool OpenRenderer(std::string* error);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
