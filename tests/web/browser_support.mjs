@@ -66,7 +66,8 @@ export function serve(root, port = 0) {
     const file = path.join(root, path.normalize(name));
     const type = types[path.extname(file)] || "application/octet-stream";
     if (replaced.has(name)) {
-      response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-cache" });
+      response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-cache",
+        "Access-Control-Allow-Origin": "*" });
       response.end(replaced.get(name));
       return;
     }
@@ -83,6 +84,8 @@ export function serve(root, port = 0) {
       "Cache-Control": /\/lapidary\.[0-9a-f]+\./.test(name) ? "public, max-age=31536000, immutable"
         : "no-cache",
       "Vary": "Accept-Encoding",
+      // A page in a sandboxed iframe has an opaque origin: its own fetches are cross-origin.
+      "Access-Control-Allow-Origin": "*",
     };
     if (encoding) {
       headers["Content-Encoding"] = encoding[0];

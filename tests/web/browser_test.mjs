@@ -515,6 +515,24 @@ test("the loading bar follows the bytes on a slow network; no WebGL2 is said at 
   }
 });
 
+// A portal that embeds the game in a sandboxed iframe gives it an opaque origin: no storage, no
+// service worker, and every fetch cross-origin. It still plays, with no error line.
+test("the game plays in a sandboxed iframe", { skip }, async () => {
+  server.replace("/portal.html", "<!doctype html><title>Portal</title>" +
+    '<iframe sandbox="allow-scripts" src="/index.html" width="360" height="640"></iframe>');
+  const context = await browser.createBrowserContext();
+  try {
+    const portal = await context.newPage();
+    await portal.goto(origin + "/portal.html", { waitUntil: "load" });
+    const frame = portal.frames().find((f) => f !== portal.mainFrame());
+    await frame.waitForFunction(() => (window.lapidary && window.lapidary.error) ||
+      (window.lapidary.frames && window.lapidary.frames() > 10), { timeout: startTimeoutMs, polling: 100 });
+    assert.equal(await frame.evaluate(() => window.lapidary.error), null);
+  } finally {
+    await context.close();
+  }
+});
+
 // Android's browsers keep their bars over the game unless it asks for the whole screen.
 test("the first tap on Android asks for full screen, unless the player turned it off", { skip }, async () => {
   const context = await browser.createBrowserContext();
