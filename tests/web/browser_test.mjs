@@ -290,6 +290,29 @@ test("a page that cannot start shows why", { skip }, async () => {
     assert.match(text, says, `${name}: the page says "${text}"`);
     await context.close();
   }
+
+  // Before the first frame too, others' faults are not the game's: a portal's script that
+  // throws and an image that fails leave the loading screen to its work.
+  const context = await browser.createBrowserContext();
+  try {
+    const busy = await context.newPage();
+    await busy.evaluateOnNewDocument(() => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const image = document.createElement("img");
+        image.src = "/no-such-ad.png";
+        document.body.appendChild(image);
+        setTimeout(() => {
+          throw new Error("a portal script failed early");
+        });
+      });
+    });
+    await busy.goto(origin + "/?no-worker", { waitUntil: "load" });
+    await busy.waitForFunction(() => window.lapidary.error ||
+      (window.lapidary.frames && window.lapidary.frames() > 5), { timeout: startTimeoutMs });
+    assert.equal(await busy.evaluate(() => window.lapidary.error), null);
+  } finally {
+    await context.close();
+  }
 });
 
 const frameCount = () => page.evaluate(() => window.lapidary.frames());
