@@ -12,7 +12,9 @@ import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
-export const siteDir = path.resolve(process.env.LAPIDARY_WEB_SITE || process.argv[2] ||
+// A script's first argument names the site unless it is an option (page_figures.mjs --size).
+const siteArgument = process.argv[2] && !process.argv[2].startsWith("--") ? process.argv[2] : "";
+export const siteDir = path.resolve(process.env.LAPIDARY_WEB_SITE || siteArgument ||
   path.join(here, "..", "..", "build", "web"));
 // Beside the site, never in it: build/web/ is what gets copied to a web host.
 export const workDir = path.resolve(process.env.LAPIDARY_WEB_TEST_DIR ||
