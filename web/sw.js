@@ -9,7 +9,10 @@ const CACHE = `lapidary-${VERSION}`;
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" }))))
+    // The hashed files never change, so the copies the page just downloaded will do; the page
+    // and the manifest are asked of the host again, so the cache matches this version.
+    .then((cache) => cache.addAll(FILES.map((file) => new Request(file,
+      { cache: /lapidary\.[0-9a-f]+\./.test(file) ? "default" : "reload" }))))
     .then(() => self.skipWaiting()));
 });
 
