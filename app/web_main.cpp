@@ -52,44 +52,84 @@ std::unique_ptr<Game>& TheGame() {
     return game;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+// Startup in four tasks of the page (the canvas's context; the renderer; the engine and its
+// scene; the first frame's loop), so the browser can paint and answer in between instead of
+// sitting through one long task.
+struct Startup {
     host::CommandLine options;
-    if (auto error = host::CommandLine::Parse(args, options)) {
-        return Fail(*error);
-    }
-    const std::filesystem::path assets = options.assetsDir.empty() ? kAssets : options.assetsDir;
-    auto game = std::make_unique<Game>();
-    std::string why;
-    game->runner = host::WebRunner::Open(host::AssetDir::Font(assets), &why);
-    if (!game->runner) {
-        return Fail(why);
-    }
+    std::filesystem::path assets;
+    std::unique_ptr<Game> game;
+};
+
+std::unique_ptr<Startup>& TheStartup() {
+    static std::unique_ptr<Startup> startup;
+    return startup;
+}
+
+void StartGame(void*) {
+    const std::unique_ptr<Startup> startup = std::move(TheStartup());
+    Game& game = *startup->game;
+    host::WebOptions web;
+    web.camera = startup->options.camera;
+    web.profile = startup->options.profile;
+    game.runner->Start(*game.engine, web);
+    host::WebTestHook::Install(*game.engine, *game.runner, kPlayerTag);
+    TheGame() = std::move(startup->game);
+}
+
+void LoadGame(void*) {
+    Startup& startup = *TheStartup();
+    const host::CommandLine& options = startup.options;
     host::EngineOptions engineOptions;
     engineOptions.headless = false;
     engineOptions.seed = options.seed;
     // Empty: the store's default folder, whose records the page keeps in localStorage.
     engineOptions.dataDir = options.dataDir;
-    engineOptions.assetsDir = assets;
-    engineOptions.sceneList = {assets / "scenes" / "workshop.json",
-                               assets / "scenes" / "showcase.json"};
+    engineOptions.assetsDir = startup.assets;
+    engineOptions.sceneList = {startup.assets / "scenes" / "workshop.json",
+                               startup.assets / "scenes" / "showcase.json"};
     if (!options.scene.empty()) {
         engineOptions.sceneList.front() = options.scene;
     }
     engineOptions.debug = options.debug;
     try {
-        game->engine = std::make_unique<host::Engine>(engineOptions);
-        game->engine->LoadSceneFile(*game->engine->ScenePath(0));
+        startup.game->engine = std::make_unique<host::Engine>(engineOptions);
+        startup.game->engine->LoadSceneFile(*startup.game->engine->ScenePath(0));
     } catch (const host::LoadError& error) {
-        return Fail(error.what());
+        TheStartup().reset();
+        Fail(error.what());
+        return;
     }
-    host::WebOptions web;
-    web.camera = options.camera;
-    web.profile = options.profile;
-    game->runner->Start(*game->engine, web);
-    host::WebTestHook::Install(*game->engine, *game->runner, kPlayerTag);
-    TheGame() = std::move(game);
+    emscripten_async_call(&StartGame, nullptr, 0);
+}
+
+void OpenRenderer(void*) {
+    std::string why;
+    if (!TheStartup()->game->runner->OpenRenderer(&why)) {
+        TheStartup().reset();
+        Fail(why);
+        return;
+    }
+    emscripten_async_call(&LoadGame, nullptr, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto startup = std::make_unique<Startup>();
+    if (auto error = host::CommandLine::Parse(args, startup->options)) {
+        return Fail(*error);
+    }
+    startup->assets = startup->options.assetsDir.empty() ? std::filesystem::path(kAssets)
+                                                         : startup->options.assetsDir;
+    startup->game = std::make_unique<Game>();
+    std::string why;
+    startup->game->runner = host::WebRunner::Open(host::AssetDir::Font(startup->assets), &why);
+    if (!startup->game->runner) {
+        return Fail(why);
+    }
+    TheStartup() = std::move(startup);
+    emscripten_async_call(&OpenRenderer, nullptr, 0);
     return 0;
 }

@@ -2,12 +2,15 @@
 # the desktop, with the libraries scripts/web-libs.sh builds from Debian's sources. It makes
 #   lapidary_node  the headless game for node (files through the real file system), which runs
 #                  the same scripts and writes the same reports and records as the desktop build;
-#   lapidary_web   the browser page (build/web/index.html, .js, .wasm, .data), once the browser
-#                  platform layer exists: app/web_main.cpp and host/platform/web/*.cpp.
+#   lapidary_web   the browser page's program (index.js, .wasm, .data in LAPIDARY_WEB_PAGE),
+#                  from app/web_main.cpp and host/platform/web/*.cpp; web/build_site.mjs makes
+#                  the site around it (web/index.html, the manifest, the service worker).
 # No SDL, desktop GL or developer overlay in either. scripts/web.sh drives all of it.
 
 set(LAPIDARY_WEB_LIBS "${CMAKE_BINARY_DIR}/libs" CACHE PATH "Where scripts/web-libs.sh built the libraries")
-set(LAPIDARY_WEB_SITE "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page and its files go")
+# What emscripten makes for the page (index.js, .wasm, .data); web/build_site.mjs turns it into
+# the site (scripts/web.sh does).
+set(LAPIDARY_WEB_PAGE "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page's built files go")
 if(NOT EXISTS "${LAPIDARY_WEB_LIBS}/stamp")
   message(FATAL_ERROR "The web libraries are not built in ${LAPIDARY_WEB_LIBS}: run "
     "scripts/web-libs.sh ${LAPIDARY_WEB_LIBS} first (scripts/web.sh does)")
@@ -83,15 +86,15 @@ set_property(TARGET lapidary_node APPEND PROPERTY LINK_DEPENDS
   "${CMAKE_SOURCE_DIR}/app/node/node_environment.js")
 
 # The browser page. Its entry point and platform layer live in app/web_main.cpp and
-# host/platform/web/; the page template is web/index.html.
+# host/platform/web/.
 if(EXISTS "${CMAKE_SOURCE_DIR}/app/web_main.cpp")
   file(GLOB web_platform_sources CONFIGURE_DEPENDS host/platform/web/*.cpp host/platform/gl/*.cpp)
   add_executable(lapidary_web app/web_main.cpp app/command_line.cpp app/version.cpp
     ${web_platform_sources})
   lapidary_web_program(lapidary_web)
-  set_target_properties(lapidary_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
-    RUNTIME_OUTPUT_DIRECTORY "${LAPIDARY_WEB_SITE}")
-  target_link_options(lapidary_web PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0
+  set_target_properties(lapidary_web PROPERTIES OUTPUT_NAME index SUFFIX ".js"
+    RUNTIME_OUTPUT_DIRECTORY "${LAPIDARY_WEB_PAGE}")
+  target_link_options(lapidary_web PRIVATE -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
   # The UI font, cut down to the characters the game shows (about 18 KB instead of 740 KB),
@@ -117,8 +120,4 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/app/web_main.cpp")
   add_dependencies(lapidary_web lapidary_web_font)
   target_link_options(lapidary_web PRIVATE "--preload-file=${web_font}@/assets/fonts/DejaVuSans.ttf")
   set_property(TARGET lapidary_web APPEND PROPERTY LINK_DEPENDS "${web_font}")
-  if(EXISTS "${CMAKE_SOURCE_DIR}/web/index.html")
-    target_link_options(lapidary_web PRIVATE "--shell-file=${CMAKE_SOURCE_DIR}/web/index.html")
-    set_property(TARGET lapidary_web APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")
-  endif()
 endif()

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The game in the browser. Builds build/web/ (index.html, index.js, index.wasm and index.data,
-# the packed assets) with Debian's emscripten and serves it on 127.0.0.1 for a browser on this
-# machine. The same build makes the headless game for node (build/web-build/lapidary_node.js).
+# The game in the browser. Builds the site build/web/ (the page, the game's files under hashed
+# names, manifest, icons, service worker, and a .br and .gz beside each file) with Debian's
+# emscripten and serves it on 127.0.0.1 for a browser on this machine. The same build makes the
+# headless game for node (build/web-build/lapidary_node.js). The icons are rendered by the
+# desktop program (build/release/lapidary, built here if it is not yet).
 #
 #   scripts/web.sh [--port N]   build, then serve build/web/ (default port 8021)
 #   scripts/web.sh --build      build only
-#   scripts/web.sh --test       build, then run the web tests (node headless; the browser test
-#                               too where the page is built)
+#   scripts/web.sh --test       build, then run the web tests (node headless, the site's files;
+#                               the browser test too where the page is built)
 #
-# build/web/ is a static site: copy the folder to any web host as it is.
+# build/web/ is a static site: docs/web.md says what a host must send with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -23,7 +25,7 @@ while [ $# -gt 0 ]; do
         shift
         ;;
     -h | --help)
-        sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+        sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
         exit 0
         ;;
     *)
@@ -47,24 +49,31 @@ start=$(date +%s)
 LAPIDARY_WEB_JOBS="$jobs" bash scripts/web-libs.sh "$build/libs"
 if [ ! -f "$build/build.ninja" ]; then
     emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DLAPIDARY_WEB_SITE="$site" >/dev/null
+        -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null
 fi
 cmake --build "$build" -j "$jobs"
+
+# The desktop program renders the page's icons, as it does the desktop's.
+native="${LAPIDARY_NATIVE:-$root/build/release/lapidary}"
+if [ ! -x "$native" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "$jobs" --target lapidary
+fi
+if [ -f "$build/page/index.js" ]; then
+    if [ ! -f "$build/icons/web/icon-512.png" ] || [ "$native" -nt "$build/icons/web/icon-512.png" ]; then
+        SDL_VIDEODRIVER=offscreen "$native" --write-icons "$build/icons" >/dev/null
+    fi
+    node web/build_site.mjs "$build/page" "$build/icons/web" "$site"
+fi
 echo "web.sh: built in $(($(date +%s) - start)) s"
 
 case "$mode" in
 build) ;;
 test)
-    # The node run is compared with the desktop program's, built here if it is not yet.
-    native="${LAPIDARY_NATIVE:-$root/build/release/lapidary}"
-    if [ ! -x "$native" ]; then
-        cmake --preset release >/dev/null
-        cmake --build --preset release -j "$jobs" --target lapidary
-    fi
+    # The node run is compared with the desktop program's.
     tests=(tests/web/node_headless_test.mjs)
-    [ ! -f "$site/index.html" ] || [ ! -f tests/web/browser_test.mjs ] ||
-        tests+=(tests/web/browser_test.mjs)
-    [ ! -f "$site/index.html" ] || tests+=(tests/web/blocked_storage_test.mjs)
+    [ ! -f "$site/index.html" ] ||
+        tests+=(tests/web/site_test.mjs tests/web/browser_test.mjs tests/web/blocked_storage_test.mjs)
     LAPIDARY_NATIVE="$native" LAPIDARY_NODE_BUILD="$build/lapidary_node.js" \
         LAPIDARY_WEB_SITE="$site" node --no-experimental-fetch --test "${tests[@]}"
     ;;
@@ -74,6 +83,6 @@ serve)
         exit 1
     }
     echo "web.sh: serving $site on http://127.0.0.1:$port/ (Ctrl-C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+    exec node tests/web/serve_site.mjs "$site" "$port"
     ;;
 esac

@@ -187,6 +187,27 @@ bool WindowRunner::WriteIcons(const std::filesystem::path& dir, std::string* err
             return false;
         }
     }
+    return WriteWebIcons(*mesh, dir / "web", error);
+}
+
+bool WindowRunner::WriteWebIcons(const MeshData& mesh, const std::filesystem::path& folder,
+                                 std::string* error) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    for (const DesktopIcon::WebIcon& wanted : DesktopIcon::kWebIcons) {
+        const float share =
+            wanted.fullBleed ? DesktopIcon::kMaskablePieceShare : DesktopIcon::kPieceShare;
+        const int pieceSize = std::max(1, static_cast<int>(wanted.size * share));
+        const std::vector<std::uint8_t> icon = DesktopIcon::Compose(
+            wanted.size, renderer->Picture(mesh, pieceSize), pieceSize, wanted.fullBleed);
+        if (icon.empty()) {
+            *error = std::string("the web icon ") + wanted.name + " could not be rendered";
+            return false;
+        }
+        if (!WritePng(folder / wanted.name, wanted.size, wanted.size, icon, error)) {
+            return false;
+        }
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 namespace host {
 
 class Engine;
+struct MeshData;
 class Renderer;
 class ScriptPlayer;
 class SdlWindow;
@@ -48,11 +49,14 @@ public:
     int Run(Engine& engine, const WindowOptions& options, std::optional<ScriptPlayer>& script,
             std::vector<std::string>& errors);
 
-    // Writes the desktop icon at every size as <dir>/<n>x<n>/apps/lapidary.png.
+    // Writes the desktop icon at every size as <dir>/<n>x<n>/apps/lapidary.png, and the page's
+    // icons (DesktopIcon::kWebIcons) in <dir>/web.
     bool WriteIcons(const std::filesystem::path& dir, std::string* error);
 
 private:
     WindowRunner() = default;
+    bool WriteWebIcons(const MeshData& mesh, const std::filesystem::path& folder,
+                       std::string* error);
     // Declared in this order so the renderer, which uses the window's context, goes first.
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Renderer> renderer;

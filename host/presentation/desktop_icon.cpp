@@ -16,7 +16,7 @@ float RoundedSquareDistance(glm::vec2 p, float half, float radius) {
 }  // namespace
 
 std::vector<std::uint8_t> DesktopIcon::Compose(int size, const std::vector<std::uint8_t>& piece,
-                                               int pieceSize) {
+                                               int pieceSize, bool fullBleed) {
     const auto side = static_cast<std::size_t>(size);
     if (size <= 0 || pieceSize <= 0 || pieceSize > size ||
         piece.size() != static_cast<std::size_t>(pieceSize) * pieceSize * 4) {
@@ -33,7 +33,9 @@ std::vector<std::uint8_t> DesktopIcon::Compose(int size, const std::vector<std::
         for (int x = 0; x < size; ++x) {
             const glm::vec2 p(x + 0.5f - half, y + 0.5f - half);
             const float coverage =
-                std::clamp(0.5f - RoundedSquareDistance(p, half - inset, size * 0.2f), 0.0f, 1.0f);
+                fullBleed ? 1.0f
+                          : std::clamp(0.5f - RoundedSquareDistance(p, half - inset, size * 0.2f),
+                                       0.0f, 1.0f);
             glm::vec3 colour = glm::mix(top, bottom, (y + 0.5f) / size);
             float alpha = coverage;
             const int px = x - offset;

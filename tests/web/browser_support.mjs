@@ -12,7 +12,9 @@ import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
-export const siteDir = path.resolve(process.env.LAPIDARY_WEB_SITE || process.argv[2] ||
+// A script's first argument names the site unless it is an option (page_figures.mjs --size).
+const siteArgument = process.argv[2] && !process.argv[2].startsWith("--") ? process.argv[2] : "";
+export const siteDir = path.resolve(process.env.LAPIDARY_WEB_SITE || siteArgument ||
   path.join(here, "..", "..", "build", "web"));
 // Beside the site, never in it: build/web/ is what gets copied to a web host.
 export const workDir = path.resolve(process.env.LAPIDARY_WEB_TEST_DIR ||
@@ -45,27 +47,63 @@ const types = {
   ".js": "text/javascript",
   ".wasm": "application/wasm",
   ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".png": "image/png",
 };
 
-// Only the build's own files, never a path that climbs out of it.
-export function serve(root) {
+// Served as docs/web.md asks of a host: the .br or .gz copy where the browser takes it, with
+// Content-Encoding; the hashed files cached for good, the rest revalidated. Only the build's own
+// files, never a path that climbs out of it. `server.offline = true` drops every request, as a
+// phone with no network would see it; `server.replace(path, text)` serves other text at a path
+// (a new version of a file).
+export function serve(root, port = 0) {
+  const replaced = new Map();
   const server = http.createServer((request, response) => {
+    if (server.offline) {
+      request.socket.destroy();
+      return;
+    }
     const url = new URL(request.url, "http://127.0.0.1");
     const name = url.pathname === "/" ? "/index.html" : decodeURIComponent(url.pathname);
     const file = path.join(root, path.normalize(name));
+    const type = types[path.extname(file)] || "application/octet-stream";
+    if (replaced.has(name)) {
+      response.writeHead(200, { "Content-Type": type, "Cache-Control": "no-cache",
+        "Access-Control-Allow-Origin": "*" });
+      response.end(replaced.get(name));
+      return;
+    }
     if (!file.startsWith(root + path.sep) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {
-      "Content-Type": types[path.extname(file)] || "application/octet-stream",
-      "Cache-Control": "no-store",
-    });
-    fs.createReadStream(file).pipe(response);
+    const accepted = String(request.headers["accept-encoding"] || "");
+    const encoding = [["br", ".br"], ["gzip", ".gz"]].find(([token, suffix]) =>
+      accepted.includes(token) && fs.existsSync(file + suffix));
+    const headers = {
+      "Content-Type": type,
+      "Cache-Control": /\/lapidary\.[0-9a-f]+\./.test(name) ? "public, max-age=31536000, immutable"
+        : "no-cache",
+      "Vary": "Accept-Encoding",
+      // A page in a sandboxed iframe has an opaque origin: its own fetches are cross-origin.
+      "Access-Control-Allow-Origin": "*",
+    };
+    if (encoding) {
+      headers["Content-Encoding"] = encoding[0];
+    }
+    const sent = encoding ? file + encoding[1] : file;
+    headers["Content-Length"] = fs.statSync(sent).size;
+    response.writeHead(200, headers);
+    if (request.method === "HEAD") {
+      response.end();
+      return;
+    }
+    fs.createReadStream(sent).pipe(response);
   });
+  server.replace = (at, text) => replaced.set(at, text);
   return new Promise((resolve) => {
-    server.listen(0, "127.0.0.1", () => resolve(server));
+    server.listen(port, "127.0.0.1", () => resolve(server));
   });
 }
 

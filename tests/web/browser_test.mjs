@@ -65,8 +65,11 @@ before(async () => {
   page.on("pageerror", (error) => problems.push(`page: ${error.message}`));
   page.on("requestfailed", (request) => problems.push(`request: ${request.url()}`));
   await page.setViewport(viewport);
-  // The vibration motor, as a record of what the page asked of it.
+  // A portal's wrapper, hearing every event from the first; and the vibration motor, as a
+  // record of what the page asked of it.
   await page.evaluateOnNewDocument(() => {
+    window.lapidaryHeard = [];
+    window.lapidaryOptions = { onEvent: (type, detail) => window.lapidaryHeard.push([type, detail]) };
     window.lapidaryVibrations = [];
     navigator.vibrate = (pattern) => {
       window.lapidaryVibrations.push(pattern);
@@ -91,13 +94,13 @@ test("the page loads and draws the workshop with no console error or warning", {
     const element = document.getElementById("canvas");
     const rect = element.getBoundingClientRect();
     return { width: element.width, height: element.height, css: [rect.width, rect.height],
-      status: getComputedStyle(document.getElementById("status")).display };
+      loading: getComputedStyle(document.getElementById("loading")).display };
   });
   // One drawing-buffer pixel per device pixel, on a portrait canvas filling the screen.
   assert.deepEqual(canvas.css, [viewport.width, viewport.height]);
   assert.equal(canvas.width, viewport.width * viewport.deviceScaleFactor);
   assert.equal(canvas.height, viewport.height * viewport.deviceScaleFactor);
-  assert.equal(canvas.status, "none", "the loading line is gone");
+  assert.equal(canvas.loading, "none", "the loading screen is gone");
   // The game lays its screen out in CSS pixels, clear of the notch and the home bar.
   assert.deepEqual(await page.evaluate(() => window.lapidary.screen()), {
     size: [viewport.width, viewport.height],
@@ -106,17 +109,29 @@ test("the page loads and draws the workshop with no console error or warning", {
     pixelScale: viewport.deviceScaleFactor,
   });
 
+  // The page told its wrapper how the load went, when play began, and the game's analytics.
+  const heard = await page.evaluate(() => window.lapidaryHeard);
+  const types = heard.map(([type]) => type);
+  const progress = heard.filter(([type]) => type === "progress").map(([, detail]) => detail);
+  assert.ok(progress.length > 1 && progress.at(-1).loaded === progress.at(-1).total, "progress");
+  assert.ok(types.indexOf("firstframe") > types.lastIndexOf("progress"));
+  assert.equal(types[types.indexOf("firstframe") + 1], "gameplaystart");
+  const analytics = heard.filter(([type]) => type === "analytics").map(([, detail]) => detail);
+  assert.ok(analytics.length > 0 && analytics.every((event) => typeof event === "object"),
+    JSON.stringify(analytics));
+
   const shot = path.join(workDir, "workshop.png");
   await page.screenshot({ path: shot });
   const colours = countColours(fs.readFileSync(shot));
   assert.ok(colours > 200, `the screenshot shows only ${colours} colours`);
 
-  // A wide window shows a phone-shaped column as tall as the window, at the new size.
-  await page.setViewport({ ...viewport, width: 800, height: 480 });
+  // A wide screen taller than a phone held sideways (a tablet, a desktop window) shows a
+  // phone-shaped column as tall as the window, at the new size.
+  await page.setViewport({ ...viewport, width: 1000, height: 720 });
   await waitForFrames((await page.evaluate(() => window.lapidary.frames())) + 5);
   const column = await page.evaluate(() => [document.getElementById("canvas").width,
     document.getElementById("canvas").height, window.lapidary.screen().size]);
-  assert.deepEqual(column, [540, 960, [270, 480]]);
+  assert.deepEqual(column, [810, 1440, [405, 720]]);
   await page.setViewport(viewport);
   await waitForFrames((await page.evaluate(() => window.lapidary.frames())) + 5);
   assert.deepEqual(problems, []);
@@ -255,10 +270,12 @@ test("the saved record is still there after a reload", { skip }, async () => {
 test("a page that cannot start shows why", { skip }, async () => {
   const cases = [
     { name: "a bad argument", query: "?arg=--no-such-flag", says: /no-such-flag/ },
-    { name: "no module", query: "", block: /index\.wasm$/, says: /stopped|could not start/ },
+    { name: "no module", query: "", block: /\.wasm$/, says: /could not download lapidary\.[0-9a-f]+\.wasm/ },
   ];
   for (const { name, query, block, says } of cases) {
-    const broken = await browser.newPage();
+    // A context of its own: the service worker of the other tests would serve the files.
+    const context = await browser.createBrowserContext();
+    const broken = await context.newPage();
     if (block) {
       await broken.setRequestInterception(true);
       broken.on("request", (request) =>
@@ -271,6 +288,297 @@ test("a page that cannot start shows why", { skip }, async () => {
     const text = await broken.evaluate(() => document.getElementById("status").textContent);
     assert.ok(shown, `${name}: no error line; the page says "${text}"`);
     assert.match(text, says, `${name}: the page says "${text}"`);
-    await broken.close();
+    await context.close();
+  }
+
+  // Before the first frame too, others' faults are not the game's: a portal's script that
+  // throws and an image that fails leave the loading screen to its work.
+  const context = await browser.createBrowserContext();
+  try {
+    const busy = await context.newPage();
+    await busy.evaluateOnNewDocument(() => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const image = document.createElement("img");
+        image.src = "/no-such-ad.png";
+        document.body.appendChild(image);
+        setTimeout(() => {
+          throw new Error("a portal script failed early");
+        });
+      });
+    });
+    await busy.goto(origin + "/?no-worker", { waitUntil: "load" });
+    await busy.waitForFunction(() => window.lapidary.error ||
+      (window.lapidary.frames && window.lapidary.frames() > 5), { timeout: startTimeoutMs });
+    assert.equal(await busy.evaluate(() => window.lapidary.error), null);
+  } finally {
+    await context.close();
+  }
+});
+
+const frameCount = () => page.evaluate(() => window.lapidary.frames());
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// An ad break on a portal: the page pauses and mutes the game, and play resumes where it was.
+test("setPaused stops the game clock and the sound, and play resumes without a jump", { skip }, async () => {
+  await page.keyboard.press("Shift");  // a gesture, which lets the page make sound
+  await page.waitForFunction(() => Module.lapidaryAudio.context &&
+    Module.lapidaryAudio.context.state === "running", { timeout: 5000 });
+  await page.evaluate(() => {
+    const watch = window.lapidaryPause = { events: [], last: window.lapidary.gameTime() };
+    for (const type of ["gameplaystart", "gameplaystop"]) {
+      window.lapidary.on(type, () => watch.events.push(type));
+    }
+    const sample = () => {
+      const now = window.lapidary.gameTime();
+      if (watch.resumed && watch.firstStepBack === undefined && now > watch.last) {
+        watch.firstStepBack = now - watch.last;
+      }
+      watch.last = now;
+      requestAnimationFrame(sample);
+    };
+    requestAnimationFrame(sample);
+    window.lapidary.setPaused(true);
+    watch.pausedClock = window.lapidary.gameTime();
+  });
+  await sleep(600);
+  // Read, then resumed in one go: the page stays paused for nothing else's sake.
+  const paused = await page.evaluate(() => {
+    const seen = { clock: window.lapidary.gameTime(), watch: { ...window.lapidaryPause },
+      sound: Module.lapidaryAudio.context.state, playing: window.lapidary.playing() };
+    window.lapidaryPause.resumed = true;
+    window.lapidary.setPaused(false);
+    return seen;
+  });
+  // A frame already under way when the pause came may still count.
+  assert.ok(paused.clock - paused.watch.pausedClock <= 1 / 60 + 1e-6,
+    `the clock ran on ${paused.clock - paused.watch.pausedClock} s while paused`);
+  assert.equal(paused.sound, "suspended");
+  assert.equal(paused.playing, false);
+  await waitForFrames((await frameCount()) + 10);
+  const resumed = await page.evaluate(() => ({ watch: window.lapidaryPause,
+    sound: Module.lapidaryAudio.context.state }));
+  assert.ok(Math.abs(resumed.watch.firstStepBack - 1 / 60) < 1e-3,
+    `the first frame back stepped the clock ${resumed.watch.firstStepBack} s`);
+  assert.equal(resumed.sound, "running");
+  assert.deepEqual(resumed.watch.events, ["gameplaystop", "gameplaystart"]);
+
+  // Muted, the game keeps playing in silence: the master gain is down and no voice starts.
+  await page.evaluate(() => window.lapidary.setMuted(true));
+  assert.equal(await page.evaluate(() => Module.lapidaryAudio.master.gain.value), 0);
+  await page.evaluate(() => window.lapidary.setMuted(false));
+  assert.equal(await page.evaluate(() => Module.lapidaryAudio.master.gain.value), 1);
+  assert.deepEqual(problems, []);
+});
+
+// A portal's page runs its own scripts beside the game: their faults are theirs.
+test("a foreign error or a broken image after the first frame leaves the game playing", { skip }, async () => {
+  await page.evaluate(() => {
+    setTimeout(() => {
+      throw new Error("a portal script failed");
+    });
+    const image = document.createElement("img");
+    image.src = "/no-such-banner.png";
+    document.body.appendChild(image);
+  });
+  const before = await frameCount();
+  await waitForFrames(before + 20);
+  const seen = await page.evaluate(() => ({ error: window.lapidary.error,
+    loading: getComputedStyle(document.getElementById("loading")).display }));
+  assert.deepEqual(seen, { error: null, loading: "none" });
+  const isForeign = (p) => /portal script|no-such-banner|404|Script error/.test(p);
+  for (let tries = 0; tries < 20 && problems.filter(isForeign).length < 3; ++tries) {
+    await sleep(100);
+  }
+  const foreign = problems.filter(isForeign);
+  assert.ok(foreign.length >= 3, `the faults reach the console: ${foreign}`);
+  assert.deepEqual(problems.filter((p) => !foreign.includes(p)), []);
+  problems.length = 0;
+});
+
+// The pixel budget: a ratio-3 phone would fill 1170x2532 pixels a frame.
+test("at device pixel ratio 3 the drawing buffer stays within the budget", { skip }, async (t) => {
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(phone);
+  await waitForFrames((await frameCount()) + 5);
+  const drawn = await page.evaluate(() => {
+    const canvas = document.getElementById("canvas");
+    return { width: canvas.width, height: canvas.height, scale: window.lapidary.screen().pixelScale };
+  });
+  const pixels = drawn.width * drawn.height;
+  t.diagnostic(`390x844 at ratio 3: ${drawn.width}x${drawn.height} = ${pixels} pixels ` +
+    `(${1170 * 2532} unbudgeted), ${drawn.scale.toFixed(3)} per CSS pixel`);
+  assert.ok(pixels <= 2.0e6 && pixels > 1.9e6, `${pixels} pixels`);
+  const size = (await page.evaluate(() => window.lapidary.screen())).size;
+  assert.ok(Math.abs(size[0] - 390) < 1 && Math.abs(size[1] - 844) < 1, `${size}`);
+  await page.setViewport(viewport);
+  await waitForFrames((await frameCount()) + 5);
+  assert.deepEqual(problems, []);
+});
+
+// The portrait game as a 200-pixel strip is no way to play: the page asks for portrait.
+test("a phone held sideways is asked to turn, and the game waits for it", { skip }, async () => {
+  await page.setViewport({ ...viewport, width: 844, height: 390 });
+  await page.waitForFunction(() => !document.getElementById("turn").hidden, { timeout: 5000 });
+  const clock = await page.evaluate(() => window.lapidary.gameTime());
+  await sleep(400);
+  const sideways = await page.evaluate(() => ({ clock: window.lapidary.gameTime(),
+    playing: window.lapidary.playing(),
+    overlay: document.getElementById("turn").getBoundingClientRect().width }));
+  assert.ok(sideways.clock - clock <= 1 / 60 + 1e-6, "the clock stands");
+  assert.equal(sideways.playing, false);
+  assert.equal(sideways.overlay, 844, "the overlay covers the screen");
+  assert.match(await page.evaluate(() => document.getElementById("turn").textContent),
+    /Turn your phone upright/);
+  await page.setViewport(viewport);
+  await page.waitForFunction(() => document.getElementById("turn").hidden, { timeout: 5000 });
+  await waitForFrames((await frameCount()) + 10);
+  assert.ok(await page.evaluate(() => window.lapidary.gameTime()) > sideways.clock);
+  assert.equal(await page.evaluate(() => window.lapidary.playing()), true);
+  // A wide desktop window is no phone: it keeps its column (the first test's check).
+  assert.deepEqual(problems, []);
+});
+
+// After one visit the service worker holds this version's files: the game starts with no
+// network, and a new version's worker replaces the old cache whole.
+test("after one visit the game is installable and plays offline, keeping the record", { skip }, async () => {
+  const cached = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const names = await caches.keys();
+    const cache = await caches.open(names[0]);
+    return { active: !!registration.active, names,
+      files: (await cache.keys()).map((request) => new URL(request.url).pathname) };
+  });
+  assert.ok(cached.active);
+  assert.deepEqual(cached.names, [`lapidary-${await page.evaluate(() => window.lapidary.version)}`]);
+  assert.ok(cached.files.some((file) => /\.wasm$/.test(file)), cached.files.join(" "));
+
+  const session = await page.createCDPSession();
+  const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors, []);
+
+  const saved = await page.evaluate(() => window.lapidary.record("saveKey"));
+  server.offline = true;
+  try {
+    await page.reload({ waitUntil: "load" });
+    await waitForFrames(10);
+    assert.equal(await page.evaluate(() => window.lapidary.record("saveKey")), saved);
+  } finally {
+    server.offline = false;
+  }
+  problems.length = 0;  // the page's own network requests failed, as they should offline
+
+  const worker = fs.readFileSync(path.join(siteDir, "sw.js"), "utf8")
+    .replace(/const VERSION = "[0-9a-f]+";/, 'const VERSION = "next";');
+  server.replace("/sw.js", worker);
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0] === "lapidary-next";
+  }, { timeout: 15000, polling: 200 });
+});
+
+// On a slow network the bar moves with the bytes, and a browser without WebGL2 hears so before
+// any of them is fetched. Each in a context of its own, with nothing cached.
+test("the loading bar follows the bytes on a slow network; no WebGL2 is said at once", { skip }, async (t) => {
+  const context = await browser.createBrowserContext();
+  try {
+    const slow = await context.newPage();
+    await slow.setViewport(viewport);
+    const session = await slow.createCDPSession();
+    await session.send("Network.emulateNetworkConditions",
+      { offline: false, latency: 100, downloadThroughput: 400 * 1024, uploadThroughput: 64 * 1024 });
+    await slow.evaluateOnNewDocument(() => {
+      window.lapidaryBar = [];
+      document.addEventListener("DOMContentLoaded", () => {
+        const bar = document.getElementById("bar");
+        new MutationObserver(() => window.lapidaryBar.push(
+          [Number(bar.getAttribute("aria-valuenow")), performance.now()]))
+          .observe(bar, { attributes: true, attributeFilter: ["aria-valuenow"] });
+      });
+    });
+    await slow.goto(origin + "/?no-worker", { waitUntil: "load" });
+    const title = await slow.evaluate(() => document.querySelector("#loading h1").textContent);
+    assert.equal(title, "Lapidary");
+    await slow.waitForFunction(() => window.lapidary.frames && window.lapidary.frames() > 0,
+      { timeout: 60000, polling: 100 });
+    const seen = await slow.evaluate(() => ({
+      bar: window.lapidaryBar,
+      lastByte: Math.max(...performance.getEntriesByType("resource")
+        .filter((entry) => /lapidary\.[0-9a-f]+\./.test(entry.name))
+        .map((entry) => entry.responseEnd)),
+    }));
+    const full = seen.bar.find(([percent]) => percent >= 100);
+    t.diagnostic(`${seen.bar.length} bar steps; complete at ${full && full[1].toFixed(0)} ms, ` +
+      `the last byte in at ${seen.lastByte.toFixed(0)} ms`);
+    assert.ok(seen.bar.length > 5, "the bar moved in steps");
+    assert.ok(seen.bar.some(([percent]) => percent > 20 && percent < 80), "the bar passed midway");
+    assert.ok(full && full[1] >= seen.lastByte - 50, "the bar was complete before the bytes were in");
+    const order = seen.bar.map(([percent]) => percent);
+    assert.deepEqual(order, [...order].sort((a, b) => a - b), "the bar never goes back");
+
+    const bare = await context.newPage();
+    const fetched = [];
+    bare.on("request", (request) => fetched.push(request.url()));
+    await bare.evaluateOnNewDocument(() => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);
+      };
+    });
+    const started = Date.now();
+    await bare.goto(origin + "/", { waitUntil: "domcontentloaded" });
+    await bare.waitForFunction(() => document.getElementById("status").className === "error",
+      { timeout: 1000, polling: 50 });
+    assert.ok(Date.now() - started < 1000, `the message took ${Date.now() - started} ms`);
+    assert.match(await bare.evaluate(() => document.getElementById("status").textContent),
+      /needs WebGL 2.*\n.*Try a current/s);
+    assert.deepEqual(fetched.filter((url) => /lapidary\.[0-9a-f]+\./.test(url)), []);
+  } finally {
+    await context.close();
+  }
+});
+
+// A portal that embeds the game in a sandboxed iframe gives it an opaque origin: no storage, no
+// service worker, and every fetch cross-origin. It still plays, with no error line.
+test("the game plays in a sandboxed iframe", { skip }, async () => {
+  server.replace("/portal.html", "<!doctype html><title>Portal</title>" +
+    '<iframe sandbox="allow-scripts" src="/index.html" width="360" height="640"></iframe>');
+  const context = await browser.createBrowserContext();
+  try {
+    const portal = await context.newPage();
+    await portal.goto(origin + "/portal.html", { waitUntil: "load" });
+    const frame = portal.frames().find((f) => f !== portal.mainFrame());
+    await frame.waitForFunction(() => (window.lapidary && window.lapidary.error) ||
+      (window.lapidary.frames && window.lapidary.frames() > 10), { timeout: startTimeoutMs, polling: 100 });
+    assert.equal(await frame.evaluate(() => window.lapidary.error), null);
+  } finally {
+    await context.close();
+  }
+});
+
+// Android's browsers keep their bars over the game unless it asks for the whole screen.
+test("the first tap on Android asks for full screen, unless the player turned it off", { skip }, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    for (const wanted of [true, false]) {
+      const phone = await context.newPage();
+      await phone.setUserAgent("Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 " +
+        "(KHTML, like Gecko) Chrome/120.0 Mobile Safari/537.36");
+      await phone.setViewport(viewport);
+      await phone.goto(origin + "/?no-worker", { waitUntil: "load" });
+      await phone.waitForFunction(() => window.lapidary.frames && window.lapidary.frames() > 0,
+        { timeout: startTimeoutMs, polling: 100 });
+      await phone.evaluate((on) => window.lapidary.setFullScreenWanted(on), wanted);
+      await phone.reload({ waitUntil: "load" });
+      await phone.waitForFunction(() => window.lapidary.frames && window.lapidary.frames() > 0,
+        { timeout: startTimeoutMs, polling: 100 });
+      await phone.touchscreen.tap(180, 400);
+      await sleep(300);
+      assert.equal(await phone.evaluate(() => !!document.fullscreenElement), wanted,
+        `full screen wanted: ${wanted}`);
+      await phone.close();
+    }
+  } finally {
+    await context.close();
   }
 });

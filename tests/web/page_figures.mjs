@@ -1,7 +1,7 @@
 // Figures of the page in headless chromium, run by hand (the machine's load moves them, so
 // compare runs made side by side):
 //
-//   node tests/web/page_figures.mjs [--size 540x960] [--frames 600]
+//   node tests/web/page_figures.mjs [--size 540x960] [--ratio 1] [--frames 600]
 //
 // For each of two loads of the page it prints the time from the start of the page's load to
 // its first frame, the interval between the browser's animation frames (what a player sees),
@@ -16,6 +16,7 @@ const option = (name, fallback) => {
 };
 const [width, height] = option("--size", "540x960").split("x").map(Number);
 const frames = Number(option("--frames", "600"));
+const ratio = Number(option("--ratio", "1"));
 
 if (missingBrowser) {
   console.error(missingBrowser);
@@ -29,8 +30,8 @@ const median = (values, share = 0.5) =>
 try {
   for (const query of ["", "?arg=--profile"]) {
     const page = await browser.newPage();
-    await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-    await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
+    await page.setViewport({ width, height, deviceScaleFactor: ratio, isMobile: true, hasTouch: true });
+    await page.goto(`http://127.0.0.1:${server.address().port}/${query}${query ? "&" : "?"}no-worker`);
     await page.waitForFunction((n) => window.lapidary?.frames?.() >= n,
       { timeout: 120000, polling: 200 }, frames);
     const intervals = await page.evaluate((count) => new Promise((resolve) => {
@@ -47,7 +48,10 @@ try {
     }), Math.min(frames, 300));
     const { firstFrameMs, stats } = await page.evaluate(() => ({
       firstFrameMs: window.lapidary.firstFrameMs, stats: window.lapidary.frameStats() }));
-    console.log(`${query || "plain"} ${width}x${height}: first frame ${firstFrameMs.toFixed(0)} ms; ` +
+    const buffer = await page.evaluate(() => [document.getElementById("canvas").width,
+      document.getElementById("canvas").height]);
+    console.log(`${query || "plain"} ${width}x${height} at ratio ${ratio} (drawing buffer ` +
+      `${buffer.join("x")}): first frame ${firstFrameMs.toFixed(0)} ms; ` +
       `frame interval median ${median(intervals).toFixed(1)} ms, p90 ` +
       `${median(intervals, 0.9).toFixed(1)} ms; page's work per frame median ` +
       `${stats.median.toFixed(2)} ms, p99 ${stats.p99.toFixed(2)} ms (${stats.count} frames)`);

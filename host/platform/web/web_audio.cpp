@@ -31,7 +31,16 @@ EM_JS(int, lapidary_audio_open, (float effectsGain), {
         loop : null,
         musicGain : 0,
         paused : false,
+        // The page may mute the game (an ad break, its own sound button) at any time, even
+        // before the first gesture made a context.
+        muted : !!Module.lapidaryMuted,
         musicIndex : -1
+    };
+    audio.setMuted = (on) => {
+        audio.muted = !!on;
+        if (audio.master) {
+            audio.master.gain.value = audio.muted ? 0 : 1;
+        }
     };
     audio.start = () => {
         if (audio.paused) {
@@ -43,12 +52,15 @@ EM_JS(int, lapidary_audio_open, (float effectsGain), {
             } catch (error) {
                 return;
             }
+            audio.master = audio.context.createGain();
+            audio.master.gain.value = audio.muted ? 0 : 1;
+            audio.master.connect(audio.context.destination);
             audio.effects = audio.context.createGain();
             audio.effects.gain.value = effectsGain;
-            audio.effects.connect(audio.context.destination);
+            audio.effects.connect(audio.master);
             audio.music = audio.context.createGain();
             audio.music.gain.value = audio.musicGain;
-            audio.music.connect(audio.context.destination);
+            audio.music.connect(audio.master);
             audio.startLoop();
         }
         if (audio.context.state == "suspended") {
@@ -88,6 +100,9 @@ EM_JS(void, lapidary_audio_buffer, (int index, const float* samples, int count, 
     // A copy: the view of the module's memory may not be handed to the audio thread as it is.
     buffer.copyToChannel(HEAPF32.slice(samples >> 2, (samples >> 2) + count), 0);
     audio.buffers[index] = buffer;
+    if (index == audio.musicIndex) {
+        audio.startLoop();  // the loop's buffer came after the context
+    }
 });
 // clang-format on
 
@@ -95,7 +110,7 @@ EM_JS(void, lapidary_audio_buffer, (int index, const float* samples, int count, 
 EM_JS(void, lapidary_audio_play, (int index, int maxVoices), {
     const audio = Module.lapidaryAudio;
     const buffer = audio.buffers[index];
-    if (!buffer || !audio.context || audio.context.state != "running") {
+    if (!buffer || audio.muted || !audio.context || audio.context.state != "running") {
         return;
     }
     while (audio.voices.length >= maxVoices) {
@@ -174,15 +189,20 @@ std::unique_ptr<WebAudio> WebAudio::Open() {
     if (lapidary_audio_open(kEffectsGain) == 0) {
         return nullptr;
     }
-    const int rate = kRate;
-    for (int i = 0; i < kSoundKindCount; ++i) {
-        const std::vector<float> samples = SoundSynth::Effect(static_cast<SoundKind>(i), rate);
-        lapidary_audio_buffer(i, samples.data(), static_cast<int>(samples.size()), rate);
-    }
-    const std::vector<float> music = SoundSynth::MusicLoop(rate);
-    lapidary_audio_buffer(kMusicIndex, music.data(), static_cast<int>(music.size()), rate);
     lapidary_audio_music(kMusicIndex, 0.0f, 0.0f);
     return std::unique_ptr<WebAudio>(new WebAudio());
+}
+
+bool WebAudio::MakeNextSound() {
+    if (made > kMusicIndex) {
+        return false;
+    }
+    const std::vector<float> samples =
+        made == kMusicIndex ? SoundSynth::MusicLoop(kRate)
+                            : SoundSynth::Effect(static_cast<SoundKind>(made), kRate);
+    lapidary_audio_buffer(made, samples.data(), static_cast<int>(samples.size()), kRate);
+    ++made;
+    return true;
 }
 
 WebAudio::~WebAudio() {

@@ -9,7 +9,8 @@ namespace host {
 // The game's sounds through the page's Web Audio context: every effect and the background loop
 // are synthesised once, at a fixed rate, and handed to the browser as buffers it plays
 // by itself. Browsers keep a page silent until the player first touches it, so the context is
-// started on that first touch, click or key; sounds asked for before it are not heard.
+// started on that first touch, click or key; sounds asked for before it are not heard. The
+// synthesis is spread over the first frames (MakeNextSound), not held before the first one.
 class WebAudio : public SoundOutput {
 public:
     static constexpr int kMaxVoices = 12;  // the oldest voice gives way to a new one
@@ -24,10 +25,13 @@ public:
     void SetMusic(bool playing) override;
     // A tab in the background is silent; sounds go on from where they were.
     void SetPaused(bool on);
+    // Synthesises one more of the sounds; false once all are made.
+    bool MakeNextSound();
 
 private:
     WebAudio() = default;
     bool paused = false;
+    int made = 0;  // the sounds made so far, in SoundKind order, then the music loop
 };
 
 }  // namespace host

@@ -41,8 +41,12 @@ EM_JS(void, lapidary_safe_area, (const char* selector, float* out), {
 // clang-format on
 
 // What draws, asked of a throwaway canvas: a context's attributes are fixed once it exists.
+// The page asked already when it checked for WebGL2.
 // clang-format off
 EM_JS(int, lapidary_software_rendering, (), {
+    if (Module.lapidaryGpu) {
+        return Module.lapidaryGpu.software ? 1 : 0;
+    }
     const probe = document.createElement("canvas").getContext("webgl2");
     if (!probe) {
         return 0;
@@ -58,6 +62,17 @@ EM_JS(int, lapidary_software_rendering, (), {
 // clang-format on
 
 }  // namespace
+
+double WebCanvas::PixelRatio(double cssWidth, double cssHeight, double deviceRatio) {
+    const double ratio = std::max(1.0, deviceRatio);
+    const double area = cssWidth * cssHeight;
+    if (area <= 0 || area * ratio * ratio <= kPixelBudget) {
+        return ratio;
+    }
+    // Never coarser than one drawing pixel per CSS pixel: a huge desktop window may exceed the
+    // budget, and a blurry game would be worse than a slower one there.
+    return std::max(1.0, std::sqrt(kPixelBudget / area));
+}
 
 std::unique_ptr<WebCanvas> WebCanvas::Create(std::string* error) {
     EmscriptenWebGLContextAttributes attributes;
@@ -120,7 +135,7 @@ bool WebCanvas::FitToPage() {
     double cssWidth = 0;
     double cssHeight = 0;
     emscripten_get_element_css_size(kSelector, &cssWidth, &cssHeight);
-    const double ratio = std::max(1.0, emscripten_get_device_pixel_ratio());
+    const double ratio = PixelRatio(cssWidth, cssHeight, emscripten_get_device_pixel_ratio());
     const glm::ivec2 wanted{std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),
                             std::max(1, static_cast<int>(std::lround(cssHeight * ratio)))};
     const glm::vec2 css{static_cast<float>(cssWidth), static_cast<float>(cssHeight)};

@@ -9,10 +9,16 @@ namespace host {
 
 // The page's canvas with its WebGL2 context. The page lays the canvas out (a portrait column
 // filling the screen); this keeps its drawing buffer at that size times the device pixel ratio,
-// so the game draws one pixel per screen pixel on any phone.
+// so the game draws one pixel per screen pixel, up to a budget: a ratio-3 phone would otherwise
+// fill 3 million pixels a frame, 2.5 times the cost of ratio 1, for detail few eyes can see.
 class WebCanvas {
 public:
     static constexpr const char* kSelector = "#canvas";
+    // Drawing-buffer pixels at most: 390x844 CSS pixels at ratio 2.46 instead of 3.
+    static constexpr double kPixelBudget = 2.0e6;
+
+    // Drawing pixels per CSS pixel for a canvas of that CSS size on that display.
+    static double PixelRatio(double cssWidth, double cssHeight, double deviceRatio);
 
     // nullptr and `error` when the browser offers no WebGL2.
     static std::unique_ptr<WebCanvas> Create(std::string* error);

@@ -45,6 +45,14 @@ EM_JS(void, lapidary_page_first_frame, (), {
 });
 // clang-format on
 
+// The page holds the game while it has the screen: paused for an ad break
+// (`lapidary.setPaused`), or a phone turned sideways behind the "turn your phone" overlay.
+// clang-format off
+EM_JS(int, lapidary_page_holds, (), {
+    return typeof Module.lapidaryHolds == "function" && Module.lapidaryHolds() ? 1 : 0;
+});
+// clang-format on
+
 }  // namespace
 
 std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile,
@@ -55,11 +63,12 @@ std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile
         return nullptr;
     }
     runner->fontFile = fontFile;
-    if (!runner->MakeRenderer(error)) {
-        return nullptr;
-    }
     runner->audio = WebAudio::Open();  // none is no fault: the game plays on in silence
     return runner;
+}
+
+bool WebRunner::OpenRenderer(std::string* error) {
+    return MakeRenderer(error);
 }
 
 bool WebRunner::MakeRenderer(std::string* error) {
@@ -113,7 +122,7 @@ EM_BOOL WebRunner::OnVisibility(int, const EmscriptenVisibilityChangeEvent* even
     auto* runner = static_cast<WebRunner*>(self);
     const bool hidden = event->hidden != 0;
     if (runner->audio) {
-        runner->audio->SetPaused(hidden);
+        runner->audio->SetPaused(hidden || runner->held);
     }
     if (hidden) {
         runner->input.ReleaseAll();  // the finger lifts where this page cannot see it
@@ -146,6 +155,9 @@ void WebRunner::Frame() {
     }
     if (canvas->Lost()) {
         away = true;  // the game waits for its screen, as it does for a hidden tab
+        return;
+    }
+    if (Hold(lapidary_page_holds() != 0)) {
         return;
     }
     std::string why;
@@ -183,6 +195,9 @@ void WebRunner::Frame() {
     }
     renderer->EndFrame();
     haptics.Update(engine->GetHaptics());
+    if (audio && framesDrawn > 0) {
+        audio->MakeNextSound();  // one a frame, after the first picture
+    }
     if (frameTimes.size() >= kKeptFrameTimes) {
         frameTimes.erase(frameTimes.begin());
     }
@@ -190,6 +205,22 @@ void WebRunner::Frame() {
     if (framesDrawn++ == 0) {
         lapidary_page_first_frame();
     }
+}
+
+bool WebRunner::Hold(bool wanted) {
+    if (wanted != held) {
+        held = wanted;
+        if (audio) {
+            audio->SetPaused(held || canvas->Hidden());
+        }
+        if (held) {
+            input.ReleaseAll();  // a finger down when the pause came would steer on after it
+        }
+    }
+    if (held) {
+        away = true;  // as for a hidden tab: the pause is not game time
+    }
+    return held;
 }
 
 void WebRunner::Stop(const std::string& message) {

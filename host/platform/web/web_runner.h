@@ -25,14 +25,18 @@ struct WebOptions {
 
 // Runs the engine in the page, as the desktop's window runner does in a window: one engine
 // frame per animation frame the browser asks for, input from the page, the scene and UI drawn
-// on the canvas. A hidden tab stops the game clock and its sound; it resumes without a jump.
+// on the canvas. A hidden tab, or the page holding the game, stops the game clock and its
+// sound; it resumes without a jump.
 // The browser, not this loop, paces the frames (to the
 // display's rate) and presents them.
 class WebRunner {
 public:
-    // Makes the WebGL2 context and the renderer. nullptr and `error` when the browser cannot.
+    // Makes the WebGL2 context. nullptr and `error` when the browser cannot.
     static std::unique_ptr<WebRunner> Open(const std::filesystem::path& fontFile,
                                            std::string* error);
+    // Makes the renderer (its shaders, the font), in a task of its own after Open: each is tens
+    // of milliseconds where the processor draws. False and `error` when it cannot.
+    bool OpenRenderer(std::string* error);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
@@ -52,6 +56,9 @@ private:
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Frame();
     void UpdateScreen();
+    // Follows the page's hold on the game (its pause, its sideways-phone overlay): the clock
+    // and the sound stop, the last picture stays. True while held.
+    bool Hold(bool wanted);
     bool MakeRenderer(std::string* error);
     void Stop(const std::string& message);
 
@@ -69,7 +76,8 @@ private:
     std::vector<double> frameTimes;
     std::int64_t framesDrawn = 0;
     bool stopped = false;
-    bool away = false;  // the tab was hidden since the last frame
+    bool away = false;  // the tab was hidden (or the game held) since the last frame
+    bool held = false;
 };
 
 }  // namespace host

@@ -34,51 +34,55 @@ Hooked& Current() {
     return hooked;
 }
 
+// The page made `window.lapidary` (its events, setPaused, setMuted); the game adds its readings
+// while it runs. A new reading is one more entry in `members`: removal follows the list.
 // clang-format off
 EM_JS(void, lapidary_hook_install, (), {
     const hook = window.lapidary = window.lapidary || {};
-    hook.playerPosition = () => {
-        const at = _lapidary_hook_player();
-        return at ? {x : HEAPF32[at >> 2], z : HEAPF32[(at >> 2) + 1]} : null;
+    const members = {
+        playerPosition : () => {
+            const at = _lapidary_hook_player();
+            return at ? {x : HEAPF32[at >> 2], z : HEAPF32[(at >> 2) + 1]} : null;
+        },
+        record : (key) => {
+            const bytes = lengthBytesUTF8(key) + 1;
+            stringToUTF8(key, _lapidary_hook_key(bytes), bytes);
+            const text = _lapidary_hook_record();
+            return text ? UTF8ToString(text) : null;
+        },
+        frames : () => _lapidary_hook_frames(),
+        saving : () => _lapidary_hook_saving() != 0,
+        gameTime : () => _lapidary_hook_game_time(),
+        screen : () => {
+            const at = _lapidary_hook_screen() >> 2;
+            const read = (i) => HEAPF32[at + i];
+            return {size : [read(0), read(1)], safeMin : [read(2), read(3)],
+                    safeMax : [read(4), read(5)], pixelScale : read(6)};
+        },
+        // The last frame's own counts; fragments per pixel is -1, WebGL counting no samples.
+        stats : () => {
+            const at = _lapidary_hook_render_stats() >> 3;
+            const read = (i) => HEAPF64[at + i];
+            return {glCalls : read(0), stateCalls : read(1), stateCallsSaved : read(2),
+                    draws : read(3), triangles : read(4), fragmentsPerPixel : read(5)};
+        },
+        frameStats : () => {
+            const at = _lapidary_hook_frame_stats() >> 3;
+            return {count : HEAPF64[at], median : HEAPF64[at + 1], p99 : HEAPF64[at + 2]};
+        },
     };
-    hook.record = (key) => {
-        const bytes = lengthBytesUTF8(key) + 1;
-        stringToUTF8(key, _lapidary_hook_key(bytes), bytes);
-        const text = _lapidary_hook_record();
-        return text ? UTF8ToString(text) : null;
-    };
-    hook.frames = () => _lapidary_hook_frames();
-    hook.saving = () => _lapidary_hook_saving() != 0;
-    hook.gameTime = () => _lapidary_hook_game_time();
-    hook.screen = () => {
-        const at = _lapidary_hook_screen() >> 2;
-        const read = (i) => HEAPF32[at + i];
-        return {size : [read(0), read(1)], safeMin : [read(2), read(3)],
-                safeMax : [read(4), read(5)], pixelScale : read(6)};
-    };
-    // The last frame's own counts; fragments per pixel is -1, WebGL counting no samples.
-    hook.stats = () => {
-        const at = _lapidary_hook_render_stats() >> 3;
-        const read = (i) => HEAPF64[at + i];
-        return {glCalls : read(0), stateCalls : read(1), stateCallsSaved : read(2),
-                draws : read(3), triangles : read(4), fragmentsPerPixel : read(5)};
-    };
-    hook.frameStats = () => {
-        const at = _lapidary_hook_frame_stats() >> 3;
-        return {count : HEAPF64[at], median : HEAPF64[at + 1], p99 : HEAPF64[at + 2]};
-    };
+    Object.assign(hook, members);
+    Module.lapidaryHookMembers = Object.keys(members);
 });
 // clang-format on
 
 // clang-format off
 EM_JS(void, lapidary_hook_remove, (), {
     const hook = window.lapidary;
-    if (hook) {
-        for (const name of ["playerPosition", "record", "frames", "saving", "gameTime", "screen",
-                            "frameStats", "stats"]) {
-            delete hook[name];
-        }
+    for (const name of Module.lapidaryHookMembers || []) {
+        delete hook[name];
     }
+    Module.lapidaryHookMembers = [];
 });
 // clang-format on
 
