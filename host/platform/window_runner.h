@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ class SdlWindow;
 struct WindowOptions {
     int windowWidth = 540;
     int windowHeight = 960;
+    glm::vec4 safeArea{0};  // insets: top, right, bottom, left
     bool overlay = false;
     bool profile = false;
     std::string camera;
