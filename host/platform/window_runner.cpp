@@ -230,7 +230,8 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     while (true) {
         InputState& input = engine.Input().State();
         window->PollEvents(input);
-        if (input.window.quitRequested || input.keys.escapePressed) {
+        // While a panel is up Escape is the panel's back, not the game's end.
+        if (input.window.quitRequested || (input.keys.escapePressed && !input.menuShown)) {
             break;  // saves are written as progress is made; the store drains its queue on close
         }
         if (input.keys.f1Pressed && overlayReady) {

@@ -295,8 +295,20 @@ void FrameBuilder::AddUiNode(Engine& engine, const Node& node, const UiRect::Rec
             area.min += inset;
             area.max -= inset;
         }
-        if (const auto* image = node.GetComponent<UiImage>();
-            image != nullptr && image->Enabled()) {
+        const auto* image = node.GetComponent<UiImage>();
+        // The button the keyboard or gamepad would press wears a bright rim.
+        if (button != nullptr && button->focused && image != nullptr && image->Enabled()) {
+            const float rim = 5 * std::max(scale.x, 0.5f);
+            const float smaller = std::min(area.max.x - area.min.x, area.max.y - area.min.y);
+            const bool round = image->sprite == "circle" || image->sprite == "coin";
+            UiQuad ring;
+            ring.min = area.min - rim;
+            ring.max = area.max + rim;
+            ring.color = glm::vec4(1.0f, 0.8f, 0.16f, 1);
+            ring.cornerRadius = (round ? smaller * 0.5f : image->cornerRadius) + rim;
+            frame.ui.push_back({ring});
+        }
+        if (image != nullptr && image->Enabled()) {
             UiQuad quad;
             quad.min = area.min;
             quad.max = area.max;
