@@ -17,6 +17,14 @@ void PanelNavigationSystem::OnUpdate() {
         Focus(nullptr);
         return;
     }
+    // The rim shows once the keys or the pad are used; a finger or the mouse hides it again,
+    // so a touch player never sees a choice made for them.
+    const host::InputState::Menu& menu = input.menu;
+    if (menu.next || menu.previous || menu.confirm || menu.back) {
+        keyed = true;
+    } else if (input.pointer.pressed) {
+        keyed = false;
+    }
     host::UiButton* back = BackOf(buttons);
     auto at = std::find(buttons.begin(), buttons.end(), focused.Get());
     if (at == buttons.end()) {
@@ -78,15 +86,12 @@ host::UiButton* PanelNavigationSystem::BackOf(const std::vector<host::UiButton*>
 
 void PanelNavigationSystem::Focus(host::UiButton* button) {
     host::UiButton* before = focused.Get();
-    if (before == button) {
-        return;
-    }
-    if (before != nullptr) {
+    if (before != nullptr && before != button) {
         before->focused = false;
     }
     focused = host::ComponentRef<host::UiButton>(button);
     if (button != nullptr) {
-        button->focused = true;
+        button->focused = keyed;
     }
 }
 

@@ -10,8 +10,8 @@
 class ModalPanelComponent;
 
 // Lets the keyboard and a gamepad work the panel that is up (an upgrade, a hire, the
-// settings), as a click or a tap does: one of its buttons holds the focus and wears a rim,
-// next and previous move it through the panel's buttons in their order, confirm presses it,
+// settings), as a click or a tap does: one of its buttons holds the focus (with a rim once a key is
+// used), next and previous move it through the panel's buttons in their order, confirm presses it,
 // and back presses the panel's close button. With no panel up nothing is focused and Escape
 // is the window's again.
 class PanelNavigationSystem : public Ravlo::GameSystem, public Ravlo::IUpdating {
@@ -37,4 +37,5 @@ private:
     void Focus(host::UiButton* button);
 
     host::ComponentRef<host::UiButton> focused;
+    bool keyed = false;  // the keys or the pad were used since the last touch or click
 };

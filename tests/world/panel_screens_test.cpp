@@ -149,9 +149,10 @@ TEST_F(PanelScreensTest, PanelsAnswerTheKeyboardAndTheGamepad) {
     EXPECT_TRUE(engine->Input().State().menuShown) << "Escape now closes the panel";
     ASSERT_NE(navigation->Focused(), nullptr);
     EXPECT_EQ(navigation->Focused()->GetNode().Name(), "0") << "the first upgrade";
-    EXPECT_TRUE(navigation->Focused()->focused);
+    EXPECT_FALSE(navigation->Focused()->focused) << "no rim before a key is used";
     const int before = Balance();
     Press(&host::InputState::Menu::confirm);
+    EXPECT_TRUE(navigation->Focused()->focused);
     EXPECT_EQ(Player().playerUpgrades[0], 1);
     EXPECT_LT(Balance(), before);
     Press(&host::InputState::Menu::next);
