@@ -64,6 +64,7 @@ test)
     tests=(tests/web/node_headless_test.mjs)
     [ ! -f "$site/index.html" ] || [ ! -f tests/web/browser_test.mjs ] ||
         tests+=(tests/web/browser_test.mjs)
+    [ ! -f "$site/index.html" ] || tests+=(tests/web/panel_layout_test.mjs)
     LAPIDARY_NATIVE="$native" LAPIDARY_NODE_BUILD="$build/lapidary_node.js" \
         LAPIDARY_WEB_SITE="$site" node --no-experimental-fetch --test "${tests[@]}"
     ;;
