@@ -45,6 +45,18 @@ void CameraMovementSystem::OnInit() {
     }
     FrameView();
     purchases.Subscribe(GetEngine().Signals(), *this, &CameraMovementSystem::Purchased);
+    // A resized window is framed again before its next picture (after the installer's own
+    // fitting, which the framing replaces), not one physics step later.
+    resizeListener = GetEngine().ScreenResized().AddListener(
+        [ref = host::ComponentRef<CameraMovementSystem>(this)] {
+            if (CameraMovementSystem* system = ref.Get()) {
+                system->FrameView();
+            }
+        });
+}
+
+void CameraMovementSystem::OnDestroy() {
+    GetEngine().ScreenResized().RemoveListener(resizeListener);
 }
 
 void CameraMovementSystem::OnFixedUpdate() {

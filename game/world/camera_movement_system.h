@@ -29,6 +29,7 @@ class CameraMovementSystem : public Ravlo::GameSystem,
 public:
     void OnInit() override;
     void OnFixedUpdate() override;
+    void OnDestroy() override;
 
     static void Describe(host::Fields<CameraMovementSystem>& fields) {
         Ravlo::GameSystem::Describe(fields);
@@ -86,5 +87,6 @@ private:
     glm::vec4 framedSafe{-1};
     std::optional<glm::vec3> beatPoint;
     int looks = 0;
+    int resizeListener = 0;
     host::SignalSubscription<PurchaseSignal> purchases;
 };
