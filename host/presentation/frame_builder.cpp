@@ -170,9 +170,16 @@ CameraView FrameBuilder::Overview(Engine& engine) {
     const float halfFov = glm::radians(view.fovYDegrees) * 0.5f;
     const float fitAcross = across * 0.5f / (std::tan(halfFov) * aspect);
     const float fitAlong = along * 0.5f / std::tan(halfFov);
-    const float height = std::max({fitAcross, fitAlong}) * 1.1f + 4;
+    // A wide screen is bounded by the depth, which the tilt already shortens: a thinner margin
+    // there lets the halls fill most of its width.
+    const bool wide = aspect > 1;
+    const float height =
+        std::max({fitAcross, fitAlong}) * (wide ? 1.04f : 1.1f) + (wide ? 0.5f : 4);
     view.position = center - facing * (height * 0.2f) + glm::vec3(0, height, 0);
-    const glm::vec3 forward = glm::normalize(center - view.position);
+    // The tilt draws the near side larger: looking a little nearer than the middle keeps the
+    // front walls in a view that has no margin to spare.
+    const glm::vec3 lookAt = wide ? center - facing * (along * 0.05f) : center;
+    const glm::vec3 forward = glm::normalize(lookAt - view.position);
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
     view.rotation = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
     view.farPlane = 300;
