@@ -244,7 +244,10 @@ glm::vec2 BubbleUISystem::Placement(glm::vec2 point, glm::vec2 offset, glm::vec2
 glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& rect,
                                 glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) const {
     const BubbleUIComponent* component = bubble.Component.Get();
-    const glm::vec2 offset = component != nullptr ? component->screenOffset : glm::vec2(0);
+    // The offset is drawn at the bubble's own scale (the canvas's, the queue's, the view's), so
+    // a wish keeps its place beside the head on a small screen as on a large one.
+    const glm::vec2 scale = extent / glm::max(rect.size, glm::vec2(1));
+    const glm::vec2 offset = component != nullptr ? component->screenOffset * scale : glm::vec2(0);
     // Kept whole inside the safe area while any of it would show (a target just past the edge
     // still has its bubble), and off the money counter and the gear.
     const glm::vec4 margin = Ravlo::HudArea::SafeMargin(GetEngine().Screen(), screenMargin);
