@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -47,6 +48,9 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   save a PNG after the last frame or script step, then exit\n"
            "  --camera overview   look at both halls from high above\n"
            "  --size WxH          the window's size in pixels (default 540x960)\n"
+           "  --safe-area T,R,B,L the screen's safe-area insets in pixels (top, right, bottom,\n"
+           "                      left), as a phone's notch and home bar leave it; the UI keeps\n"
+           "                      inside (LAPIDARY_SAFE_AREA=T,R,B,L does the same)\n"
            "  --debug             enable the debug panel\n"
            "  --profile           print frame time figures, and the last frame's GL calls,\n"
            "                      draws, triangles and fragments per pixel, at exit\n"
@@ -60,6 +64,29 @@ const char* CommandLine::Usage() {
            "  --help              this text\n"
            "Without a display, run with --headless, or with SDL_VIDEODRIVER=offscreen to take\n"
            "screenshots.\n";
+}
+
+bool CommandLine::ParseSafeArea(const std::string& text, std::array<float, 4>& out) {
+    std::array<float, 4> insets{};
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        double inset = 0;
+        if (count == insets.size() || !ParseNumber(text.substr(start, comma - start), inset) ||
+            inset < 0 || inset > 16384) {
+            return false;
+        }
+        insets[count++] = static_cast<float>(inset);
+        start = comma + 1;
+    }
+    if (count == 1) {
+        insets.fill(insets[0]);
+    } else if (count != insets.size()) {
+        return false;
+    }
+    out = insets;
+    return true;
 }
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args,
@@ -121,6 +148,12 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             }
             out.windowWidth = width;
             out.windowHeight = height;
+        } else if (flag == "--safe-area") {
+            std::array<float, 4> insets{};
+            if (!value(text) || !ParseSafeArea(text, insets)) {
+                return "--safe-area needs TOP,RIGHT,BOTTOM,LEFT in pixels, such as 59,0,34,0";
+            }
+            out.safeArea = insets;
         } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
                    flag == "--report" || flag == "--screenshot" || flag == "--camera" ||
                    flag == "--assets" || flag == "--write-icons" || flag == "--timeline") {

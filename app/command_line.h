@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,10 +34,15 @@ struct CommandLine {
     std::string camera;
     int windowWidth = 540;  // a phone held upright
     int windowHeight = 960;
+    // Insets of the screen's safe area in window pixels, top, right, bottom, left (a phone's
+    // notch and home bar, tried out on the desktop or headless); LAPIDARY_SAFE_AREA as well.
+    std::optional<std::array<float, 4>> safeArea;
 
     // Returns an error message, or nothing when the arguments are fine.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
     static const char* Usage();
+    // "T,R,B,L" (or one number for all four), in pixels, each 0 or more; false when malformed.
+    static bool ParseSafeArea(const std::string& text, std::array<float, 4>& out);
 };
 
 }  // namespace host

@@ -48,6 +48,11 @@ EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesyste
     return engine;
 }
 
+glm::vec4 SafeInsets(const CommandLine& options) {
+    const std::array<float, 4> insets = options.safeArea.value_or(std::array<float, 4>{});
+    return glm::vec4(insets[0], insets[1], insets[2], insets[3]);
+}
+
 WindowOptions MakeWindowOptions(const CommandLine& options) {
     WindowOptions window;
     window.windowWidth = options.windowWidth;
@@ -58,6 +63,7 @@ WindowOptions MakeWindowOptions(const CommandLine& options) {
     window.screenshot = options.screenshot;
     window.frames = options.frames;
     window.seconds = options.seconds;
+    window.safeArea = SafeInsets(options);
     return window;
 }
 
@@ -159,6 +165,18 @@ int GameRunner::Run() {
         std::fprintf(stderr, "lapidary: %s\n", Printable(*error).c_str());
         return exitBadInput;
     }
+    if (const char* insets = std::getenv("LAPIDARY_SAFE_AREA");
+        !options.safeArea && insets != nullptr && *insets != '\0') {
+        std::array<float, 4> parsed{};
+        if (!CommandLine::ParseSafeArea(insets, parsed)) {
+            std::fputs(
+                "lapidary: LAPIDARY_SAFE_AREA needs TOP,RIGHT,BOTTOM,LEFT in pixels, such "
+                "as 59,0,34,0\n",
+                stderr);
+            return exitBadInput;
+        }
+        options.safeArea = parsed;
+    }
     if (options.help) {
         std::fputs(CommandLine::Usage(), stdout);
         return 0;
@@ -239,6 +257,8 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
                                            " could not be locked (" + lockProblem + ")";
     engine.Store().SetGuard(
         [&lock, unlocked] { return unlocked.empty() ? lock.Lost() : unlocked; });
+    // Headless the screen is the window that would have been: tests lay the UI out on it.
+    engine.Screen().Fit(glm::vec2(options.windowWidth, options.windowHeight), SafeInsets(options));
     engine.LoadSceneFile(*engine.ScenePath(0));
     if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());

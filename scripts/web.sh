@@ -73,7 +73,8 @@ test)
     # The node run is compared with the desktop program's.
     tests=(tests/web/node_headless_test.mjs)
     [ ! -f "$site/index.html" ] ||
-        tests+=(tests/web/site_test.mjs tests/web/browser_test.mjs tests/web/blocked_storage_test.mjs)
+        tests+=(tests/web/site_test.mjs tests/web/browser_test.mjs tests/web/blocked_storage_test.mjs
+            tests/web/panel_layout_test.mjs)
     LAPIDARY_NATIVE="$native" LAPIDARY_NODE_BUILD="$build/lapidary_node.js" \
         LAPIDARY_WEB_SITE="$site" node --no-experimental-fetch --test "${tests[@]}"
     ;;

@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include "host/scene/node_ref.h"
 #include "indicators/bubble_ui_component.h"
 #include "indicators/bubble_ui_type.h"
@@ -11,6 +12,8 @@ struct BubbleUIData {
     host::NodeRef Transform;
     host::ComponentRef<BubbleUIComponent> Component;
     host::NodeRef Target;
+    // Raised this far above its target (the player's full bubble rides over the stack's top).
+    glm::vec3 Lift{0};
     // A new bubble waits off screen; its first frame puts it straight on its target instead
     // of letting it sweep in from the parking place.
     bool Placed = false;

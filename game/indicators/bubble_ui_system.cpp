@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/ui/hud_area.h"
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
@@ -14,6 +15,7 @@
 #include "indicators/bubble_ui_update_signal.h"
 #include "sales/cashbox_component.h"
 #include "world/fit_to_text.h"
+#include "world/item_component.h"
 
 namespace {
 
@@ -175,6 +177,7 @@ void BubbleUISystem::OnUpdate() {
             ApplyScale(*bubble);
         }
     }
+    LiftOverStack();
     bubbles.Follow(
         GetEngine(), speedPosition, adjustPosition,
         [this](const std::shared_ptr<BubbleUIData>& bubble, const host::UiRect& rect,
@@ -184,6 +187,27 @@ void BubbleUISystem::OnUpdate() {
                const std::optional<glm::vec2>& point) {
             ShowNear(node, world, point.has_value());
         });
+}
+
+void BubbleUISystem::LiftOverStack() {
+    // The top of the carried stack, where a full stack's bubble belongs: over the hands it
+    // would hide the head, and a tall stack would hide it.
+    float top = 0;
+    const host::Node* base = nullptr;
+    if (game != nullptr && !game->itemList.empty()) {
+        const ItemComponent* item = game->itemList.back().Get();
+        if (item != nullptr) {
+            base = &item->GetNode();
+        }
+    }
+    for (const std::shared_ptr<BubbleUIData>& bubble : bubbles.Entries()) {
+        const host::Node* target = bubble->Target.Get();
+        if (bubble->Type != BubbleUIType::Player || target == nullptr) {
+            continue;
+        }
+        top = base != nullptr ? std::max(0.0f, base->Position().y - target->Position().y) : 0;
+        bubble->Lift = glm::vec3(0, top + stackLift, 0);
+    }
 }
 
 void BubbleUISystem::ShowNear(host::Node& node, glm::vec3 world, bool onScreen) const {
@@ -220,9 +244,15 @@ glm::vec2 BubbleUISystem::Placement(glm::vec2 point, glm::vec2 offset, glm::vec2
 glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& rect,
                                 glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) const {
     const BubbleUIComponent* component = bubble.Component.Get();
-    const glm::vec2 offset = component != nullptr ? component->screenOffset : glm::vec2(0);
-    // Kept whole while any of it would show: a target just past the edge still has its bubble.
-    return Placement(point, offset, extent, rect.pivot, screenMargin, screenSize, extent);
+    // The offset is drawn at the bubble's own scale (the canvas's, the queue's, the view's), so
+    // a wish keeps its place beside the head on a small screen as on a large one.
+    const glm::vec2 scale = extent / glm::max(rect.size, glm::vec2(1));
+    const glm::vec2 offset = component != nullptr ? component->screenOffset * scale : glm::vec2(0);
+    // Kept whole inside the safe area while any of it would show (a target just past the edge
+    // still has its bubble), and off the money counter and the gear.
+    const glm::vec4 margin = Ravlo::HudArea::SafeMargin(GetEngine().Screen(), screenMargin);
+    const glm::vec2 at = Placement(point, offset, extent, rect.pivot, margin, screenSize, extent);
+    return Ravlo::HudArea::PushBelow(at, extent, rect.pivot, screenSize);
 }
 
 void BubbleUISystem::SetUnlockIcon(host::Node& target) {

@@ -49,6 +49,7 @@ public:
         fields.Add("bubblePrefab", &BubbleUISystem::bubblePrefab);
         fields.Add("screenMargin", &BubbleUISystem::screenMargin);
         fields.Add("queueScale", &BubbleUISystem::queueScale);
+        fields.Add("stackLift", &BubbleUISystem::stackLift);
         fields.Add("minViewScale", &BubbleUISystem::minViewScale);
     }
 
@@ -70,7 +71,8 @@ public:
     std::vector<host::TemplateRef> bubblePrefab;  // indexed by BubbleUIType
     glm::vec4 screenMargin{8, 8, 8, 8};           // pixels: left, top, right, bottom
     float queueScale = 1;                         // wishes behind the front customer
-    float minViewScale = 0.5f;                    // the least a far view shrinks bubbles to
+    float stackLift = 0.35f;    // metres between the stack's top item and its full bubble
+    float minViewScale = 0.5f;  // the least a far view shrinks bubbles to
 
 private:
     void PlayerBubble(host::Node& target);
@@ -83,6 +85,7 @@ private:
     void SetIcon(ItemType type);
     // Shown only near the player, and only where the target has a screen point.
     void ShowNear(host::Node& node, glm::vec3 world, bool onScreen) const;
+    void LiftOverStack();
     std::shared_ptr<BubbleUIData> Find(const host::Node& target, BubbleUIType type) const;
     const host::TemplateRef& PrefabOf(BubbleUIType type) const;
     bool CheckPrefabs();

@@ -74,6 +74,8 @@ public:
         // at; the parent's rectangle is worked out again only for another parent.
         glm::vec2 PivotOf(const host::UiRect& rect, glm::vec2 screenSize);
         glm::vec2 ScaleOf(const host::UiRect& rect) const;
+        // The parent's own scale, as found by the last PivotOf (never zero).
+        glm::vec2 ParentScale() const { return glm::max(glm::abs(scale), glm::vec2(1e-6f)); }
 
     private:
         bool known = false;

@@ -97,7 +97,7 @@ public:
                 continue;
             }
             host::Node& node = *entry->Transform.Get();
-            const glm::vec3 world = entry->Target->Position();
+            const glm::vec3 world = entry->Target->Position() + entry->Lift;
             IndicatorFollow::Rest& rest = entry->Rest;
             // Most indicators hang still over still targets: the work is kept for those that
             // move, or that the view moves past.
@@ -114,7 +114,9 @@ public:
                 // The pivot moves with the offset from the anchor.
                 glm::vec2 gap = goal - frame.PivotOf(*rect, screenSize);
                 const float step = entry->Placed ? share : 1.0f;
-                rect->position += gap * step;
+                // Offsets count in the parent's units, which a scaled canvas draws larger or
+                // smaller than a pixel.
+                rect->position += gap * step / frame.ParentScale();
                 gap *= 1.0f - step;
                 entry->Placed = true;
                 // The last hair of an ease is not worth frames of work: it lands, and rests.

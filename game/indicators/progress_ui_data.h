@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/glm.hpp>
 #include "host/scene/node_ref.h"
 #include "indicators/indicator_follow.h"
 #include "indicators/progress_ui_component.h"
@@ -9,6 +10,8 @@ struct ProgressUIData {
     host::NodeRef Transform;
     host::ComponentRef<ProgressUIComponent> Component;
     host::NodeRef Target;
+    // Raised this far above its target (the player's full bubble rides over the stack's top).
+    glm::vec3 Lift{0};
     float startTime = 0;
     float endTime = 0;
     // As for bubbles: the first frame puts a new indicator straight on its target.

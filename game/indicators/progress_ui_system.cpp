@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "framework/ui/hud_area.h"
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
+#include "indicators/bubble_ui_system.h"
 #include "indicators/progress_ui_update_signal.h"
 
 namespace {
@@ -81,16 +83,26 @@ void ProgressUISystem::ProgressDestroy(const std::shared_ptr<ProgressUIData>& pr
 }
 
 void ProgressUISystem::OnUpdate() {
-    progressList.Follow(GetEngine(), speedPosition, adjustPosition,
-                        [this](const std::shared_ptr<ProgressUIData>& progress, host::Node& node,
-                               glm::vec3 /*world*/, const std::optional<glm::vec2>& point) {
-                            // Indicators have no distance rule; only a target behind the camera
-                            // has nowhere to show.
-                            if (node.ActiveSelf() != point.has_value()) {
-                                node.SetActive(point.has_value());
-                            }
-                            FillAmountUpdate(progress);
-                        });
+    const host::ScreenInfo& screen = GetEngine().Screen();
+    progressList.Follow(
+        GetEngine(), speedPosition, adjustPosition,
+        // A ring over the back row keeps inside the safe area and off the money counter.
+        [&screen](const std::shared_ptr<ProgressUIData>&, const host::UiRect& rect,
+                  glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) {
+            const glm::vec4 margin = Ravlo::HudArea::SafeMargin(screen, glm::vec4(0));
+            const glm::vec2 at = BubbleUISystem::Placement(point, glm::vec2(0), extent, rect.pivot,
+                                                           margin, screenSize, extent);
+            return Ravlo::HudArea::PushBelow(at, extent, rect.pivot, screenSize);
+        },
+        [this](const std::shared_ptr<ProgressUIData>& progress, host::Node& node,
+               glm::vec3 /*world*/, const std::optional<glm::vec2>& point) {
+            // Indicators have no distance rule; only a target behind the camera
+            // has nowhere to show.
+            if (node.ActiveSelf() != point.has_value()) {
+                node.SetActive(point.has_value());
+            }
+            FillAmountUpdate(progress);
+        });
 }
 
 void ProgressUISystem::FillAmountUpdate(const std::shared_ptr<ProgressUIData>& progress) {

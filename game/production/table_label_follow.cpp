@@ -1,5 +1,6 @@
 #include "production/table_label_follow.h"
 
+#include "framework/ui/hud_area.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "production/table_component.h"
@@ -31,11 +32,25 @@ void TableLabelFollow::LateUpdate() {
     rest.settled = point.has_value();
     rest.view = view;
     rest.pose = pose;
-    if (text->Enabled() != point.has_value()) {
-        text->SetEnabled(point.has_value());
-    }
+    // Off the money counter and the gear: the back row's labels stand just under them. A label
+    // the safe area would cut shows not at all.
+    std::optional<glm::vec2> placed;
     if (point) {
-        area->SetScreenPosition(*point, screenSize);
+        const glm::vec2 extent = area->size * area->ScreenScale();
+        const glm::vec2 at = Ravlo::HudArea::PushBelow(*point, extent, area->pivot, screenSize);
+        const host::ScreenInfo& screen = GetEngine().Screen();
+        const glm::vec2 min = at - area->pivot * extent;
+        const glm::vec2 max = min + extent;
+        if (glm::all(glm::greaterThanEqual(min, screen.safeMin)) &&
+            glm::all(glm::lessThanEqual(max, screen.safeMax))) {
+            placed = at;
+        }
+    }
+    if (text->Enabled() != placed.has_value()) {
+        text->SetEnabled(placed.has_value());
+    }
+    if (placed) {
+        area->SetScreenPosition(*placed, screenSize);
     }
 }
 

@@ -19,6 +19,8 @@ public:
     host::ComponentRef<host::UiLabel> priceText;  // also the price a click charges
     // The portrait's cap, painted in the colour of the post's workers.
     host::ComponentRef<host::UiImage> portraitCap;
+    host::ComponentRef<host::UiLabel> roleText;      // one line: what the worker does
+    host::ComponentRef<host::UiButton> closeButton;  // closes the panel without hiring
 
     static void Describe(host::Fields<AssistantUIComponent>& fields) {
         fields.Add("button", &AssistantUIComponent::button);
@@ -27,6 +29,8 @@ public:
         fields.Add("nameText", &AssistantUIComponent::nameText);
         fields.Add("priceText", &AssistantUIComponent::priceText);
         fields.Add("portraitCap", &AssistantUIComponent::portraitCap);
+        fields.Add("roleText", &AssistantUIComponent::roleText);
+        fields.Add("closeButton", &AssistantUIComponent::closeButton);
     }
 
     host::UiButton* Button() const { return button.Get(); }
@@ -35,4 +39,6 @@ public:
     host::UiLabel* NameText() const { return nameText.Get(); }
     host::UiLabel* PriceText() const { return priceText.Get(); }
     host::UiImage* PortraitCap() const { return portraitCap.Get(); }
+    host::UiLabel* RoleText() const { return roleText.Get(); }
+    host::UiButton* CloseButton() const { return closeButton.Get(); }
 };

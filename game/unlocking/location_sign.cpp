@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/ui/hud_area.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "indicators/bubble_ui_system.h"
@@ -37,8 +38,11 @@ void LocationSign::Place(host::UiRect& rect, const std::optional<glm::vec2>& poi
     // stays whole at the edge, so the closed hall says what it costs while the player is by it.
     glm::vec2 placed = IndicatorFollow::parkingPoint;
     if (point) {
-        const glm::vec2 inView = BubbleUISystem::Placement(
-            *point, glm::vec2(0), extent, rect.pivot, screenMargin, screenSize, glm::vec2(reach));
+        const glm::vec4 margin = Ravlo::HudArea::SafeMargin(GetEngine().Screen(), screenMargin);
+        const glm::vec2 inView = Ravlo::HudArea::PushBelow(
+            BubbleUISystem::Placement(*point, glm::vec2(0), extent, rect.pivot, margin, screenSize,
+                                      glm::vec2(reach)),
+            extent, rect.pivot, screenSize);
         const bool kept =
             inView.x >= 0 && inView.y >= 0 && inView.x <= screenSize.x && inView.y <= screenSize.y;
         placed = kept ? inView : IndicatorFollow::parkingPoint;

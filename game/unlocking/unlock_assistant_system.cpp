@@ -53,6 +53,18 @@ const char* UnlockAssistantSystem::KindName(AssistantType type) {
     return "";
 }
 
+const char* UnlockAssistantSystem::RoleLine(AssistantType type) {
+    switch (type) {
+        case AssistantType::Loader:
+            return "Brings materials to the belt";
+        case AssistantType::Assembler:
+            return "Crafts jewelry at the table";
+        case AssistantType::Seller:
+            return "Sells at the cash desk";
+    }
+    return "";
+}
+
 void UnlockAssistantSystem::OnInit() {
     if (game == nullptr) {
         return;
@@ -192,6 +204,16 @@ void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantCompone
                 }
             });
         }
+        if (host::UiButton* close = panel->Component ? panel->Component->CloseButton() : nullptr) {
+            close->onClick.Clear();
+            close->onClick.AddListener(
+                [self = host::ComponentRef<UnlockAssistantSystem>(this), spot = target.Ref()] {
+                    UnlockAssistantSystem* system = self.Get();
+                    if (system != nullptr && spot) {
+                        system->PopOutPanel(*spot);
+                    }
+                });
+        }
         PanelTweens::PopIn(engine, node);
     }
     const AssistantUIComponent* component = assistantUIData->Component.Get();
@@ -200,6 +222,9 @@ void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantCompone
     }
     if (host::UiLabel* name = component->NameText()) {
         name->text = KindName(post.GetAssistantType());
+    }
+    if (host::UiLabel* role = component->RoleText()) {
+        role->text = RoleLine(post.GetAssistantType());
     }
     if (host::UiLabel* price = component->PriceText()) {
         PriceText::Write(*price, post.GetAssistantPrice());
@@ -213,7 +238,11 @@ void UnlockAssistantSystem::TriggerExitCheck(host::Node& other) {
     if (!other.CompareTag(zoneTag)) {
         return;
     }
-    assistantUIData = LivePanelOf(other);
+    PopOutPanel(other);
+}
+
+void UnlockAssistantSystem::PopOutPanel(const host::Node& target) {
+    assistantUIData = LivePanelOf(target);
     if (assistantUIData == nullptr) {
         return;
     }

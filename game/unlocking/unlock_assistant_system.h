@@ -38,6 +38,8 @@ public:
     void LoadingInformation(bool isLoading);
     void TriggerEnterCheck(host::Node& other);
     void TriggerExitCheck(host::Node& other);
+    // The spot's panel pops out and goes (the player walked off, or closed it).
+    void PopOutPanel(const host::Node& target);
     void CreateAssistant(AssistantComponent& post);
     void Hire(std::shared_ptr<AssistantUIData> panel, host::NodeRef buttonNode);
 
@@ -52,6 +54,8 @@ public:
 
     // The panel's kind text.
     static const char* KindName(AssistantType type);
+    // What a worker of the kind does, in one line of the hire panel.
+    static const char* RoleLine(AssistantType type);
 
     InspectorType visibility = InspectorType::User;
     float assistantSpeed = 2.0f;

@@ -26,6 +26,8 @@ public:
     const Images& ProgressImage() const { return progressImage; }
     const Pictures& ProgressSprite() const { return progressSprite; }
     const Texts& PriceTexts() const { return priceTexts; }
+    const Texts& LevelTexts() const { return levelTexts; }
+    const Texts& EffectTexts() const { return effectTexts; }
 
     static void Describe(host::Fields<UpgradeUIComponent>& fields) {
         fields.Add("visibility", &UpgradeUIComponent::visibility);
@@ -37,6 +39,8 @@ public:
         fields.Add("progressImage", &UpgradeUIComponent::progressImage);
         fields.Add("progressSprite", &UpgradeUIComponent::progressSprite);
         fields.Add("priceTexts", &UpgradeUIComponent::priceTexts);
+        fields.Add("levelTexts", &UpgradeUIComponent::levelTexts);
+        fields.Add("effectTexts", &UpgradeUIComponent::effectTexts);
     }
 
     InspectorType visibility = InspectorType::User;
@@ -50,4 +54,6 @@ private:
     Images progressImage;
     Pictures progressSprite;  // one colour per tier of five levels, used in turn
     Texts priceTexts;         // also the price a click charges
+    Texts levelTexts;         // "Lv 3"
+    Texts effectTexts;        // what the next level brings: "3 → 4"
 };

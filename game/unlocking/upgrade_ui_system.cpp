@@ -1,6 +1,7 @@
 #include "unlocking/upgrade_ui_system.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "framework/data/player_data.h"
 #include "framework/data/player_data_range.h"
@@ -17,6 +18,7 @@
 #include "world/character_component.h"
 #include "world/extensions.h"
 #include "world/money_place.h"
+#include "world/player_movement_system.h"
 #include "world/resource_change_signal.h"
 #include "world/sound_signal.h"
 #include "world/upgrade_signal.h"
@@ -220,7 +222,42 @@ void UpgradeUISystem::UpdateInformation(UpgradeUIComponent& component,
             PriceText::Write(*price, Ravlo::MathExtensions::SaturatingStep(
                                          upgradePriceStart, upgradePricePlus, level));
         }
+        if (host::UiLabel* shown = Entry(component.LevelTexts(), i)) {
+            shown->text = "Lv " + std::to_string(level);
+        }
+        if (host::UiLabel* effect = Entry(component.EffectTexts(), i)) {
+            effect->text = EffectText(i, level);
+        }
     }
+}
+
+std::string UpgradeUISystem::EffectText(std::size_t slot, int level) const {
+    const auto* stats = GetScene().FindComponent<PlayerMovementSystem>();
+    if (stats == nullptr || slot >= static_cast<std::size_t>(upgradeCount)) {
+        return "";
+    }
+    const bool last = level >= Ravlo::PlayerDataRange::kMaxUpgradeLevel;
+    const auto shown = [&](int at) -> std::string {
+        char text[32];
+        switch (slot) {
+            case 0:
+                return std::to_string(Ravlo::MathExtensions::SaturatingStep(
+                    stats->playerCapacityStart, stats->playerCapacityPlus, at));
+            case 1:
+                std::snprintf(
+                    text, sizeof(text), "%.1f",
+                    stats->playerSpeedStart + stats->playerSpeedPlus * static_cast<float>(at));
+                return text;
+            default:
+                std::snprintf(text, sizeof(text), "%.2f s",
+                              std::max(0.1f, std::min(stats->playerProductionStart -
+                                                          stats->playerProductionPlus *
+                                                              static_cast<float>(at),
+                                                      stats->playerProductionStart)));
+                return text;
+        }
+    };
+    return last ? shown(level) + " (max)" : shown(level) + " \u2192 " + shown(level + 1);
 }
 
 void UpgradeUISystem::BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, host::Node& button) {

@@ -38,6 +38,9 @@ public:
     // Shows each level's bar and the price of the level after it.
     void UpdateInformation(UpgradeUIComponent& component, const std::vector<int>& levels) const;
     void BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, host::Node& button);
+    // What upgrade `slot` does at `level` and at the next one, as the player reads it
+    // ("3 → 4", "6.0 → 6.1", "2.00 s → 1.95 s"); at the last level what it stays at.
+    std::string EffectText(std::size_t slot, int level) const;
 
     const std::vector<std::shared_ptr<UpgradeUIData>>& Upgrades() const { return upgrades; }
     const std::shared_ptr<UpgradeUIData>& UpgradeData() const { return upgradeData; }

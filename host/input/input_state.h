@@ -40,6 +40,16 @@ struct InputState {
         glm::vec2 leftStick{0.0f};
     };
 
+    // Moving through a panel's buttons without a pointer: Tab and Shift+Tab or a gamepad's
+    // d-pad move the focus, Enter, Space or the gamepad's A press the focused button, Escape,
+    // Backspace or B go back. Edges, one frame each.
+    struct Menu {
+        bool next = false;
+        bool previous = false;
+        bool confirm = false;
+        bool back = false;
+    };
+
     struct Window {
         bool resized = false;  // the window or its drawable changed size this frame
         bool minimised = false;
@@ -49,7 +59,10 @@ struct InputState {
     Keys keys;
     Pointer pointer;
     Gamepad gamepad;
+    Menu menu;
     Window window;
+    // Set by the game while a panel is up: Escape then closes the panel instead of the game.
+    bool menuShown = false;
 
     // Clears the one-frame edges before a new poll; held state carries over.
     void BeginFrame() {
@@ -58,6 +71,7 @@ struct InputState {
         keys.f11Pressed = false;
         pointer.pressed = false;
         pointer.released = false;
+        menu = Menu{};
         window.resized = false;
     }
 };

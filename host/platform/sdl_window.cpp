@@ -1,5 +1,7 @@
 #include "host/platform/sdl_window.h"
 
+#include <cstdint>
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -38,6 +40,46 @@ float StickAxis(Sint16 raw) {
 }
 
 // The keys the game reads; everything else is left to the overlay or ignored.
+void MenuKey(SDL_Scancode code, bool shift, InputState::Menu& menu) {
+    switch (code) {
+        case SDL_SCANCODE_TAB:
+            (shift ? menu.previous : menu.next) = true;
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            menu.confirm = true;
+            break;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_BACKSPACE:
+            menu.back = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void MenuButton(std::uint8_t button, InputState::Menu& menu) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            menu.next = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            menu.previous = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            menu.confirm = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_B:
+            menu.back = true;
+            break;
+        default:
+            break;
+    }
+}
+
 bool* KeyFor(SDL_Scancode code, InputState::Keys& keys) {
     switch (code) {
         case SDL_SCANCODE_W:
@@ -229,6 +271,10 @@ void SdlWindow::HandleEvent(const void* sdlEvent, InputState& input) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+                MenuKey(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                        input.menu);
+            }
             bool* key = KeyFor(event.key.keysym.scancode, input.keys);
             if (!key) {
                 break;
@@ -298,6 +344,9 @@ void SdlWindow::HandleEvent(const void* sdlEvent, InputState& input) {
             }
             break;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+            MenuButton(event.cbutton.button, input.menu);
+            break;
         case SDL_CONTROLLERDEVICEADDED:
             OpenFirstGamepad();
             break;

@@ -73,13 +73,11 @@ double Percentile(std::vector<double> values, double share) {
     return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
 }
 
-void UpdateScreen(Engine& engine, const SdlWindow& window) {
+void UpdateScreen(Engine& engine, const SdlWindow& window, glm::vec4 insets) {
     const glm::ivec2 size = window.WindowSize();
     ScreenInfo& screen = engine.Screen();
     const bool changed = screen.size != glm::vec2(size);
-    screen.size = glm::vec2(size);
-    screen.safeMin = glm::vec2(0);
-    screen.safeMax = screen.size;
+    screen.Fit(glm::vec2(size), insets);
     screen.pixelScale = window.PixelScale();
     if (changed) {
         engine.ScreenResized().Dispatch();
@@ -267,7 +265,8 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     while (true) {
         InputState& input = engine.Input().State();
         window->PollEvents(input);
-        if (input.window.quitRequested || input.keys.escapePressed) {
+        // While a panel is up Escape is the panel's back, not the game's end.
+        if (input.window.quitRequested || (input.keys.escapePressed && !input.menuShown)) {
             break;  // saves are written as progress is made; the store drains its queue on close
         }
         if (StopSignals::Received() != 0) {
@@ -285,7 +284,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         if (window->Minimised()) {
             continue;  // the clock stands still; `last` keeps moving so nothing jumps on return
         }
-        UpdateScreen(engine, *window);
+        UpdateScreen(engine, *window, options.safeArea);
         if (script) {
             script->Tick(engine);
             if (script->Failed()) {
@@ -318,7 +317,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         view.debugShapes = overlay.Visible();
         RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
         if (!engine.Store().Saving()) {
-            AddNotSavingBanner(frame, engine.Screen().size);
+            AddNotSavingBanner(frame, engine.Screen());
         }
         if (firstFrame) {
             StartStepDone("frame built");

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ class SdlWindow;
 struct WindowOptions {
     int windowWidth = 540;
     int windowHeight = 960;
+    glm::vec4 safeArea{0};  // insets: top, right, bottom, left
     bool overlay = false;
     bool profile = false;
     std::string camera;

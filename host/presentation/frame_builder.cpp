@@ -172,9 +172,16 @@ CameraView FrameBuilder::Overview(Engine& engine) {
     const float halfFov = glm::radians(view.fovYDegrees) * 0.5f;
     const float fitAcross = across * 0.5f / (std::tan(halfFov) * aspect);
     const float fitAlong = along * 0.5f / std::tan(halfFov);
-    const float height = std::max({fitAcross, fitAlong}) * 1.1f + 4;
+    // A wide screen is bounded by the depth, which the tilt already shortens: a thinner margin
+    // there lets the halls fill most of its width.
+    const bool wide = aspect > 1;
+    const float height =
+        std::max({fitAcross, fitAlong}) * (wide ? 1.04f : 1.1f) + (wide ? 0.5f : 4);
     view.position = center - facing * (height * 0.2f) + glm::vec3(0, height, 0);
-    const glm::vec3 forward = glm::normalize(center - view.position);
+    // The tilt draws the near side larger: looking a little nearer than the middle keeps the
+    // front walls in a view that has no margin to spare.
+    const glm::vec3 lookAt = wide ? center - facing * (along * 0.05f) : center;
+    const glm::vec3 forward = glm::normalize(lookAt - view.position);
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
     view.rotation = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
     view.farPlane = 300;
@@ -300,8 +307,20 @@ void FrameBuilder::AddUiNode(Engine& engine, const Node& node, const UiRect::Rec
             area.min += inset;
             area.max -= inset;
         }
-        if (const auto* image = node.GetComponent<UiImage>();
-            image != nullptr && image->Enabled()) {
+        const auto* image = node.GetComponent<UiImage>();
+        // The button the keyboard or gamepad would press wears a bright rim.
+        if (button != nullptr && button->focused && image != nullptr && image->Enabled()) {
+            const float rim = 5 * std::max(scale.x, 0.5f);
+            const float smaller = std::min(area.max.x - area.min.x, area.max.y - area.min.y);
+            const bool round = image->sprite == "circle" || image->sprite == "coin";
+            UiQuad ring;
+            ring.min = area.min - rim;
+            ring.max = area.max + rim;
+            ring.color = glm::vec4(1.0f, 0.8f, 0.16f, 1);
+            ring.cornerRadius = (round ? smaller * 0.5f : image->cornerRadius) + rim;
+            frame.ui.push_back({ring});
+        }
+        if (image != nullptr && image->Enabled()) {
             UiQuad quad;
             quad.min = area.min;
             quad.max = area.max;

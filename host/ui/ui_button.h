@@ -12,6 +12,7 @@ public:
     bool interactable = true;
     Event<> onClick;
     bool pressed = false;
+    bool focused = false;  // the keyboard's or gamepad's choice in an open panel
 
     static void Describe(Fields<UiButton>& fields) {
         fields.Add("interactable", &UiButton::interactable);

@@ -212,7 +212,7 @@ TEST_F(BubbleUISystemTest, FollowsAMovingTargetAtItsSpeed) {
     Frames(1);
     host::Node& node = *Of(zone, BubbleUIType::Upgrade).front()->Transform.Get();
 
-    zone.SetPosition({3, 0, 5});
+    zone.SetPosition({1.5f, 0, 5});
     const glm::vec2 before = ScreenPointOf(node);
     const glm::vec2 goal = PlacedFor(zone, BubbleUIType::Upgrade);
     Frames(1);

@@ -50,6 +50,25 @@ bool* KeyFor(const char* code, InputState::Keys& keys) {
     return nullptr;
 }
 
+// Tab, Enter, Space, Escape and Backspace work the open panel (and no longer move the page's
+// focus or scroll it); a press counts once, however long the key is held.
+bool MenuKey(const char* code, bool shift, bool pressed, InputState::Menu& menu) {
+    bool* edge = nullptr;
+    if (std::strcmp(code, "Tab") == 0) {
+        edge = shift ? &menu.previous : &menu.next;
+    } else if (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0 ||
+               std::strcmp(code, "Space") == 0) {
+        edge = &menu.confirm;
+    } else if (std::strcmp(code, "Escape") == 0 || std::strcmp(code, "Backspace") == 0) {
+        edge = &menu.back;
+    }
+    if (edge == nullptr) {
+        return false;
+    }
+    *edge = *edge || pressed;
+    return true;
+}
+
 }  // namespace
 
 WebInput::WebInput() {
@@ -111,6 +130,15 @@ void WebInput::ReadGamepad() {
         };
         pad.connected = true;
         pad.leftStick = {axis(state.axis[0]), -axis(state.axis[1])};
+        // The standard layout's A, B and d-pad up, down, left, right.
+        constexpr int kButtons[6] = {0, 1, 12, 13, 14, 15};
+        bool* edges[6] = {&pending.menu.confirm, &pending.menu.back,     &pending.menu.previous,
+                          &pending.menu.next,    &pending.menu.previous, &pending.menu.next};
+        for (std::size_t b = 0; b < padButtons.size(); ++b) {
+            const bool down = kButtons[b] < state.numButtons && state.digitalButton[kButtons[b]];
+            *edges[b] = *edges[b] || (down && !padButtons[b]);
+            padButtons[b] = down;
+        }
         return;
     }
 }
@@ -203,6 +231,10 @@ void WebInput::Mouse(int type, const EmscriptenMouseEvent& event) {
 }
 
 bool WebInput::Key(int type, const EmscriptenKeyboardEvent& event) {
+    if (MenuKey(event.code, event.shiftKey != 0, type == EMSCRIPTEN_EVENT_KEYDOWN && !event.repeat,
+                pending.menu)) {
+        return true;
+    }
     bool* key = KeyFor(event.code, pending.keys);
     if (key == nullptr) {
         return false;  // the browser's own keys (reload, zoom, developer tools) stay its own

@@ -1,5 +1,6 @@
 #pragma once
 #include <emscripten/html5.h>
+#include <array>
 
 #include "host/input/input_state.h"
 
@@ -35,6 +36,9 @@ private:
     void ReadGamepad();
 
     InputState pending;
+    // The pad's menu buttons as last sampled (A, B, d-pad up, down, left, right): a press is
+    // the sample that finds one down that was up.
+    std::array<bool, 6> padButtons{};
     long fingerId = -1;
     bool fingerActive = false;
 };

@@ -185,7 +185,7 @@ void WebRunner::Frame() {
     RenderFrame frame = FrameBuilder::Build(
         *engine, view, [this](const MeshData* mesh) { return renderer->IconFor(mesh); });
     if (!engine->Store().Saving()) {
-        AddNotSavingBanner(frame, engine->Screen().size);
+        AddNotSavingBanner(frame, engine->Screen());
     }
     renderer->Draw(frame, canvas->DrawableSize(), canvas->PixelScale());
     if (options.profile) {

@@ -12,6 +12,7 @@
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
 #include "host/store/key_value_store.h"
+#include "host/ui/ui_rect.h"
 
 namespace host {
 namespace {
@@ -27,6 +28,7 @@ struct Hooked {
     double stats[3] = {0, 0, 0};
     double render[6] = {0, 0, 0, 0, 0, -1};
     float screen[7] = {0, 0, 0, 0, 0, 0, 0};
+    float rect[5] = {0, 0, 0, 0, 0};
 };
 
 Hooked& Current() {
@@ -65,6 +67,22 @@ EM_JS(void, lapidary_hook_install, (), {
             const read = (i) => HEAPF64[at + i];
             return {glCalls : read(0), stateCalls : read(1), stateCallsSaved : read(2),
                     draws : read(3), triangles : read(4), fragmentsPerPixel : read(5)};
+        },
+        nodePosition : (path) => {
+            const bytes = lengthBytesUTF8(path) + 1;
+            stringToUTF8(path, _lapidary_hook_key(bytes), bytes);
+            const at = _lapidary_hook_node();
+            return at ? {x : HEAPF32[at >> 2], z : HEAPF32[(at >> 2) + 1]} : null;
+        },
+        uiRect : (path) => {
+            const bytes = lengthBytesUTF8(path) + 1;
+            stringToUTF8(path, _lapidary_hook_key(bytes), bytes);
+            const at = _lapidary_hook_ui_rect();
+            if (!at) {
+                return null;
+            }
+            const read = (i) => HEAPF32[(at >> 2) + i];
+            return {shown : read(0) != 0, min : [read(1), read(2)], max : [read(3), read(4)]};
         },
         frameStats : () => {
             const at = _lapidary_hook_frame_stats() >> 3;
@@ -162,6 +180,39 @@ EMSCRIPTEN_KEEPALIVE const float* lapidary_hook_screen() {
                              screen.safeMax.x, screen.safeMax.y, screen.pixelScale};
     std::copy(values, values + 7, hooked.screen);
     return hooked.screen;
+}
+
+// {x, z} of the node at the path the page wrote with lapidary_hook_key; null when none.
+EMSCRIPTEN_KEEPALIVE const float* lapidary_hook_node() {
+    host::Hooked& hooked = host::Current();
+    const host::Node* node = hooked.engine != nullptr
+                                 ? hooked.engine->GetScene().FindByPath(hooked.key.c_str())
+                                 : nullptr;
+    if (node == nullptr) {
+        return nullptr;
+    }
+    hooked.position[0] = node->Position().x;
+    hooked.position[1] = node->Position().z;
+    return hooked.position;
+}
+
+// The screen rectangle of the interface element at the path the page wrote with
+// lapidary_hook_key, and whether it shows; null when there is no such element.
+EMSCRIPTEN_KEEPALIVE const float* lapidary_hook_ui_rect() {
+    host::Hooked& hooked = host::Current();
+    if (hooked.engine == nullptr) {
+        return nullptr;
+    }
+    const host::Node* node = hooked.engine->GetScene().FindByPath(hooked.key.c_str());
+    const auto* rect = node != nullptr ? node->GetComponent<host::UiRect>() : nullptr;
+    if (rect == nullptr) {
+        return nullptr;
+    }
+    const host::UiRect::Rect area = rect->ScreenRect(hooked.engine->Screen().size);
+    const float values[5] = {node->ActiveInHierarchy() ? 1.0f : 0.0f, area.min.x, area.min.y,
+                             area.max.x, area.max.y};
+    std::copy(values, values + 5, hooked.rect);
+    return hooked.rect;
 }
 
 EMSCRIPTEN_KEEPALIVE const double* lapidary_hook_frame_stats() {

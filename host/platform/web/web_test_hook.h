@@ -12,6 +12,8 @@ class WebRunner;
 //   frames()          frames drawn so far
 //   gameTime()        the game clock, in seconds
 //   screen()          {size, safeMin, safeMax, pixelScale} as the game sees the screen
+//   nodePosition(path) {x, z} of the node at the path, or null
+//   uiRect(path)      {shown, min, max} of the interface element at the path, or null
 //   frameStats()      {count, median, p99} of the recent frames' cost, in milliseconds
 // The page's own loading code adds firstFrameMs, the page's clock when the first frame was drawn.
 class WebTestHook {

@@ -1,0 +1,45 @@
+#include "framework/ui/hud_area.h"
+
+#include <algorithm>
+
+#include "host/scene/node.h"
+#include "host/ui/ui_rect.h"
+
+namespace Ravlo {
+
+host::InstanceSet<HudArea> HudArea::Hashset;
+
+void HudArea::OnEnable() {
+    Hashset.Add(this);
+}
+
+void HudArea::OnDisable() {
+    Hashset.Remove(this);
+}
+
+glm::vec4 HudArea::SafeMargin(const host::ScreenInfo& screen, glm::vec4 margin) {
+    return margin + glm::vec4(screen.safeMin, screen.size - screen.safeMax);
+}
+
+glm::vec2 HudArea::PushBelow(glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
+                             glm::vec2 screenSize) {
+    for (const HudArea* area : Hashset.Snapshot()) {
+        const auto* rect = area->GetNode().GetComponent<host::UiRect>();
+        if (rect == nullptr) {
+            continue;
+        }
+        const host::UiRect::Rect hud = rect->ScreenRect(screenSize);
+        const glm::vec2 min = at - pivot * extent;
+        const glm::vec2 max = min + extent;
+        const bool overlaps =
+            min.x < hud.max.x && max.x > hud.min.x && min.y < hud.max.y && max.y > hud.min.y;
+        if (overlaps) {
+            at.y += hud.max.y - min.y;
+        }
+    }
+    return at;
+}
+
+}  // namespace Ravlo
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::HudArea, "HudArea")

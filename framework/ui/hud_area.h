@@ -1,0 +1,31 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "host/scene/component.h"
+#include "host/scene/field_codec.h"
+#include "host/scene/instance_set.h"
+#include "host/ui/screen_info.h"
+
+namespace Ravlo {
+
+// Marks an element of the interface's fixed strip (the money counter, the gear): what hangs
+// over the world (table labels, crafting rings, bubbles) keeps off it, so neither hides the
+// other.
+class HudArea : public host::Component {
+public:
+    static host::InstanceSet<HudArea> Hashset;
+
+    static void Describe(host::Fields<HudArea>&) {}
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // A margin (left, top, right, bottom pixels) grown by the screen's unsafe edges.
+    static glm::vec4 SafeMargin(const host::ScreenInfo& screen, glm::vec4 margin);
+    // Where an element whose pivot would land on `at` goes instead: below every shown strip
+    // element it would overlap. `extent` is its drawn size.
+    static glm::vec2 PushBelow(glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
+                               glm::vec2 screenSize);
+};
+
+}  // namespace Ravlo
