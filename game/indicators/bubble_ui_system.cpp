@@ -194,9 +194,8 @@ void BubbleUISystem::LiftOverStack() {
     // would hide the head, and a tall stack would hide it.
     float top = 0;
     const host::Node* base = nullptr;
-    if (game != nullptr && !game->itemList.empty()) {
-        const ItemComponent* item = game->itemList.back().Get();
-        if (item != nullptr) {
+    if (game != nullptr) {
+        if (const ItemComponent* item = game->itemList.Top()) {
             base = &item->GetNode();
         }
     }

@@ -26,6 +26,7 @@ public:
         std::size_t size() const { return items->size(); }
         bool empty() const { return items->empty(); }
         T* front() const { return items->front(); }
+        T* back() const { return items->back(); }
         T* operator[](std::size_t index) const { return (*items)[index]; }
         operator std::vector<T*>() const { return *items; }
         friend bool operator==(const View& view, const std::vector<T*>& other) {

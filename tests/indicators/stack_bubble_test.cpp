@@ -46,7 +46,7 @@ TEST_F(StackBubbleTest, MaxRidesOverTheTopOfTheStack) {
         const glm::vec2 screen = engine->Screen().size;
         const host::UiRect::Rect rect = bubble.GetComponent<host::UiRect>()->ScreenRect(screen);
         const auto top =
-            Game().camera->WorldToScreenPoint(Game().itemList.back()->GetNode().Position());
+            Game().camera->WorldToScreenPoint(Game().itemList.Top()->GetNode().Position());
         ASSERT_TRUE(top.has_value());
         EXPECT_LT(rect.max.y, top->y) << "above the top item";
         EXPECT_LE(rect.max.y - rect.min.y, 40.0f) << "small";
