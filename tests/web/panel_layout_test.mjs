@@ -85,7 +85,13 @@ async function open(phone) {
   const key = await page.evaluate(() => Object.keys(localStorage).find((k) =>
     k.endsWith("saveKey.json")));
   assert.ok(key, "the game saved its record");
-  await page.evaluate((k, text) => localStorage.setItem(k, text), key, record);
+  // Planted by hand: its checksum and last good copy would stand for the record it replaces.
+  await page.evaluate((k, text) => {
+    localStorage.setItem(k, text);
+    const base = k.slice(0, -".json".length);
+    localStorage.removeItem(`${base}.sum`);
+    localStorage.removeItem(`${base}.good.json`);
+  }, key, record);
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.lapidary && typeof window.lapidary.frames === "function",
     { timeout: timeoutMs });
