@@ -31,7 +31,7 @@ struct PanelPhone {
 };
 
 const PanelPhone kPhones[] = {{"360x640", {360, 640}, {0, 0, 0, 0}},
-                          {"390x844 with a notch", {390, 844}, {59, 0, 34, 0}}};
+                              {"390x844 with a notch", {390, 844}, {59, 0, 34, 0}}};
 
 class PanelScreensTest : public testing_support::WorkshopTest {
 protected:
