@@ -47,11 +47,11 @@ const std::vector<Station> kStations = {
     {"locationOpen/DiamondSource", "PlaceComponent", 13, 700},
     {"locationOpen/RingTable2", "TableComponent", 14, 650},
     {"locationOpen/EarringsTable2", "TableComponent", 15, 650},
-    {"locationOpen/NecklaceTable", "TableComponent", 16, 700},
+    {"locationOpen/NecklaceTable", "TableComponent", 16, 680},
     {"locationOpen/CrownTable", "TableComponent", 17, 650},
     {"locationOpen/StoneSource2", "PlaceComponent", 18, 600},
     {"locationOpen/GoldSource2", "PlaceComponent", 19, 600},
-    {"locationOpen/SilverSource2", "PlaceComponent", 20, 640},
+    {"locationOpen/SilverSource2", "PlaceComponent", 20, 620},
 };
 
 bool Contains(const std::string& text, const std::string& part) {
