@@ -116,12 +116,19 @@ TEST_F(LoaderStageTest, OnlyThePostsFirstAssistantMoves) {
     const AssistantData& second = *post.AssistantList()[1];
     const glm::vec3 start = second.Transform->Position();
     const glm::vec3 firstStart = First("RingTable/Loader").Transform->Position();
-    RunFor(5);
+    // The first one walks a trip (its home stands by the sources, so it may be back by the
+    // end): the farthest it went counts.
+    float farthest = 0;
+    for (int step = 0; step < 50; ++step) {
+        RunFor(0.1);
+        farthest = std::max(
+            farthest, glm::distance(First("RingTable/Loader").Transform->Position(), firstStart));
+    }
     EXPECT_EQ(second.StageOf<LoaderStage>(), LoaderStage::ChooseSources);
     EXPECT_FALSE(second.Component->Agent()->hasDestination);
     // The crowd may nudge it aside as the first one leaves, no further.
     EXPECT_LT(glm::distance(second.Transform->Position(), start), 0.5f);
-    EXPECT_GT(glm::distance(First("RingTable/Loader").Transform->Position(), firstStart), 1.0f);
+    EXPECT_GT(farthest, 1.0f);
 }
 
 class AssemblerStageTest : public AssistantSceneTest {

@@ -53,27 +53,27 @@ protected:
 const char* const kWalkOn = R"([{"walkTo": "CashDesk1/Seller/hireSpot"}, {"wait": 0.5}])";
 const char* const kPress = R"([{"click": "HirePanel/Hire"}, {"wait": 0.1}])";
 
-// The seller post (#6, 150) with a balance of 150 and of 149: the panel shows the kind, the
+// The seller post (#6, 140) with a balance of 140 and of 139: the panel shows the kind, the
 // price and whether the balance pays; only a paying press hires.
 TEST_F(HiringTest, APressHiresWhenTheBalancePaysAndOnlyShakesOtherwise) {
-    for (const int balance : {150, 149}) {
+    for (const int balance : {140, 139}) {
         SCOPED_TRACE(balance);
         LaunchWith(6, balance, {});
         EXPECT_TRUE(Offered("CashDesk1/Seller/hireSpot"));
         EXPECT_FALSE(Offered("RingTable/Loader/hireSpot"));
         Play(kWalkOn);
         EXPECT_EQ(Panel().NameText()->text, "Seller");
-        EXPECT_EQ(Panel().PriceText()->text, "150");
-        EXPECT_EQ(LooksAffordable(), balance >= 150);
+        EXPECT_EQ(Panel().PriceText()->text, "140");
+        EXPECT_EQ(LooksAffordable(), balance >= 140);
 
         heard.Clear();
-        const bool hired = balance >= 150;
+        const bool hired = balance >= 140;
         Play(R"([{"click": "HirePanel/Hire"}])");
         if (!hired) {
             EXPECT_GT(engine->Tweens().CountOf(Node("HirePanel/Hire")), 0) << "the button shakes";
         }
         Frames(6);
-        EXPECT_EQ(Balance(), hired ? 0 : 149);
+        EXPECT_EQ(Balance(), hired ? 0 : 139);
         EXPECT_EQ(Player().openObjectNumber, hired ? 7 : 6);
         EXPECT_EQ(Player().assistants.size(), hired ? 1u : 0u);
         EXPECT_EQ(Post("CashDesk1/Seller").GetAssistantCount(), hired ? 1 : 0);
@@ -96,7 +96,7 @@ TEST_F(HiringTest, APressHiresWhenTheBalancePaysAndOnlyShakesOtherwise) {
 }
 
 TEST_F(HiringTest, TheNextLaunchBringsTheSellerBackForNothing) {
-    LaunchWith(6, 150, {});
+    LaunchWith(6, 140, {});
     Play(kWalkOn);
     Play(kPress);
     ASSERT_EQ(Player().openObjectNumber, 7);

@@ -94,9 +94,8 @@ void ExpectThePacing(const nlohmann::json& economy, double finished) {
     double lastNew = 0;
     for (const nlohmann::json& purchase : purchases) {
         const double time = purchase["time"].get<double>();
-        // Any purchase, an upgrade too, should come at most 150 s after the one before; the
-        // level comes to 148-188 s over nine seeds (157 s with seed 1), so this holds it there.
-        EXPECT_LE(purchase["wait"].get<double>(), 180) << purchase["what"];
+        // Any purchase, an upgrade too, comes at most 150 s after the one before.
+        EXPECT_LE(purchase["wait"].get<double>(), 150) << purchase["what"];
         if (purchase["kind"] != "upgrade") {
             EXPECT_LE(time - lastNew, 300) << "nothing new before " << purchase["what"];
             lastNew = time;

@@ -111,8 +111,14 @@ TEST(IdleIncomeTest, StaffedHallsEarnAloneAndEveryTableIsFed) {
     EXPECT_GT(bothHalls.hallTwo, bothShort.hallTwo);
     EXPECT_GE(hallOne.hallOne, 3 * kHallOneBefore);
     EXPECT_GE(bothHalls.hallOne + bothHalls.hallTwo, 2.5 * hallOne.hallOne);
-    // Hall 2's sources stand beside its tables: none starves while another's pile is full.
-    // (Hall 1's ring table, across the hall from its sources, still does.)
+    // No table starves while another's pile is full: hall 2's sources stand beside its tables,
+    // and hall 1's ring loader waits by the sources across the hall.
+    for (const Idle* run : {&hallOne, &bothHalls}) {
+        for (const char* table : {"RingTable", "EarringsTable"}) {
+            ASSERT_TRUE(run->supply.contains(table)) << table;
+            EXPECT_LE(run->supply[table]["starved"].get<double>(), kIdle / 5) << table;
+        }
+    }
     for (const char* table : {"RingTable2", "EarringsTable2", "NecklaceTable", "CrownTable"}) {
         ASSERT_TRUE(bothHalls.supply.contains(table)) << table;
         EXPECT_LE(bothHalls.supply[table]["starved"].get<double>(), kIdle / 5) << table;

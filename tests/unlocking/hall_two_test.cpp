@@ -199,12 +199,12 @@ TEST_F(HallTwoTest, EveryHallTwoTableCraftsItsJewelryFromItsRawMaterials) {
     }
 }
 
-// A player with hall 1 bought and 1900 to spend buys the hall, its desk, the diamond source
+// A player with hall 1 bought and 2700 to spend buys the hall, its desk, the diamond source
 // and the diamond ring table, makes a diamond ring from a diamond and hall 1's gold, sells it
 // at hall 2's desk and collects the money.
 TEST_F(HallTwoTest, TheRoadOfOneItemThroughHallTwo) {
     Store(
-        R"({"gameLaunch":true,"tutorial":7,"startPack":50,"resources":[{"Type":0,"Amount":1900}],)"
+        R"({"gameLaunch":true,"tutorial":7,"startPack":50,"resources":[{"Type":0,"Amount":2700}],)"
         R"("openObjectNumber":11,"buildings":[{"Name":"CashDesk1","Price":0},)"
         R"({"Name":"RingTable","Price":0},{"Name":"StoneSource","Price":0},)"
         R"({"Name":"GoldSource","Price":0},{"Name":"SilverSource","Price":0},)"

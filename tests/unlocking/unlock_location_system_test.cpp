@@ -51,12 +51,12 @@ host::Json LocationReport(host::Engine& engine) {
 // The player walks onto the zone and stays: the balance goes in in tenths of what is left,
 // the hall opens with its animation, and hall 2's first desk is offered.
 TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
-    Store(HallOneBought(11, 600));
+    Store(HallOneBought(11, 670));
     Launch();
     const auto& location = At<UnlockLocationComponent>("Hall2");
     host::Node& cover = Node("Hall2/locationClose");
     host::Node& content = Node("Hall2/locationOpen");
-    ASSERT_EQ(BubbleAt(kMarking), "600");
+    ASSERT_EQ(BubbleAt(kMarking), "670");
     EXPECT_FALSE(content.ActiveSelf());
     EXPECT_EQ(LocationReport(*engine)["state"], "offered");
 
@@ -122,9 +122,9 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     const std::vector<int>& paid = heard.payments;
     ASSERT_GE(paid.size(), 24u);
     EXPECT_EQ(std::vector<int>(paid.begin(), paid.begin() + 5),
-              (std::vector<int>{60, 54, 48, 43, 39}));
-    EXPECT_EQ(std::vector<int>(paid.end() - 19, paid.end()), std::vector<int>(19, 1));
-    EXPECT_EQ(std::accumulate(paid.begin(), paid.end(), 0), 600);
+              (std::vector<int>{67, 60, 54, 48, 44}));
+    EXPECT_EQ(std::vector<int>(paid.end() - 18, paid.end()), std::vector<int>(18, 1));
+    EXPECT_EQ(std::accumulate(paid.begin(), paid.end(), 0), 670);
     EXPECT_EQ(heard.vibrations, static_cast<int>(paid.size()));
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), host::SoundKind::PaymentTick),
               static_cast<long>(paid.size()));
@@ -148,10 +148,10 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     EXPECT_TRUE(content.ActiveSelf());
     EXPECT_EQ(content.Position().y, 0.0f);
     EXPECT_TRUE(Zone("CashDesk2").GetStatus());
-    EXPECT_EQ(PriceBubble("CashDesk2"), "400");
+    EXPECT_EQ(PriceBubble("CashDesk2"), "680");
     EXPECT_FALSE(Zone("DiamondSource").GetStatus());
     EXPECT_EQ(LocationReport(*engine),
-              (host::Json{{"state", "open"}, {"paid", 600}, {"remaining", 0}}));
+              (host::Json{{"state", "open"}, {"paid", 670}, {"remaining", 0}}));
 
     // The next launch finds the hall open as it was left, with nothing played again.
     Launch();
@@ -167,7 +167,7 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     EXPECT_EQ(Player().openObjectNumber, 12);
     // Restored before the stations are read: the desk's zone is offered in the same start.
     EXPECT_TRUE(Zone("CashDesk2").GetStatus());
-    EXPECT_EQ(PriceBubble("CashDesk2"), "400");
+    EXPECT_EQ(PriceBubble("CashDesk2"), "680");
 }
 
 // Before its turn the hall shows nothing; the purchase that brings the counter to its number
@@ -182,7 +182,7 @@ TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
     EXPECT_FALSE(Node("Hall2/locationOpen").ActiveSelf());
     EXPECT_FALSE(UnlockZoneComponent::Hashset.Contains(&Zone("CashDesk2")));
     EXPECT_EQ(LocationReport(*engine),
-              (host::Json{{"state", "locked"}, {"paid", 230}, {"remaining", 370}}));
+              (host::Json{{"state", "locked"}, {"paid", 300}, {"remaining", 370}}));
 
     StandAt("EarringsTable/unlockZone");  // the last unit of a table passed over
     Steps(3);
@@ -200,7 +200,7 @@ TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
     EXPECT_FALSE(At<UnlockLocationComponent>("Hall2").GetStatus());
     EXPECT_EQ(BubbleAt(kMarking), "171");
     EXPECT_NE(StoredRecord().find(R"({"Name":"Hall2","Price":171})"), std::string::npos);
-    EXPECT_EQ(LocationReport(*engine)["paid"], 429);
+    EXPECT_EQ(LocationReport(*engine)["paid"], 499);
 }
 
 // A saved price above the hall's whole price is clamped to it with one warning, and kept so.
@@ -212,8 +212,8 @@ TEST_F(UnlockLocationSystemTest, ASavedPriceAboveTheWholePriceIsClamped) {
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
     EXPECT_NE(warnings.find("field 'buildings[6].Price' out of range"), std::string::npos)
         << warnings;
-    EXPECT_EQ(BubbleAt(kMarking), "600");
-    EXPECT_NE(StoredRecord().find(R"({"Name":"Hall2","Price":600})"), std::string::npos);
+    EXPECT_EQ(BubbleAt(kMarking), "670");
+    EXPECT_NE(StoredRecord().find(R"({"Name":"Hall2","Price":670})"), std::string::npos);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(UpgradeUISystemTest, BuyingCapacityWithSixty) {
     EXPECT_EQ(Player().playerUpgrades, (std::vector<int>{1, 0, 0}));
     EXPECT_EQ(Game().playerCapacity, 2);
     EXPECT_FALSE(FullStackBubble()) << "one stone no longer fills the stack";
-    EXPECT_EQ(Price(0), "100");
+    EXPECT_EQ(Price(0), "75");
     EXPECT_FLOAT_EQ(Panel()->ProgressImage()[0]->fillAmount, 0.22f);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_FALSE(Affordable(i)) << i;
@@ -157,9 +157,9 @@ TEST_F(UpgradeUISystemTest, TheLevelBarByTier) {
         const char* price;
     };
     const int lap = 5 * static_cast<int>(colours);
-    const Case cases[] = {{0, 0, 1, 0.0f, "50"},     {1, 0, 1, 0.22f, "100"},
-                          {3, 0, 1, 0.6f, "200"},    {4, 0, 1, 0.78f, "250"},
-                          {5, 1, 2, 0.0f, "300"},    {lap - 1, colours - 1, 0, 0.78f, nullptr},
+    const Case cases[] = {{0, 0, 1, 0.0f, "50"},     {1, 0, 1, 0.22f, "75"},
+                          {3, 0, 1, 0.6f, "125"},    {4, 0, 1, 0.78f, "150"},
+                          {5, 1, 2, 0.0f, "175"},    {lap - 1, colours - 1, 0, 0.78f, nullptr},
                           {lap, 0, 1, 0.0f, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -174,13 +174,13 @@ TEST_F(UpgradeUISystemTest, TheLevelBarByTier) {
 }
 
 TEST_F(UpgradeUISystemTest, SpeedFromLevelFourToFive) {
-    Begin(250, "[0,4,0]");
+    Begin(150, "[0,4,0]");
     OpenPanel();
-    EXPECT_EQ(Price(1), "250");
+    EXPECT_EQ(Price(1), "150");
     Press("1");
     const UpgradeUIComponent& panel = *Panel();
     EXPECT_EQ(Balance(), 0);
-    EXPECT_EQ(Price(1), "300");
+    EXPECT_EQ(Price(1), "175");
     EXPECT_FLOAT_EQ(panel.ProgressImage()[1]->fillAmount, 0.0f);
     EXPECT_EQ(panel.ProgressBackImage()[1]->color, panel.ProgressSprite()[1].color);
     EXPECT_EQ(panel.ProgressImage()[1]->color, panel.ProgressSprite()[2].color);
@@ -198,7 +198,7 @@ TEST_F(UpgradeUISystemTest, ProductionStopsAtATenthOfASecond) {
     Press("2");
     EXPECT_FLOAT_EQ(Game().playerProduction, 0.1f);
     EXPECT_EQ(Player().playerUpgrades[2], 39);
-    EXPECT_EQ(heard.payments, (std::vector<int>{1900, 1950}));
+    EXPECT_EQ(heard.payments, (std::vector<int>{975, 1000}));
     EXPECT_EQ(DesignEvents(), (std::vector<std::string>{"upgrade_player_production_38",
                                                         "upgrade_player_production_39"}));
 }
@@ -207,7 +207,7 @@ TEST_F(UpgradeUISystemTest, ProductionStopsAtATenthOfASecond) {
 TEST_F(UpgradeUISystemTest, ALevelAtTheCapBuysNothingMore) {
     Begin(100000, "[1000,0,0]");
     OpenPanel();
-    EXPECT_EQ(Price(0), "50050");
+    EXPECT_EQ(Price(0), "25050");
     Press("0");
     EXPECT_EQ(Player().playerUpgrades[0], 1000);
     EXPECT_EQ(Balance(), 100000);
