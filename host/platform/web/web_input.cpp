@@ -51,7 +51,8 @@ bool* KeyFor(const char* code, InputState::Keys& keys) {
 }
 
 // Tab, Enter, Space, Escape and Backspace work the open panel (and no longer move the page's
-// focus or scroll it); a press counts once, however long the key is held.
+// focus or scroll it), and Escape opens the settings while none is; a press counts once,
+// however long the key is held.
 bool MenuKey(const char* code, bool shift, bool pressed, InputState::Menu& menu) {
     bool* edge = nullptr;
     if (std::strcmp(code, "Tab") == 0) {
