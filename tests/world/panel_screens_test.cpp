@@ -25,18 +25,18 @@ const char* const kHallOne =
     R"({"Name":"GoldSource","Price":0},{"Name":"SilverSource","Price":0},)"
     R"({"Name":"EarringsTable","Price":0}]})";
 
-struct Screen {
+struct PanelPhone {
     const char* name;
     glm::vec2 size;
     glm::vec4 insets;  // top, right, bottom, left
 };
 
-const Screen kPhones[] = {{"360x640", {360, 640}, {0, 0, 0, 0}},
-                          {"390x844 with a notch", {390, 844}, {59, 0, 34, 0}}};
+const PanelPhone kPhones[] = {{"360x640", {360, 640}, {0, 0, 0, 0}},
+                              {"390x844 with a notch", {390, 844}, {59, 0, 34, 0}}};
 
 class PanelScreensTest : public testing_support::WorkshopTest {
 protected:
-    void LaunchOn(const Screen& screen) {
+    void LaunchOn(const PanelPhone& screen) {
         Store(kHallOne);
         Launch(2, [&] { engine->Screen().Fit(screen.size, screen.insets); });
     }
@@ -82,7 +82,7 @@ protected:
 // The upgrade panel, the hire panel and the settings, each with every button, on a small phone
 // and on a tall one whose notch and home bar take 59 and 34 pixels.
 TEST_F(PanelScreensTest, EveryPanelAndItsButtonsLieInsideTheSafeArea) {
-    for (const Screen& screen : kPhones) {
+    for (const PanelPhone& screen : kPhones) {
         SCOPED_TRACE(screen.name);
         LaunchOn(screen);
         StandAt("StoneSource/UpgradeSpot");
@@ -109,7 +109,7 @@ TEST_F(PanelScreensTest, EveryPanelAndItsButtonsLieInsideTheSafeArea) {
 // The tables' labels over the back row and the price bubbles keep off the money counter and
 // the gear, wherever the player walks in hall 1.
 TEST_F(PanelScreensTest, NoWorldLabelOverlapsTheStrip) {
-    for (const Screen& screen : kPhones) {
+    for (const PanelPhone& screen : kPhones) {
         SCOPED_TRACE(screen.name);
         LaunchOn(screen);
         const glm::vec2 size = engine->Screen().size;
