@@ -28,7 +28,7 @@ bool ParseNumber(const std::string& text, double& out) {
 
 const char* CommandLine::Usage() {
     return "usage: lapidary [options]\n"
-           "Plays in a window (Escape or closing the window quits); needs a display.\n"
+           "Plays in a window (Ctrl+Q or closing the window quits); needs a display.\n"
            "  --headless          run without a window (fixed frame time, deterministic)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"

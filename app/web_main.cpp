@@ -12,6 +12,7 @@
 #include "host/app/asset_dir.h"
 #include "host/app/engine.h"
 #include "host/core/printable.h"
+#include "host/platform/web/web_full_screen_choice.h"
 #include "host/platform/web/web_runner.h"
 #include "host/platform/web/web_test_hook.h"
 #include "host/scene/load_error.h"
@@ -94,6 +95,7 @@ void LoadGame(void*) {
     engineOptions.debug = options.debug;
     try {
         startup.game->engine = std::make_unique<host::Engine>(engineOptions);
+        startup.game->engine->SetFullScreenChoice(std::make_unique<host::WebFullScreenChoice>());
         startup.game->engine->LoadSceneFile(*startup.game->engine->ScenePath(0));
     } catch (const host::LoadError& error) {
         TheStartup().reset();

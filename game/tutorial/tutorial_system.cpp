@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "framework/ui/hud_area.h"
 #include "host/app/engine.h"
 #include "host/render/meshes/mesh_data.h"
 #include "host/store/analytics.h"
@@ -131,6 +132,13 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
             }
         }
     }
+    // The interface's fixed strip (the money counter, the gear) is drawn under the arrow too.
+    std::vector<host::UiRect::Rect> hud;
+    for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset.Snapshot()) {
+        if (const auto* rect = area->GetNode().GetComponent<host::UiRect>()) {
+            hud.push_back(rect->ScreenRect(screenSize));
+        }
+    }
     // The corners of the arrow's box as drawn now, without its lift.
     const float lifted = isHorizontal ? 0.0f : drawn->LocalPosition().y * arrow.LossyScale().y;
     const glm::mat4 model = drawn->LocalToWorld();
@@ -141,10 +149,11 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
                               (i & 4) ? mesh->boundsMax.z : mesh->boundsMin.z);
         corners.push_back(glm::vec3(model * glm::vec4(local, 1)) - glm::vec3(0, lifted, 0));
     }
-    // Whether the box, raised by these heights, covers a price on the screen.
-    const auto covers = [&](std::initializer_list<float> raises) {
+    // Whether the box, raised by both of these heights, covers one of these rectangles on the
+    // screen.
+    const auto coversAny = [&](const std::vector<host::UiRect::Rect>& rects, glm::vec2 raises) {
         host::UiRect::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
-        for (const float raise : raises) {
+        for (const float raise : {raises.x, raises.y}) {
             for (const glm::vec3& corner : corners) {
                 const auto point = camera->WorldToScreenPoint(corner + glm::vec3(0, raise, 0));
                 if (!point) {
@@ -154,30 +163,34 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
                 box.max = glm::max(box.max, *point);
             }
         }
-        for (const host::UiRect::Rect& price : prices) {
-            if (box.min.x < price.max.x + kPriceMargin && box.max.x > price.min.x - kPriceMargin &&
-                box.min.y < price.max.y + kPriceMargin && box.max.y > price.min.y - kPriceMargin) {
+        for (const host::UiRect::Rect& rect : rects) {
+            if (box.min.x < rect.max.x + kPriceMargin && box.max.x > rect.min.x - kPriceMargin &&
+                box.min.y < rect.max.y + kPriceMargin && box.max.y > rect.min.y - kPriceMargin) {
                 return true;
             }
         }
         return false;
     };
     if (isHorizontal) {
-        // The floor arrow turns about the character's feet: over a price it steps aside.
-        drawn->SetActive(!covers({0.0f}));
+        // The floor arrow turns about the character's feet: over a price or the strip it steps
+        // aside.
+        drawn->SetActive(!coversAny(prices, glm::vec2(0)) && !coversAny(hud, glm::vec2(0)));
         return;
     }
     // The bobbing arrow is weighed through its whole bob, so that the lift holds for a cycle
     // instead of following every frame.
     const float now = arrow.Position().y;
+    const auto bob = [&](float raise) { return tweeningVertical - now + raise; };
     float wanted = 0;
-    while (wanted < kMostLift &&
-           covers({tweeningVertical.x - now + wanted, tweeningVertical.y - now + wanted})) {
+    while (wanted < kMostLift && (coversAny(prices, bob(wanted)) || coversAny(hud, bob(wanted)))) {
         wanted += kLiftStep;
     }
     if (wanted >= kMostLift) {
         wanted = 0;  // nowhere clear above: better on its target than far from it
     }
+    // Lifting only brings it nearer the strip at the top: over the counter or the gear it
+    // waits, hidden, until the camera has brought its target clear of them.
+    drawn->SetActive(!coversAny(hud, bob(wanted)));
     const float share = std::clamp(GetEngine().Time().deltaTime * kLiftSpeed, 0.0f, 1.0f);
     const float lift = lifted + (wanted - lifted) * share;
     const float scaleY = arrow.LossyScale().y;

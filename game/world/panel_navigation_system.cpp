@@ -15,6 +15,10 @@ void PanelNavigationSystem::OnUpdate() {
         panel != nullptr ? ButtonsOf(*panel) : std::vector<host::UiButton*>{};
     if (buttons.empty()) {
         Focus(nullptr);
+        if (panel == nullptr && input.menu.open) {
+            keyed = true;
+            PressMenuButton();
+        }
         return;
     }
     // The rim shows once the keys or the pad are used; a finger or the mouse hides it again,
@@ -82,6 +86,16 @@ host::UiButton* PanelNavigationSystem::BackOf(const std::vector<host::UiButton*>
         }
     }
     return nullptr;
+}
+
+void PanelNavigationSystem::PressMenuButton() {
+    for (host::UiButton* button : GetEngine().GetScene().FindComponents<host::UiButton>()) {
+        if (button->GetNode().Name() == menuButton && button->interactable &&
+            button->IsActiveAndEnabled()) {
+            button->Click();
+            return;
+        }
+    }
 }
 
 void PanelNavigationSystem::Focus(host::UiButton* button) {

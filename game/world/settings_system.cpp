@@ -2,12 +2,14 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "host/app/engine.h"
+#include "host/app/full_screen_choice.h"
 #include "host/scene/node.h"
 #include "host/sound/sounds.h"
 #include "host/store/haptics.h"
 #include "host/store/key_value_store.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
+#include "host/ui/ui_rect.h"
 #include "unlocking/panel_tweens.h"
 
 void SettingsSystem::OnInit() {
@@ -26,6 +28,9 @@ void SettingsSystem::OnInit() {
          [](SettingsSystem& s) { s.OnClickSwitch(Switch::Music); });
     Bind(panel->VibrationButton(), vibrationListener,
          [](SettingsSystem& s) { s.OnClickSwitch(Switch::Vibration); });
+    Bind(panel->FullScreenButton(), fullScreenListener,
+         [](SettingsSystem& s) { s.OnClickSwitch(Switch::FullScreen); });
+    ShowFullScreenRow(*panel, GetEngine().GetFullScreenChoice().Offered());
     Bind(panel->StartOverButton(), startOverListener,
          [](SettingsSystem& s) { s.OnClickStartOver(); });
     Bind(panel->ConfirmButton(), confirmListener,
@@ -90,6 +95,12 @@ void SettingsSystem::OnClickSwitch(Switch which) {
         case Switch::Vibration:
             settings.vibration = !settings.vibration;
             break;
+        case Switch::FullScreen: {
+            host::FullScreenChoice& choice = GetEngine().GetFullScreenChoice();
+            choice.SetWanted(!choice.Wanted());
+            Refresh();
+            return;
+        }
     }
     Apply();
     GetEngine().Store().SetString(settingsKey, settings.ToText());
@@ -122,6 +133,26 @@ void SettingsSystem::OnClickConfirm(bool startOver) {
     Ravlo::Bootstrap::GameRestart(sceneIndex);
 }
 
+// The row takes its place above "start over", and the panel grows by it, so that nothing
+// stands in an empty row where the choice is not offered.
+void SettingsSystem::ShowFullScreenRow(const SettingsUIScreen& panel, bool shown) {
+    host::Node* row = panel.FullScreenRow();
+    if (row == nullptr || row->ActiveSelf() == shown) {
+        return;
+    }
+    row->SetActive(shown);
+    const float step = shown ? rowStep : -rowStep;
+    if (auto* card =
+            panel.Panel() != nullptr ? panel.Panel()->GetComponent<host::UiRect>() : nullptr) {
+        card->size.y += step;
+    }
+    host::UiButton* startOver = panel.StartOverButton();
+    if (auto* rect =
+            startOver != nullptr ? startOver->GetNode().GetComponent<host::UiRect>() : nullptr) {
+        rect->position.y += step;
+    }
+}
+
 void SettingsSystem::Apply() {
     host::Engine& engine = GetEngine();
     engine.GetSounds().SetEffectsOn(settings.sound);
@@ -137,6 +168,7 @@ void SettingsSystem::Refresh() {
     ShowSwitch(panel->SoundButton(), settings.sound);
     ShowSwitch(panel->MusicButton(), settings.music);
     ShowSwitch(panel->VibrationButton(), settings.vibration);
+    ShowSwitch(panel->FullScreenButton(), GetEngine().GetFullScreenChoice().Wanted());
 }
 
 void SettingsSystem::ShowSwitch(host::UiButton* button, bool on) {

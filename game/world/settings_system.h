@@ -9,12 +9,13 @@
 #include "world/settings_ui_screen.h"
 
 // The settings panel: switches for sound, music and vibration, applied at once and stored
-// under their own key, and "start over", which sets the game's record aside as a file and
-// restarts the scene on a new one.
+// under their own key; full screen where the program offers that choice, which the program
+// keeps; and "start over", which sets the game's record aside as a file and restarts the scene
+// on a new one.
 class SettingsSystem : public Ravlo::GameSystemWithScreen<SettingsUIScreen>,
                        public Ravlo::IIniting {
 public:
-    enum class Switch { Sound, Music, Vibration };
+    enum class Switch { Sound, Music, Vibration, FullScreen };
 
     void OnInit() override;
 
@@ -33,6 +34,7 @@ public:
         fields.Add("sceneIndex", &SettingsSystem::sceneIndex);
         fields.Add("onPicture", &SettingsSystem::onPicture);
         fields.Add("offPicture", &SettingsSystem::offPicture);
+        fields.Add("rowStep", &SettingsSystem::rowStep);
     }
 
     std::string settingsKey = "settingsKey";
@@ -40,8 +42,10 @@ public:
     int sceneIndex = 0;
     host::UiPicture onPicture{"panel", {0.36f, 0.78f, 0.36f, 1}};
     host::UiPicture offPicture{"panel", {0.62f, 0.62f, 0.64f, 1}};
+    float rowStep = 98;  // pixels from one row to the next: what the full-screen row adds
 
 private:
+    void ShowFullScreenRow(const SettingsUIScreen& panel, bool shown);
     void Apply();
     void Refresh();
     void ShowSwitch(host::UiButton* button, bool on);
@@ -53,6 +57,7 @@ private:
     int soundListener = 0;
     int musicListener = 0;
     int vibrationListener = 0;
+    int fullScreenListener = 0;
     int startOverListener = 0;
     int confirmListener = 0;
     int cancelListener = 0;

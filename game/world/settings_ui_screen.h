@@ -4,8 +4,8 @@
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
 
-// The settings: a gear on the HUD that opens a panel of switches and "start over", which asks
-// again before it does anything.
+// The settings: a gear on the HUD that opens a panel of switches (full screen too, where that is
+// the game's to choose) and "start over", which asks again before it does anything.
 class SettingsUIScreen : public Ravlo::UIScreen {
 public:
     static void Describe(host::Fields<SettingsUIScreen>& fields) {
@@ -16,6 +16,8 @@ public:
         fields.Add("soundButton", &SettingsUIScreen::soundButton);
         fields.Add("musicButton", &SettingsUIScreen::musicButton);
         fields.Add("vibrationButton", &SettingsUIScreen::vibrationButton);
+        fields.Add("fullScreenRow", &SettingsUIScreen::fullScreenRow);
+        fields.Add("fullScreenButton", &SettingsUIScreen::fullScreenButton);
         fields.Add("startOverButton", &SettingsUIScreen::startOverButton);
         fields.Add("confirm", &SettingsUIScreen::confirm);
         fields.Add("confirmButton", &SettingsUIScreen::confirmButton);
@@ -28,6 +30,9 @@ public:
     host::UiButton* SoundButton() const { return soundButton.Get(); }
     host::UiButton* MusicButton() const { return musicButton.Get(); }
     host::UiButton* VibrationButton() const { return vibrationButton.Get(); }
+    // Shown only where the program offers the choice (a browser page on a phone).
+    host::Node* FullScreenRow() const { return fullScreenRow.Get(); }
+    host::UiButton* FullScreenButton() const { return fullScreenButton.Get(); }
     host::UiButton* StartOverButton() const { return startOverButton.Get(); }
     host::Node* Confirm() const { return confirm.Get(); }
     host::UiButton* ConfirmButton() const { return confirmButton.Get(); }
@@ -40,6 +45,8 @@ private:
     host::ComponentRef<host::UiButton> soundButton;
     host::ComponentRef<host::UiButton> musicButton;
     host::ComponentRef<host::UiButton> vibrationButton;
+    host::NodeRef fullScreenRow;
+    host::ComponentRef<host::UiButton> fullScreenButton;
     host::ComponentRef<host::UiButton> startOverButton;
     host::NodeRef confirm;
     host::ComponentRef<host::UiButton> confirmButton;

@@ -1,5 +1,6 @@
 #include "host/app/engine.h"
 
+#include "host/app/full_screen_choice.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/physics_scene/physics_module.h"
@@ -30,6 +31,7 @@ Engine::Engine(EngineOptions options)
     }
     haptics = std::make_unique<Haptics>(gameClock);
     sounds = std::make_unique<Sounds>(gameClock);
+    fullScreenChoice = std::make_unique<FullScreenChoice>();
     // In frame order: input before updates, physics in the fixed steps, agents after updates.
     input = &AddModule<InputModule>(*this);
     physics = &AddModule<PhysicsModule>(*this);
@@ -72,6 +74,10 @@ void Engine::SetReportSection(const std::string& name, ReportSection section) {
         }
     }
     reportSections.emplace_back(name, std::move(section));
+}
+
+void Engine::SetFullScreenChoice(std::unique_ptr<FullScreenChoice> choice) {
+    fullScreenChoice = choice ? std::move(choice) : std::make_unique<FullScreenChoice>();
 }
 
 void Engine::Fail(std::string message) {

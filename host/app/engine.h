@@ -23,6 +23,7 @@
 namespace host {
 
 class KeyValueStore;
+class FullScreenChoice;
 class Analytics;
 class Haptics;
 class Sounds;
@@ -54,6 +55,9 @@ public:
     Analytics& GetAnalytics() { return *analytics; }
     Haptics& GetHaptics() { return *haptics; }
     Sounds& GetSounds() { return *sounds; }
+    FullScreenChoice& GetFullScreenChoice() { return *fullScreenChoice; }
+    // The program's own, set before the scene loads (the game's settings read it at init).
+    void SetFullScreenChoice(std::unique_ptr<FullScreenChoice> choice);
     ScreenInfo& Screen() { return screen; }
     // Raised by the window when the screen's size in pixels changes (a resize, a rotation).
     Event<>& ScreenResized() { return screenResized; }
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<Sounds> sounds;
+    std::unique_ptr<FullScreenChoice> fullScreenChoice;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineModule>>> modules;
     InputModule* input = nullptr;
     PhysicsModule* physics = nullptr;

@@ -42,12 +42,14 @@ struct InputState {
 
     // Moving through a panel's buttons without a pointer: Tab and Shift+Tab or a gamepad's
     // d-pad move the focus, Enter, Space or the gamepad's A press the focused button, Escape,
-    // Backspace or B go back. Edges, one frame each.
+    // Backspace or B go back. Escape or the gamepad's Start also open the game's menu while no
+    // panel is up, so that every panel can be reached without a pointer. Edges, one frame each.
     struct Menu {
         bool next = false;
         bool previous = false;
         bool confirm = false;
         bool back = false;
+        bool open = false;
     };
 
     struct Window {
@@ -61,7 +63,7 @@ struct InputState {
     Gamepad gamepad;
     Menu menu;
     Window window;
-    // Set by the game while a panel is up: Escape then closes the panel instead of the game.
+    // Set by the game while a panel is up.
     bool menuShown = false;
 
     // Clears the one-frame edges before a new poll; held state carries over.

@@ -51,6 +51,9 @@ void MenuKey(SDL_Scancode code, bool shift, InputState::Menu& menu) {
             menu.confirm = true;
             break;
         case SDL_SCANCODE_ESCAPE:
+            menu.open = true;
+            menu.back = true;
+            break;
         case SDL_SCANCODE_BACKSPACE:
             menu.back = true;
             break;
@@ -73,6 +76,10 @@ void MenuButton(std::uint8_t button, InputState::Menu& menu) {
             menu.confirm = true;
             break;
         case SDL_CONTROLLER_BUTTON_B:
+            menu.back = true;
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            menu.open = true;
             menu.back = true;
             break;
         default:
@@ -274,6 +281,11 @@ void SdlWindow::HandleEvent(const void* sdlEvent, InputState& input) {
             if (event.type == SDL_KEYDOWN && !event.key.repeat) {
                 MenuKey(event.key.keysym.scancode, (event.key.keysym.mod & KMOD_SHIFT) != 0,
                         input.menu);
+                // Escape opens the settings now, so quitting has its own key.
+                if (event.key.keysym.scancode == SDL_SCANCODE_Q &&
+                    (event.key.keysym.mod & KMOD_CTRL) != 0) {
+                    input.window.quitRequested = true;
+                }
             }
             bool* key = KeyFor(event.key.keysym.scancode, input.keys);
             if (!key) {

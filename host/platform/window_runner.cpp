@@ -265,8 +265,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     while (true) {
         InputState& input = engine.Input().State();
         window->PollEvents(input);
-        // While a panel is up Escape is the panel's back, not the game's end.
-        if (input.window.quitRequested || (input.keys.escapePressed && !input.menuShown)) {
+        if (input.window.quitRequested) {
             break;  // saves are written as progress is made; the store drains its queue on close
         }
         if (StopSignals::Received() != 0) {

@@ -172,15 +172,15 @@ CameraView FrameBuilder::Overview(Engine& engine) {
     const float halfFov = glm::radians(view.fovYDegrees) * 0.5f;
     const float fitAcross = across * 0.5f / (std::tan(halfFov) * aspect);
     const float fitAlong = along * 0.5f / std::tan(halfFov);
-    // A wide screen is bounded by the depth, which the tilt already shortens: a thinner margin
-    // there lets the halls fill most of its width.
+    // A wide screen is bounded by the depth: seen more from the side, the floor's depth shortens
+    // more than its width, so the halls fill more of the screen's width while the far walls
+    // stay in view.
     const bool wide = aspect > 1;
-    const float height =
-        std::max({fitAcross, fitAlong}) * (wide ? 1.04f : 1.1f) + (wide ? 0.5f : 4);
-    view.position = center - facing * (height * 0.2f) + glm::vec3(0, height, 0);
+    const float height = std::max({fitAcross, fitAlong}) * (wide ? 0.95f : 1.1f) + (wide ? 0 : 4);
+    view.position = center - facing * (height * (wide ? 0.6f : 0.2f)) + glm::vec3(0, height, 0);
     // The tilt draws the near side larger: looking a little nearer than the middle keeps the
     // front walls in a view that has no margin to spare.
-    const glm::vec3 lookAt = wide ? center - facing * (along * 0.05f) : center;
+    const glm::vec3 lookAt = wide ? center - facing * (along * 0.045f) : center;
     const glm::vec3 forward = glm::normalize(lookAt - view.position);
     const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), forward));
     view.rotation = glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));

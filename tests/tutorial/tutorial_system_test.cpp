@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/hud_area.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
 #include "host/render/meshes/mesh_data.h"
@@ -455,6 +456,73 @@ TEST_F(TutorialSystemTest, TheFloorArrowStepsAsideFromAPriceBubble) {
     price->Rest = {};
     RunFor(1);
     EXPECT_TRUE(drawn.ActiveSelf());
+}
+
+// On a small phone the ring table's conveyor stands just under the money counter: the arrow
+// bobbing over it would cross the counter, so it is not drawn there, while the arrow over the
+// table's zone beside it is.
+TEST_F(TutorialSystemTest, TheArrowIsNeverDrawnOverTheStrip) {
+    Store(
+        R"({"tutorial":5,"openObjectNumber":4,"startPack":50,"resources":[{"Type":0,"Amount":0}],)" +
+        kFirstFourBought + "}");
+    Launch(2, [&] { engine->Screen().Fit({360, 640}, {0, 0, 0, 0}); });
+    const host::Camera* camera = Game().camera.Get();
+    // Frames with the bobbing arrow drawn and not drawn; no drawn one may cross the strip.
+    const auto watch = [&](int& drawn, int& hidden) {
+        ASSERT_NE(camera, nullptr);
+        for (int frame = 0; frame < 120; ++frame) {
+            engine->Frame();
+            const host::Node* arrow = Tutorial().Pointer();
+            ASSERT_NE(arrow, nullptr);
+            ASSERT_FALSE(Tutorial().isHorizontal);
+            const host::Node& shape = *arrow->Children().front();
+            if (!shape.ActiveInHierarchy()) {
+                ++hidden;
+                continue;
+            }
+            ++drawn;
+            const host::MeshData& mesh = *shape.GetComponent<host::Visual>()->Mesh();
+            host::UiRect::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+            for (int i = 0; i < 8; ++i) {
+                const glm::vec3 local((i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                      (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                      (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z);
+                const auto point = camera->WorldToScreenPoint(
+                    glm::vec3(shape.LocalToWorld() * glm::vec4(local, 1)));
+                ASSERT_TRUE(point.has_value());
+                box.min = glm::min(box.min, *point);
+                box.max = glm::max(box.max, *point);
+            }
+            for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset.Snapshot()) {
+                const auto hud =
+                    area->GetNode().GetComponent<host::UiRect>()->ScreenRect(engine->Screen().size);
+                EXPECT_FALSE(box.min.x < hud.max.x && box.max.x > hud.min.x &&
+                             box.min.y < hud.max.y && box.max.y > hud.min.y)
+                    << "drawn over " << area->GetNode().Path();
+            }
+        }
+    };
+    StandAside();
+    Carry(ItemType::Stone);
+    RunFor(1);
+    ASSERT_EQ(SubStep(), 1);
+    ExpectArrowOver("RingTable/triggerConveyorPoint");
+    int drawn = 0;
+    int hidden = 0;
+    watch(drawn, hidden);
+    EXPECT_GT(hidden, 0) << "over the conveyor it waits under the strip";
+
+    Store(
+        R"({"tutorial":2,"openObjectNumber":1,"startPack":50,"resources":[{"Type":0,"Amount":0}],)"
+        R"("buildings":[{"Name":"CashDesk1","Price":0}]})");
+    Launch(2, [&] { engine->Screen().Fit({360, 640}, {0, 0, 0, 0}); });
+    camera = Game().camera.Get();
+    RunFor(1);
+    ExpectArrowOver("RingTable/unlockZone");
+    drawn = 0;
+    hidden = 0;
+    watch(drawn, hidden);
+    EXPECT_EQ(hidden, 0) << "the arrow over the table's zone, clear of the strip, is drawn";
 }
 
 }  // namespace

@@ -556,7 +556,8 @@ test("the game plays in a sandboxed iframe", { skip }, async () => {
   }
 });
 
-// Android's browsers keep their bars over the game unless it asks for the whole screen.
+// Android's browsers keep their bars over the game unless it asks for the whole screen. The
+// player turns it off in the game's settings: the page leaves full screen and keeps the choice.
 test("the first tap on Android asks for full screen, unless the player turned it off", { skip }, async () => {
   const context = await browser.createBrowserContext();
   try {
@@ -576,6 +577,19 @@ test("the first tap on Android asks for full screen, unless the player turned it
       await sleep(300);
       assert.equal(await phone.evaluate(() => !!document.fullscreenElement), wanted,
         `full screen wanted: ${wanted}`);
+      if (wanted) {
+        const tapOn = async (part) => {
+          const rect = await phone.evaluate((p) => window.lapidary.uiRect(p), part);
+          assert.ok(rect && rect.shown, `${part} shows`);
+          await phone.touchscreen.tap((rect.min[0] + rect.max[0]) / 2, (rect.min[1] + rect.max[1]) / 2);
+        };
+        await tapOn("SettingsScreen/Content/Gear");
+        await sleep(800);  // the panel's pop-in
+        await tapOn("Panel/FullScreenRow/FullScreen");
+        await phone.waitForFunction(() => !document.fullscreenElement, { timeout: 5000, polling: 50 });
+        assert.equal(await phone.evaluate(() => localStorage.getItem("lapidary.fullScreen")), "off");
+        assert.equal(await phone.evaluate(() => window.lapidary.fullScreenWanted()), false);
+      }
       await phone.close();
     }
   } finally {

@@ -12,6 +12,7 @@
 #include "support/workshop_fixture.h"
 #include "world/modal_panel_component.h"
 #include "world/panel_navigation_system.h"
+#include "world/settings_system.h"
 
 namespace world_test {
 namespace {
@@ -70,6 +71,11 @@ protected:
         engine->Input().State().menu.*key = true;
         Frames(1);
         engine->Input().State().menu = {};
+    }
+    // Escape and the pad's Start: back and open at once.
+    void PressMenuKey() {
+        engine->Input().State().menu.open = true;
+        Press(&host::InputState::Menu::back);
     }
 };
 
@@ -136,8 +142,8 @@ TEST_F(PanelScreensTest, NoWorldLabelOverlapsTheStrip) {
     }
 }
 
-// The keyboard or gamepad alone buys an upgrade and a hire and closes the settings: a
-// focused button, confirm, next, back.
+// The keyboard or gamepad alone buys an upgrade and a hire, and opens, works and closes the
+// settings: a focused button, confirm, next, back, and the menu key.
 TEST_F(PanelScreensTest, PanelsAnswerTheKeyboardAndTheGamepad) {
     LaunchOn(kPhones[0]);
     const auto* navigation = &System<PanelNavigationSystem>();
@@ -175,12 +181,21 @@ TEST_F(PanelScreensTest, PanelsAnswerTheKeyboardAndTheGamepad) {
 
     StandAside();
     RunFor(0.8);
-    At<host::UiButton>("SettingsScreen/Content/Gear").Click();
+    PressMenuKey();
     ASSERT_NE(ShownPanel(), nullptr);
+    EXPECT_TRUE(Node("SettingsScreen/Content/Panel").ActiveSelf()) << "the menu key opened it";
+    ASSERT_NE(navigation->Focused(), nullptr);
+    EXPECT_EQ(navigation->Focused()->GetNode().Name(), "Sound");
+    EXPECT_TRUE(navigation->Focused()->focused) << "opened by a key, the rim shows at once";
+    Press(&host::InputState::Menu::confirm);
+    EXPECT_FALSE(System<SettingsSystem>().Settings().sound);
     Press(&host::InputState::Menu::previous);  // wraps round to the last button
+    PressMenuKey();
+    RunFor(0.8);
+    EXPECT_FALSE(Node("SettingsScreen/Content/Panel").ActiveSelf()) << "and closed it again";
     Press(&host::InputState::Menu::back);
     RunFor(0.8);
-    EXPECT_FALSE(Node("SettingsScreen/Content/Panel").ActiveSelf());
+    EXPECT_FALSE(Node("SettingsScreen/Content/Panel").ActiveSelf()) << "back alone opens nothing";
 }
 
 }  // namespace

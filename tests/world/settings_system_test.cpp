@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "host/app/full_screen_choice.h"
 #include "host/sound/sounds.h"
 #include "host/store/haptics.h"
 #include "host/store/key_value_store.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_label.h"
+#include "host/ui/ui_rect.h"
 #include "support/read_text.h"
 #include "support/workshop_fixture.h"
 #include "world/game_settings.h"
@@ -23,6 +25,21 @@ namespace world_test {
 namespace {
 
 const std::string kPanel = "Canvas/SettingsScreen/Content/Panel";
+
+// A page that asks for full screen on a phone, as the browser's does.
+class PageChoice : public host::FullScreenChoice {
+public:
+    explicit PageChoice(bool offered) : offered(offered) {}
+    bool Offered() const override { return offered; }
+    bool Wanted() const override { return wanted; }
+    void SetWanted(bool on) override {
+        wanted = on;
+        ++calls;
+    }
+    bool offered;
+    bool wanted = true;
+    int calls = 0;
+};
 
 class SettingsTest : public testing_support::WorkshopTest {
 protected:
@@ -116,6 +133,52 @@ TEST(GameSettingsTest, ReadsWhatItWroteAndFallsBackFieldByField) {
         EXPECT_TRUE(fallback.sound && fallback.music && fallback.vibration) << text;
     }
     EXPECT_FALSE(GameSettings::Parse(R"({"vibration": false})").vibration);
+}
+
+// Only where the program offers full screen does the panel show the row, one row taller with
+// "start over" below it and every button on a small phone's screen; the switch hands the
+// player's choice to the program, which keeps it, and reads it back from there.
+TEST_F(SettingsTest, TheFullScreenRowShowsWhereOfferedAndHandsTheChoiceToTheProgram) {
+    for (const bool offered : {false, true}) {
+        SCOPED_TRACE(offered ? "offered" : "not offered");
+        PageChoice* choice = nullptr;
+        Launch(2, [&] {
+            engine->Screen().Fit({360, 640}, glm::vec4(0));
+            auto page = std::make_unique<PageChoice>(offered);
+            choice = page.get();
+            engine->SetFullScreenChoice(std::move(page));
+        });
+        Click("Canvas/SettingsScreen/Content/Gear");
+        RunFor(0.8);
+        EXPECT_EQ(Node(kPanel + "/FullScreenRow").ActiveSelf(), offered);
+        const host::UiRect& card = At<host::UiRect>(kPanel);
+        EXPECT_EQ(card.size.y, offered ? 618 : 520);
+        EXPECT_EQ(At<host::UiRect>(kPanel + "/StartOver").position.y, offered ? 534 : 436);
+        const glm::vec2 screen = engine->Screen().size;
+        for (const std::string button : {"/Exit", "/StartOver", "/FullScreenRow/FullScreen"}) {
+            const host::UiRect::Rect rect = At<host::UiRect>(kPanel + button).ScreenRect(screen);
+            EXPECT_TRUE(rect.min.x >= 0 && rect.min.y >= 0 && rect.max.x <= screen.x &&
+                        rect.max.y <= screen.y)
+                << button;
+        }
+        if (!offered) {
+            continue;
+        }
+        const std::string label = kPanel + "/FullScreenRow/FullScreen/Label";
+        EXPECT_EQ(At<host::UiLabel>(label).text, "On");
+        const std::string stored = engine->Store().GetString("settingsKey").value_or("");
+        Click(kPanel + "/FullScreenRow/FullScreen");
+        EXPECT_FALSE(choice->wanted);
+        EXPECT_EQ(choice->calls, 1);
+        EXPECT_EQ(At<host::UiLabel>(label).text, "Off");
+        EXPECT_EQ(engine->Store().GetString("settingsKey").value_or(""), stored)
+            << "the program keeps this choice, not the game's settings";
+        choice->wanted = true;  // turned back on by the page itself
+        Click("Canvas/SettingsScreen/Content/Panel/Exit");
+        RunFor(0.8);
+        Click("Canvas/SettingsScreen/Content/Gear");
+        EXPECT_EQ(At<host::UiLabel>(label).text, "On");
+    }
 }
 
 }  // namespace

@@ -51,7 +51,8 @@ bool* KeyFor(const char* code, InputState::Keys& keys) {
 }
 
 // Tab, Enter, Space, Escape and Backspace work the open panel (and no longer move the page's
-// focus or scroll it); a press counts once, however long the key is held.
+// focus or scroll it), and Escape opens the settings while none is; a press counts once,
+// however long the key is held.
 bool MenuKey(const char* code, bool shift, bool pressed, InputState::Menu& menu) {
     bool* edge = nullptr;
     if (std::strcmp(code, "Tab") == 0) {
@@ -59,7 +60,10 @@ bool MenuKey(const char* code, bool shift, bool pressed, InputState::Menu& menu)
     } else if (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0 ||
                std::strcmp(code, "Space") == 0) {
         edge = &menu.confirm;
-    } else if (std::strcmp(code, "Escape") == 0 || std::strcmp(code, "Backspace") == 0) {
+    } else if (std::strcmp(code, "Escape") == 0) {
+        menu.open = menu.open || pressed;
+        edge = &menu.back;
+    } else if (std::strcmp(code, "Backspace") == 0) {
         edge = &menu.back;
     }
     if (edge == nullptr) {
@@ -130,15 +134,18 @@ void WebInput::ReadGamepad() {
         };
         pad.connected = true;
         pad.leftStick = {axis(state.axis[0]), -axis(state.axis[1])};
-        // The standard layout's A, B and d-pad up, down, left, right.
-        constexpr int kButtons[6] = {0, 1, 12, 13, 14, 15};
-        bool* edges[6] = {&pending.menu.confirm, &pending.menu.back,     &pending.menu.previous,
-                          &pending.menu.next,    &pending.menu.previous, &pending.menu.next};
+        // The standard layout's A, B, d-pad up, down, left, right, and Start.
+        constexpr int kButtons[7] = {0, 1, 12, 13, 14, 15, 9};
+        bool* edges[7] = {&pending.menu.confirm, &pending.menu.back,     &pending.menu.previous,
+                          &pending.menu.next,    &pending.menu.previous, &pending.menu.next,
+                          &pending.menu.open};
         for (std::size_t b = 0; b < padButtons.size(); ++b) {
             const bool down = kButtons[b] < state.numButtons && state.digitalButton[kButtons[b]];
             *edges[b] = *edges[b] || (down && !padButtons[b]);
             padButtons[b] = down;
         }
+        // Start also steps back out of the panel it opened.
+        pending.menu.back = pending.menu.back || pending.menu.open;
         return;
     }
 }

@@ -38,7 +38,7 @@ private:
     InputState pending;
     // The pad's menu buttons as last sampled (A, B, d-pad up, down, left, right): a press is
     // the sample that finds one down that was up.
-    std::array<bool, 6> padButtons{};
+    std::array<bool, 7> padButtons{};
     long fingerId = -1;
     bool fingerActive = false;
 };

@@ -4,6 +4,7 @@
 
 #include "host/animation/animator.h"
 #include "host/app/engine.h"
+#include "host/navigation_scene/walkable_surface.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/render/projection.h"
 #include "host/ui/ui_canvas.h"
@@ -14,6 +15,7 @@
 #include "host/view/character_visual.h"
 #include "host/view/visual.h"
 #include "support/test_engine.h"
+#include "support/workshop_fixture.h"
 
 namespace {
 
@@ -203,6 +205,48 @@ TEST_F(FrameBuilderTest, UiElementsAreLaidOutAsTheirRectsSay) {
     EXPECT_EQ(text.anchor,
               captionRect.min + (captionRect.max - captionRect.min) * label->alignment);
     EXPECT_EQ(text.pixelSize, 20 * caption.GetComponent<host::UiRect>()->ScreenScale().y);
+}
+
+class OverviewTest : public testing_support::WorkshopTest {};
+
+// The overview over both halls, on phones and a wide screen: every corner of the halls' floors
+// and the tops of their walls lie on the screen, and the floor fills at least 80 % of its
+// width.
+TEST_F(OverviewTest, BothHallsFillMostOfTheScreensWidthAndNothingIsCut) {
+    for (const glm::vec2 size : {glm::vec2(540, 960), glm::vec2(360, 640), glm::vec2(1280, 720)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Launch(2, [&] { engine->Screen().Fit(size, glm::vec4(0)); });
+        host::Camera* camera = host::Camera::Main(engine->GetScene());
+        ASSERT_NE(camera, nullptr);
+        camera->viewOverride = host::FrameBuilder::Overview(*engine);
+        float left = 1e9f;
+        float right = -1e9f;
+        for (const char* hall : {"Hall1", "Hall2"}) {
+            const auto* floor = Node(hall).GetComponentInChildren<host::WalkableSurface>(true);
+            ASSERT_NE(floor, nullptr);
+            const glm::vec3 at = floor->GetNode().Position();
+            const glm::vec3 half(floor->size.x * 0.5f * std::abs(floor->GetNode().LossyScale().x),
+                                 0,
+                                 floor->size.y * 0.5f * std::abs(floor->GetNode().LossyScale().z));
+            for (const glm::vec3 corner : {glm::vec3(-1, 0, -1), glm::vec3(1, 0, -1),
+                                           glm::vec3(-1, 0, 1), glm::vec3(1, 0, 1)}) {
+                for (const float height : {0.0f, 3.0f}) {  // the floor, and the walls' top
+                    const auto point =
+                        camera->WorldToScreenPoint(at + corner * half + glm::vec3(0, height, 0));
+                    ASSERT_TRUE(point.has_value());
+                    EXPECT_GE(point->x, 0.0f);
+                    EXPECT_LE(point->x, size.x);
+                    EXPECT_GE(point->y, 0.0f);
+                    EXPECT_LE(point->y, size.y);
+                    if (height == 0) {
+                        left = std::min(left, point->x);
+                        right = std::max(right, point->x);
+                    }
+                }
+            }
+        }
+        EXPECT_GE((right - left) / size.x, 0.8f);
+    }
 }
 
 }  // namespace
