@@ -75,6 +75,12 @@ test)
     [ ! -f "$site/index.html" ] ||
         tests+=(tests/web/site_test.mjs tests/web/browser_test.mjs tests/web/blocked_storage_test.mjs
             tests/web/panel_layout_test.mjs)
+    # The browser tests' files run at once, and each would install puppeteer-core into the same
+    # folder the first time: install it here, once, before they start.
+    if [ -f "$site/index.html" ] && [ -x "${CHROMIUM:-/usr/bin/chromium}" ]; then
+        node --input-type=module \
+            -e 'import("./tests/web/browser_support.mjs").then((m) => m.loadPuppeteer())'
+    fi
     LAPIDARY_NATIVE="$native" LAPIDARY_NODE_BUILD="$build/lapidary_node.js" \
         LAPIDARY_WEB_SITE="$site" node --no-experimental-fetch --test "${tests[@]}"
     ;;
