@@ -26,6 +26,7 @@
 #include "unlocking/upgrade_ui_component.h"
 #include "unlocking/upgrade_ui_system.h"
 #include "world/item_component.h"
+#include "world/money_place.h"
 
 namespace {
 
@@ -843,12 +844,7 @@ void AutoplaySystem::Press(host::UiButton& button) {
 // ---- reading --------------------------------------------------------------------------------
 
 int AutoplaySystem::Balance() const {
-    for (const Ravlo::ResourceAmountData& entry : player->resources) {
-        if (entry.Type == ResourceType::Money) {
-            return entry.Amount;
-        }
-    }
-    return 0;
+    return MoneyPlace::Balance(player.get());
 }
 
 int AutoplaySystem::Carried(ItemType type) const {

@@ -15,6 +15,7 @@
 #include "unlocking/unlockable_object.h"
 #include "unlocking/upgrade_ui_system.h"
 #include "world/item_component.h"
+#include "world/money_place.h"
 #include "world/resource_loading_system.h"
 
 namespace {
@@ -181,12 +182,7 @@ void InvariantCheckSystem::CheckItems() {
 }
 
 int InvariantCheckSystem::Balance() const {
-    for (const Ravlo::ResourceAmountData& entry : player->resources) {
-        if (entry.Type == ResourceType::Money) {
-            return entry.Amount;
-        }
-    }
-    return 0;
+    return MoneyPlace::Balance(player.get());
 }
 
 int InvariantCheckSystem::PaidIntoZones() const {

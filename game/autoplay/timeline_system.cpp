@@ -12,6 +12,7 @@
 #include "unlocking/unlock_assistant_component.h"
 #include "unlocking/unlockable_object.h"
 #include "unlocking/upgrade_ui_system.h"
+#include "world/money_place.h"
 
 namespace {
 
@@ -71,15 +72,7 @@ void TimelineSystem::OnDestroy() {
 }
 
 int TimelineSystem::Balance() const {
-    if (player == nullptr) {
-        return 0;
-    }
-    for (const Ravlo::ResourceAmountData& entry : player->resources) {
-        if (entry.Type == ResourceType::Money) {
-            return entry.Amount;
-        }
-    }
-    return 0;
+    return MoneyPlace::Balance(player.get());
 }
 
 int TimelineSystem::Paid() const {

@@ -23,6 +23,7 @@
 #include "unlocking/unlock_location_component.h"
 #include "world/item_component.h"
 #include "world/modal_panel_component.h"
+#include "world/money_place.h"
 
 namespace {
 
@@ -521,12 +522,7 @@ bool TutorialSystem::OnTheWay(const TableComponent& table, const TableItemData& 
 }
 
 int TutorialSystem::Balance() const {
-    for (const Ravlo::ResourceAmountData& entry : player->resources) {
-        if (entry.Type == ResourceType::Money) {
-            return entry.Amount;
-        }
-    }
-    return 0;
+    return MoneyPlace::Balance(player.get());
 }
 
 bool TutorialSystem::OnScreen(const host::Node& node) const {

@@ -10,6 +10,7 @@
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
 #include "world/fit_to_text.h"
+#include "world/money_place.h"
 
 void MoneyFlightSystem::OnInit() {
     changes.Subscribe(GetEngine().Signals(), *this, &MoneyFlightSystem::ResourceChange);
@@ -138,15 +139,7 @@ host::UiLabel* MoneyFlightSystem::Counter() const {
 }
 
 int MoneyFlightSystem::Balance() const {
-    if (player == nullptr) {
-        return 0;
-    }
-    for (const Ravlo::ResourceAmountData& entry : player->resources) {
-        if (entry.Type == ResourceType::Money) {
-            return entry.Amount;
-        }
-    }
-    return 0;
+    return MoneyPlace::Balance(player.get());
 }
 
 LAPIDARY_REGISTER_COMPONENT(MoneyFlightSystem, "MoneyFlightSystem")

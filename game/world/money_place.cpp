@@ -29,3 +29,8 @@ Ravlo::ResourceAmountData* MoneyPlace::At(Ravlo::PlayerData* player, int place) 
     }
     return &resources[index];
 }
+
+int MoneyPlace::Balance(const Ravlo::PlayerData* player) {
+    const int place = Find(player);
+    return place < 0 ? 0 : player->resources[static_cast<std::size_t>(place)].Amount;
+}

@@ -14,4 +14,6 @@ public:
     static int Find(const Ravlo::PlayerData* player);
     // The entry at `place` while it still is the Money entry; null otherwise.
     static Ravlo::ResourceAmountData* At(Ravlo::PlayerData* player, int place);
+    // The balance: what the Money entry holds, 0 when there is none (or no record).
+    static int Balance(const Ravlo::PlayerData* player);
 };

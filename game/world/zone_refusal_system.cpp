@@ -10,6 +10,7 @@
 #include "unlocking/unlock_location_component.h"
 #include "unlocking/unlock_zone_component.h"
 #include "unlocking/unlockable_object.h"
+#include "world/money_place.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ bool ZoneRefusalSystem::Broke() const {
         return false;
     }
     // As the zones pay: nothing while the Money entry is missing or at zero.
-    for (const Ravlo::ResourceAmountData& entry : player->resources) {
-        if (entry.Type == ResourceType::Money) {
-            return entry.Amount <= 0;
-        }
-    }
-    return true;
+    return MoneyPlace::Balance(player.get()) <= 0;
 }
 
 void ZoneRefusalSystem::Refuse(const UnlockableObject& object, double now) {
