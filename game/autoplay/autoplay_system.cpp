@@ -284,17 +284,30 @@ int AutoplaySystem::UpgradeChoice(const std::vector<int>& prices) const {
     return choice;
 }
 
+// The live one, or null. Found once: a walk of the whole scene at every plan was a tenth of
+// a whole-game run.
+const UpgradeUISystem* AutoplaySystem::Shop() {
+    if (!shop) {
+        shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>(true);
+    }
+    const UpgradeUISystem* found = shop.Get();
+    return found != nullptr && found->IsActiveAndEnabled() ? found : nullptr;
+}
+
 bool AutoplaySystem::PlanUpgrade() {
     host::Node* spot = upgradeSpot.Get();
-    const auto* shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>();
-    if (spot == nullptr || !spot->ActiveInHierarchy() || shop == nullptr) {
+    if (spot == nullptr || !spot->ActiveInHierarchy()) {
+        return false;
+    }
+    const UpgradeUISystem* upgrades = Shop();
+    if (upgrades == nullptr) {
         return false;
     }
     // The panel's prices, as the spot's system sets them: a level dearer for each one taken.
     std::vector<int> prices;
     for (std::size_t i = 0; i < UpgradeUISystem::upgradeCount; ++i) {
         const int level = i < player->playerUpgrades.size() ? player->playerUpgrades[i] : 0;
-        prices.push_back(shop->upgradePriceStart + shop->upgradePricePlus * level);
+        prices.push_back(upgrades->upgradePriceStart + upgrades->upgradePricePlus * level);
     }
     if (UpgradeChoice(prices) < 0) {
         return false;

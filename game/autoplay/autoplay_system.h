@@ -15,6 +15,7 @@ class CashboxComponent;
 class PlaceComponent;
 class UnlockableObject;
 class TutorialSystem;
+class UpgradeUISystem;
 namespace host {
 class UiButton;
 }
@@ -94,6 +95,7 @@ private:
 
     bool PlanFollow();
     bool PlanBuy();
+    const UpgradeUISystem* Shop();
     bool PlanUpgrade();
     // The cheapest upgrade the rule allows now, by its index, given the three prices.
     int UpgradeChoice(const std::vector<int>& prices) const;
@@ -140,6 +142,7 @@ private:
     std::vector<glm::vec3> corners;
     std::vector<host::ComponentRef<UnlockableObject>> purchases;  // every one of the level
     host::ComponentRef<TutorialSystem> tutorial;
+    host::ComponentRef<UpgradeUISystem> shop;  // found once: see Shop()
     host::NodeRef basket;
     host::NodeRef upgradeSpot;
     double lastPress = -1;
