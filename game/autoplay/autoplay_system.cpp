@@ -186,7 +186,7 @@ void AutoplaySystem::Set(Errand kind, host::Node* goal, host::Component* subject
     errand.count = count;
     errand.started = now;
     errand.lastChange = now;
-    errand.signature = Signature();
+    Signature(errand.signature);
     corners.clear();
     lastPlan = -1;
 }
@@ -633,25 +633,32 @@ bool AutoplaySystem::PlanBasket() {
 
 // ---- doing ----------------------------------------------------------------------------------
 
-std::string AutoplaySystem::Signature() const {
-    std::string text = std::to_string(Balance()) + "/" + std::to_string(game->itemList.Count());
+void AutoplaySystem::Signature(std::vector<long long>& out) const {
+    // A slot's stock follows its table's count as a part of it; anything else stands alone.
+    enum Code : long long { kFirst, kPart, kAlone };
+    out.clear();
+    const auto add = [&out](Code code, long long value) {
+        out.push_back(code);
+        out.push_back(value);
+    };
+    add(kFirst, Balance());
+    add(kAlone, static_cast<long long>(game->itemList.Count()));
     for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
-        text += "/" + std::to_string(table->GetJewelryCount());
+        add(kAlone, table->GetJewelryCount());
         for (const TableItemData& slot : table->ItemList()) {
-            text += "," + std::to_string(Stock(*table, slot));
+            add(kPart, Stock(*table, slot));
         }
     }
     for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        text += "/" + std::to_string(desk->GetMoneyCount());
+        add(kAlone, desk->GetMoneyCount());
     }
-    return text;
 }
 
 bool AutoplaySystem::Done() {
     const double now = GetEngine().Time().frameTime;
-    const std::string signature = Signature();
-    if (signature != errand.signature) {
-        errand.signature = signature;
+    Signature(signatureNow);
+    if (signatureNow != errand.signature) {
+        errand.signature.swap(signatureNow);
         errand.lastChange = now;
     }
     host::Node* goal = errand.goal.Get();

@@ -83,7 +83,7 @@ private:
         double started = 0;
         double lastChange = 0;
         bool arrived = false;
-        std::string signature;  // what the errand is changing, to see it stall
+        std::vector<long long> signature;  // what the errand is changing, to see it stall
     };
 
     void Plan();
@@ -128,7 +128,9 @@ private:
     int Balance() const;
     int Carried(ItemType type) const;
     int Room() const;
-    std::string Signature() const;
+    // The balance, the stock of every table and the money on every desk, each number after a
+    // code of how it joins the one before: compared every frame, so numbers rather than text.
+    void Signature(std::vector<long long>& out) const;
     glm::vec2 WalkDirection(const glm::vec3& from, const glm::vec3& to);
     void AvoidSources(const glm::vec3& from, const glm::vec3& to);
     void Press(host::UiButton& button);
@@ -146,4 +148,5 @@ private:
     host::NodeRef basket;
     host::NodeRef upgradeSpot;
     double lastPress = -1;
+    std::vector<long long> signatureNow;  // reused by Done()
 };
