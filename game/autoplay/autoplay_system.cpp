@@ -321,12 +321,16 @@ bool AutoplaySystem::PlanUpgrade() {
 void AutoplaySystem::DriveUpgrade() {
     host::Engine& engine = GetEngine();
     const double now = engine.Time().frameTime;
+    // A panel pops in over half a second; a press waits until it stands still. The waits are
+    // told first: finding the panel walks the whole scene.
+    if (now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+        return;
+    }
     const UpgradeUIComponent* panel = nullptr;
     for (UpgradeUIComponent* open : engine.GetScene().FindComponents<UpgradeUIComponent>()) {
         panel = open;
     }
-    // A panel pops in over half a second; a press waits until it stands still.
-    if (panel == nullptr || now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+    if (panel == nullptr) {
         return;
     }
     std::vector<int> prices;
@@ -351,11 +355,14 @@ void AutoplaySystem::DriveUpgrade() {
 void AutoplaySystem::DriveHire() {
     host::Engine& engine = GetEngine();
     const double now = engine.Time().frameTime;
+    if (now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+        return;  // as for an upgrade, the waits before the walk for the panel
+    }
     const AssistantUIComponent* panel = nullptr;
     for (AssistantUIComponent* open : engine.GetScene().FindComponents<AssistantUIComponent>()) {
         panel = open;
     }
-    if (panel == nullptr || now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+    if (panel == nullptr) {
         return;
     }
     const std::optional<int> price = PriceText::Read(panel->PriceText());
