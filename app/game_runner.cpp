@@ -154,6 +154,8 @@ int BakeWalkable(const CommandLine& options, const std::filesystem::path& assets
 
 }  // namespace
 
+GameRunner::~GameRunner() = default;
+
 GameRunner::GameRunner(std::filesystem::path executable, std::string version,
                        std::vector<std::string> args)
     : executable(std::move(executable)), version(std::move(version)), args(std::move(args)) {}
@@ -193,15 +195,22 @@ int GameRunner::Run() {
     if (!options.iconsDir.empty()) {
         return WriteIcons(options, assets.found);
     }
+    int code = 0;
     try {
         if (options.bakeWalkable) {
             return BakeWalkable(options, assets.found);
         }
-        return Start(options, assets.found);
+        code = Start(options, assets.found);
     } catch (const LoadError& error) {
         std::fprintf(stderr, "lapidary: %s\n", error.what());
-        return exitBadInput;
+        code = exitBadInput;
     }
+    // The saves still queued are written now, as the engine's end would write them: the
+    // engine itself is kept (see Run in the header).
+    if (engine) {
+        engine->Store().Flush();
+    }
+    return code;
 }
 
 int GameRunner::Start(const CommandLine& options, const std::filesystem::path& assets) {
@@ -222,7 +231,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         std::fprintf(stderr, "lapidary: warning: %s\n", Printable(note).c_str());
     }
     std::string why;
-    const DataDirLock lock = DataDirLock::Acquire(dataDir, &why);
+    const DataDirLock& lock = dataLock.emplace(DataDirLock::Acquire(dataDir, &why));
     const std::string lockProblem = why;
     if (lock.Result() == DataDirLock::Outcome::InUse) {
         std::fprintf(stderr,
@@ -248,26 +257,26 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
             return exitCannotStart;
         }
     }
-    Engine engine(MakeEngineOptions(options, assets, dataDir));
+    engine = std::make_unique<Engine>(MakeEngineOptions(options, assets, dataDir));
+    Engine& game = *engine;
     // Checked before each save: with the lock gone another copy could save over this one's,
     // and a folder that could not be locked at all is never saved into.
     const std::string unlocked = lock.Result() == DataDirLock::Outcome::Held
                                      ? std::string()
                                      : "the data folder " + Printable(dataDir.string()) +
                                            " could not be locked (" + lockProblem + ")";
-    engine.Store().SetGuard(
-        [&lock, unlocked] { return unlocked.empty() ? lock.Lost() : unlocked; });
+    game.Store().SetGuard([&lock, unlocked] { return unlocked.empty() ? lock.Lost() : unlocked; });
     // Headless the screen is the window that would have been: tests lay the UI out on it.
-    engine.Screen().Fit(glm::vec2(options.windowWidth, options.windowHeight), SafeInsets(options));
-    engine.LoadSceneFile(*engine.ScenePath(0));
-    if (auto invalid = script ? script->Validate(engine) : std::nullopt) {
+    game.Screen().Fit(glm::vec2(options.windowWidth, options.windowHeight), SafeInsets(options));
+    game.LoadSceneFile(*game.ScenePath(0));
+    if (auto invalid = script ? script->Validate(game) : std::nullopt) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
-        return Finish(engine, options, {*invalid}, exitBadInput);
+        return Finish(game, options, {*invalid}, exitBadInput);
     }
     std::vector<std::string> errors;
-    const int code = window ? window->Run(engine, MakeWindowOptions(options), script, errors)
-                            : RunHeadless(engine, options, script, errors);
-    return Finish(engine, options, errors, code);
+    const int code = window ? window->Run(game, MakeWindowOptions(options), script, errors)
+                            : RunHeadless(game, options, script, errors);
+    return Finish(game, options, errors, code);
 }
 
 int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,

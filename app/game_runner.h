@@ -1,10 +1,12 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "host/store/data_dir_lock.h"
 
 namespace host {
 
@@ -21,6 +23,11 @@ public:
     // what --version prints.
     GameRunner(std::filesystem::path executable, std::string version,
                std::vector<std::string> args);
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+    // The game it ran is kept until the runner goes: a program that ends with _Exit after
+    // Run never spends its last milliseconds taking the scene apart node by node.
     int Run();
 
 private:
@@ -32,6 +39,9 @@ private:
     std::filesystem::path executable;
     std::string version;
     std::vector<std::string> args;
+    // Held as long as the game its store guards.
+    std::optional<DataDirLock> dataLock;
+    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace host

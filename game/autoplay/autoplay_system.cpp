@@ -187,7 +187,7 @@ void AutoplaySystem::Set(Errand kind, host::Node* goal, host::Component* subject
     errand.count = count;
     errand.started = now;
     errand.lastChange = now;
-    errand.signature = Signature();
+    Signature(errand.signature);
     corners.clear();
     lastPlan = -1;
 }
@@ -285,17 +285,30 @@ int AutoplaySystem::UpgradeChoice(const std::vector<int>& prices) const {
     return choice;
 }
 
+// The live one, or null. Found once: a walk of the whole scene at every plan was a tenth of
+// a whole-game run.
+const UpgradeUISystem* AutoplaySystem::Shop() {
+    if (!shop) {
+        shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>(true);
+    }
+    const UpgradeUISystem* found = shop.Get();
+    return found != nullptr && found->IsActiveAndEnabled() ? found : nullptr;
+}
+
 bool AutoplaySystem::PlanUpgrade() {
     host::Node* spot = upgradeSpot.Get();
-    const auto* shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>();
-    if (spot == nullptr || !spot->ActiveInHierarchy() || shop == nullptr) {
+    if (spot == nullptr || !spot->ActiveInHierarchy()) {
+        return false;
+    }
+    const UpgradeUISystem* upgrades = Shop();
+    if (upgrades == nullptr) {
         return false;
     }
     // The panel's prices, as the spot's system sets them: a level dearer for each one taken.
     std::vector<int> prices;
     for (std::size_t i = 0; i < UpgradeUISystem::upgradeCount; ++i) {
         const int level = i < player->playerUpgrades.size() ? player->playerUpgrades[i] : 0;
-        prices.push_back(shop->upgradePriceStart + shop->upgradePricePlus * level);
+        prices.push_back(upgrades->upgradePriceStart + upgrades->upgradePricePlus * level);
     }
     if (UpgradeChoice(prices) < 0) {
         return false;
@@ -309,12 +322,16 @@ bool AutoplaySystem::PlanUpgrade() {
 void AutoplaySystem::DriveUpgrade() {
     host::Engine& engine = GetEngine();
     const double now = engine.Time().frameTime;
+    // A panel pops in over half a second; a press waits until it stands still. The waits are
+    // told first: finding the panel walks the whole scene.
+    if (now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+        return;
+    }
     const UpgradeUIComponent* panel = nullptr;
     for (UpgradeUIComponent* open : engine.GetScene().FindComponents<UpgradeUIComponent>()) {
         panel = open;
     }
-    // A panel pops in over half a second; a press waits until it stands still.
-    if (panel == nullptr || now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+    if (panel == nullptr) {
         return;
     }
     std::vector<int> prices;
@@ -339,11 +356,14 @@ void AutoplaySystem::DriveUpgrade() {
 void AutoplaySystem::DriveHire() {
     host::Engine& engine = GetEngine();
     const double now = engine.Time().frameTime;
+    if (now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+        return;  // as for an upgrade, the waits before the walk for the panel
+    }
     const AssistantUIComponent* panel = nullptr;
     for (AssistantUIComponent* open : engine.GetScene().FindComponents<AssistantUIComponent>()) {
         panel = open;
     }
-    if (panel == nullptr || now - errand.lastChange < 0.7 || now - lastPress < 0.3) {
+    if (panel == nullptr) {
         return;
     }
     const std::optional<int> price = PriceText::Read(panel->PriceText());
@@ -621,25 +641,32 @@ bool AutoplaySystem::PlanBasket() {
 
 // ---- doing ----------------------------------------------------------------------------------
 
-std::string AutoplaySystem::Signature() const {
-    std::string text = std::to_string(Balance()) + "/" + std::to_string(game->itemList.Count());
+void AutoplaySystem::Signature(std::vector<long long>& out) const {
+    // A slot's stock follows its table's count as a part of it; anything else stands alone.
+    enum Code : long long { kFirst, kPart, kAlone };
+    out.clear();
+    const auto add = [&out](Code code, long long value) {
+        out.push_back(code);
+        out.push_back(value);
+    };
+    add(kFirst, Balance());
+    add(kAlone, static_cast<long long>(game->itemList.Count()));
     for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
-        text += "/" + std::to_string(table->GetJewelryCount());
+        add(kAlone, table->GetJewelryCount());
         for (const TableItemData& slot : table->ItemList()) {
-            text += "," + std::to_string(Stock(*table, slot));
+            add(kPart, Stock(*table, slot));
         }
     }
     for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
-        text += "/" + std::to_string(desk->GetMoneyCount());
+        add(kAlone, desk->GetMoneyCount());
     }
-    return text;
 }
 
 bool AutoplaySystem::Done() {
     const double now = GetEngine().Time().frameTime;
-    const std::string signature = Signature();
-    if (signature != errand.signature) {
-        errand.signature = signature;
+    Signature(signatureNow);
+    if (signatureNow != errand.signature) {
+        errand.signature.swap(signatureNow);
         errand.lastChange = now;
     }
     host::Node* goal = errand.goal.Get();

@@ -15,6 +15,7 @@ class CashboxComponent;
 class PlaceComponent;
 class UnlockableObject;
 class TutorialSystem;
+class UpgradeUISystem;
 namespace host {
 class UiButton;
 }
@@ -82,7 +83,7 @@ private:
         double started = 0;
         double lastChange = 0;
         bool arrived = false;
-        std::string signature;  // what the errand is changing, to see it stall
+        std::vector<long long> signature;  // what the errand is changing, to see it stall
     };
 
     void Plan();
@@ -94,6 +95,7 @@ private:
 
     bool PlanFollow();
     bool PlanBuy();
+    const UpgradeUISystem* Shop();
     bool PlanUpgrade();
     // The cheapest upgrade the rule allows now, by its index, given the three prices.
     int UpgradeChoice(const std::vector<int>& prices) const;
@@ -126,7 +128,9 @@ private:
     int Balance() const;
     int Carried(ItemType type) const;
     int Room() const;
-    std::string Signature() const;
+    // The balance, the stock of every table and the money on every desk, each number after a
+    // code of how it joins the one before: compared every frame, so numbers rather than text.
+    void Signature(std::vector<long long>& out) const;
     glm::vec2 WalkDirection(const glm::vec3& from, const glm::vec3& to);
     void AvoidSources(const glm::vec3& from, const glm::vec3& to);
     void Press(host::UiButton& button);
@@ -140,7 +144,9 @@ private:
     std::vector<glm::vec3> corners;
     std::vector<host::ComponentRef<UnlockableObject>> purchases;  // every one of the level
     host::ComponentRef<TutorialSystem> tutorial;
+    host::ComponentRef<UpgradeUISystem> shop;  // found once: see Shop()
     host::NodeRef basket;
     host::NodeRef upgradeSpot;
     double lastPress = -1;
+    std::vector<long long> signatureNow;  // reused by Done()
 };

@@ -106,11 +106,19 @@ void TimelineSystem::CountIncome(double now) {
     }
 }
 
+const AssistantAssemblerSystem* TimelineSystem::Assembler() {
+    if (!assembler) {
+        assembler = GetEngine().GetScene().FindComponent<AssistantAssemblerSystem>(true);
+    }
+    const AssistantAssemblerSystem* found = assembler.Get();
+    return found != nullptr && found->IsActiveAndEnabled() ? found : nullptr;
+}
+
 // A table starves while a slot of it holds no stock and the shop's assemblers have stopped
 // at another table whose pile is full: supply went where it was not needed.
 void TimelineSystem::WatchSupply(double seconds) {
-    const auto* assembler = GetEngine().GetScene().FindComponent<AssistantAssemblerSystem>();
-    const int fullPile = assembler != nullptr ? assembler->tableAmount : 10;
+    const AssistantAssemblerSystem* assemblers = Assembler();
+    const int fullPile = assemblers != nullptr ? assemblers->tableAmount : 10;
     std::vector<const TableComponent*> open;
     for (const TableComponent* table : TableComponent::Hashset.Snapshot()) {
         if (table->GetStatus()) {
@@ -167,10 +175,12 @@ void TimelineSystem::OnUpdate() {
              post->GetAssistantPrice());
     }
     const std::vector<int>& levels = player->playerUpgrades;
-    const auto* shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>();
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const int was = i < upgrades.size() ? upgrades[i] : 0;
         if (levels[i] > was) {
+            // Looked up only now: a walk of the whole scene every frame was a fifth of a
+            // whole-game run.
+            const auto* shop = GetEngine().GetScene().FindComponent<UpgradeUISystem>();
             const int price =
                 shop != nullptr ? shop->upgradePriceStart + shop->upgradePricePlus * was : 0;
             mark(Timeline::Kind::Upgrade,

@@ -11,6 +11,7 @@
 #include "host/scene/node_ref.h"
 
 class UnlockableObject;
+class AssistantAssemblerSystem;
 
 // Records the run's economy for designers: the balance over game time, what customers paid,
 // how each table's supply kept up, and the moment and price of every opening, hire, upgrade
@@ -45,6 +46,11 @@ private:
     int endListener = 0;
     Timeline timeline;
     double nextSample = 0;
+    // The live one, or null. Found once: a walk of the whole scene each frame cost a tenth of
+    // a whole-game run.
+    const AssistantAssemblerSystem* Assembler();
+
+    host::ComponentRef<AssistantAssemblerSystem> assembler;
     double lastSupply = 0;
     int counted = 0;  // money paid already put into its minute
     int tutorialStep = -1;

@@ -6,7 +6,8 @@
 #include "unlocking/unlockable_object.h"
 
 void StationGhost::Start() {
-    host::Node& station = GetNode();
+    station = GetNode().GetComponent<UnlockableObject>();
+    host::Node& owner = GetNode();
     for (const host::NodeRef& part : parts) {
         const host::Node* piece = part.Get();
         const host::Visual* look = piece != nullptr ? piece->GetComponent<host::Visual>() : nullptr;
@@ -15,7 +16,7 @@ void StationGhost::Start() {
             continue;
         }
         // A child of the station, not of the piece: a locked station hides its pieces' nodes.
-        host::Node& outline = GetScene().CreateNode(piece->Name() + "Ghost", &station);
+        host::Node& outline = GetScene().CreateNode(piece->Name() + "Ghost", &owner);
         const glm::vec3 scale = piece->LossyScale();
         const glm::vec3 size = (mesh->boundsMax - mesh->boundsMin) * scale;
         const glm::vec3 middle = (mesh->boundsMax + mesh->boundsMin) * 0.5f * scale;
@@ -23,7 +24,7 @@ void StationGhost::Start() {
                             piece->Rotation() * glm::vec3(middle.x, 0, middle.z));
         outline.SetRotation(piece->Rotation());
         outline.SetLocalScale(glm::max(glm::abs(size), glm::vec3(0.05f)) /
-                              glm::max(glm::abs(station.LossyScale()), glm::vec3(1e-4f)));
+                              glm::max(glm::abs(owner.LossyScale()), glm::vec3(1e-4f)));
         outline.AddComponent<host::Visual>()->mesh = outlineMesh;
         outlines.push_back(outline.Ref());
     }
@@ -38,8 +39,8 @@ void StationGhost::Update() {
 }
 
 bool StationGhost::Open() const {
-    const auto* station = GetNode().GetComponent<UnlockableObject>();
-    return station == nullptr || station->GetStatus();
+    const UnlockableObject* object = station.Get();
+    return object == nullptr || object->GetStatus();
 }
 
 void StationGhost::Show(bool open) {

@@ -6,6 +6,8 @@
 #include "host/scene/node_ref.h"
 #include "host/view/visual.h"
 
+class UnlockableObject;
+
 // Until it is bought a station stands as a pale outline of itself: each of its parts gets an
 // outline in its place, and what would otherwise show of it (a conveyor running with nothing
 // on it) is not drawn. Bought, or opened at loading, it shows itself and the outlines go.
@@ -34,6 +36,9 @@ private:
     void Show(bool open);
 
     std::vector<host::NodeRef> outlines;
+    // Found at the start: looking among the node's components for it in every frame of every
+    // station was a twentieth of a whole-game run.
+    host::ComponentRef<UnlockableObject> station;
     bool ghosted = false;
     bool shown = false;
 };

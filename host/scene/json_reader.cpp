@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <utility>
+#include <vector>
 
 namespace host {
 namespace {
@@ -113,9 +115,17 @@ private:
             ++at;
             return true;
         }
+        // The members are gathered first and the object made once at its size: grown member
+        // by member, it copied every key (a const string) each time it moved.
+        if (members.size() <= static_cast<std::size_t>(depth)) {
+            members.resize(static_cast<std::size_t>(depth) + 1);
+        }
+        std::vector<Member>& gathered = members[static_cast<std::size_t>(depth)];
+        gathered.clear();
         while (true) {
-            std::string key;
-            if (at == end || *at != '"' || !String(key)) {
+            gathered.emplace_back();
+            Member& member = gathered.back();
+            if (at == end || *at != '"' || !String(member.first)) {
                 return false;
             }
             SkipSpace();
@@ -124,15 +134,27 @@ private:
             }
             ++at;
             SkipSpace();
-            Json& value = out[key];
-            value = nullptr;
-            if (!Value(value, depth)) {
+            if (!Value(member.second, depth)) {
                 return false;
             }
-            if (const After next = Separator('}'); next != After::More) {
-                return next == After::Closed;
+            const After next = Separator('}');
+            if (next == After::Fault) {
+                return false;
+            }
+            if (next == After::Closed) {
+                break;
             }
         }
+        Json::object_t& object = *out.get_ptr<Json::object_t*>();
+        object.reserve(gathered.size());
+        for (Member& member : gathered) {
+            // A repeated key keeps its first place and takes the last value, as the library does.
+            auto [slot, added] = object.emplace(std::move(member.first), std::move(member.second));
+            if (!added) {
+                slot->second = std::move(member.second);
+            }
+        }
+        return true;
     }
 
     bool Array(Json& out, int depth) {
@@ -329,6 +351,8 @@ private:
         return true;
     }
 
+    using Member = std::pair<std::string, Json>;
+    std::deque<std::vector<Member>> members;  // by depth (a deeper one never moves a shallower)
     const char* at;
     const char* end;
     int maxNesting;
