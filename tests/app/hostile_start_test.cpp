@@ -19,26 +19,10 @@ namespace {
 #ifdef LAPIDARY_BINARY
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
+using testing_support::Game;
 using testing_support::ReadText;
+using testing_support::WaitForFile;
 namespace fs = std::filesystem;
-
-ChildProcess::Setup Game(std::vector<std::string> args) {
-    ChildProcess::Setup setup;
-    setup.args = {LAPIDARY_BINARY};
-    setup.args.insert(setup.args.end(), args.begin(), args.end());
-    return setup;
-}
-
-bool WaitForFile(const fs::path& file, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!fs::exists(file)) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 struct Case {
     const char* name;

@@ -17,15 +17,10 @@ namespace {
 #ifdef LAPIDARY_BINARY
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
+using testing_support::Game;
 using testing_support::ReadText;
+using testing_support::WaitForFile;
 namespace fs = std::filesystem;
-
-ChildProcess::Setup Game(std::vector<std::string> args) {
-    ChildProcess::Setup setup;
-    setup.args = {LAPIDARY_BINARY};
-    setup.args.insert(setup.args.end(), args.begin(), args.end());
-    return setup;
-}
 
 // What a machine with no display looks like: nothing to connect to, and no driver asked for.
 ChildProcess::Setup WithoutDisplay(ChildProcess::Setup setup) {
@@ -33,17 +28,6 @@ ChildProcess::Setup WithoutDisplay(ChildProcess::Setup setup) {
         setup.environment[name] = std::nullopt;
     }
     return setup;
-}
-
-bool WaitForFile(const fs::path& file, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!fs::exists(file)) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
 }
 
 // Today's behaviour was to draw nowhere and run for good; any bound catches that, and this one

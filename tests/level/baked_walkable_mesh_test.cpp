@@ -44,10 +44,7 @@ TEST_F(BakedWalkableMeshTest, AFirstStartLoadsTheShippedMeshWhichIsTheOneTheLeve
 using namespace std::chrono_literals;
 
 testing_support::Finished RunGame(std::vector<std::string> args) {
-    testing_support::ChildProcess::Setup setup;
-    setup.args = {LAPIDARY_BINARY};
-    setup.args.insert(setup.args.end(), args.begin(), args.end());
-    return testing_support::RunToEnd(setup, 30000ms);
+    return testing_support::RunToEnd(testing_support::Game(args), 30000ms);
 }
 
 // The command writes the mesh a first start then loads, and takes away bakes of levels that

@@ -128,4 +128,24 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+#ifdef LAPIDARY_BINARY
+ChildProcess::Setup Game(const std::vector<std::string>& args) {
+    ChildProcess::Setup setup;
+    setup.args = {LAPIDARY_BINARY};
+    setup.args.insert(setup.args.end(), args.begin(), args.end());
+    return setup;
+}
+#endif
+
+bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(file)) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 }  // namespace testing_support

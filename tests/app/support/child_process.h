@@ -51,4 +51,12 @@ Finished RunToEnd(ChildProcess::Setup setup, std::chrono::milliseconds limit);
 
 std::vector<std::string> Lines(const std::string& text);
 
+#ifdef LAPIDARY_BINARY
+// The game built beside the tests, started with these arguments.
+ChildProcess::Setup Game(const std::vector<std::string>& args);
+#endif
+
+// Whether `file` appears within `limit`: how a test sees that a running game got that far.
+bool WaitForFile(const std::filesystem::path& file, std::chrono::milliseconds limit);
+
 }  // namespace testing_support
