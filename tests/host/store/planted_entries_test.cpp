@@ -202,7 +202,8 @@ TEST_F(PlantedEntriesTest, ARecordThatIsNotARegularFileIsSetAsideAndTheGameStart
             kept += entry.path().filename().string().rfind("saveKey.corrupt-", 0) == 0;
         }
         EXPECT_EQ(kept, 1);
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
+        // Asserted: reading a FIFO that is still there would wait for a writer for ever.
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
         EXPECT_EQ(testing_support::ReadText(record).find("999"), std::string::npos);
     }
     EXPECT_EQ(testing_support::ReadText(outside), R"({"resources":[{"Type":0,"Amount":999}]})");
