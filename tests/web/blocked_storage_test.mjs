@@ -3,34 +3,14 @@
 // banner along the bottom) rather than keep its records in memory files that a reload loses.
 //
 //   node --test tests/web/blocked_storage_test.mjs     (scripts/web.sh --test runs it)
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
-import { decodePng, launch, loadPuppeteer, missingBrowser, serve, siteDir } from "./browser_support.mjs";
+import { decodePng, missingBrowser, siteInBrowser } from "./browser_support.mjs";
 
 const viewport = { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const skip = missingBrowser;
 
-let browser;
-let closeBrowser;
-let server;
-let origin;
-
-before(async () => {
-  if (skip) {
-    return;
-  }
-  assert.ok(fs.existsSync(path.join(siteDir, "index.html")), `no web build in ${siteDir}`);
-  server = await serve(siteDir);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  ({ browser, close: closeBrowser } = await launch(loadPuppeteer()));
-});
-
-after(async () => {
-  await closeBrowser?.();
-  server?.close();
-});
+const site = siteInBrowser();
 
 // The pixel a little above the bottom edge, left of the banner's text.
 function bottomPixel(png) {
@@ -40,7 +20,7 @@ function bottomPixel(png) {
 }
 
 test("a page whose storage throws on access shows the banner and claims no save", { skip }, async () => {
-  const page = await browser.newPage();
+  const page = await site.browser.newPage();
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(() => {
     Object.defineProperty(window, "localStorage", {
@@ -50,7 +30,7 @@ test("a page whose storage throws on access shows the banner and claims no save"
       },
     });
   });
-  await page.goto(origin + "/", { waitUntil: "load" });
+  await page.goto(site.origin + "/", { waitUntil: "load" });
   await page.waitForFunction(
     () => window.lapidary && typeof window.lapidary.frames === "function" &&
       window.lapidary.frames() >= 30,

@@ -10,6 +10,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import zlib from "node:zlib";
+import { after, before } from "node:test";
 
 export const here = path.dirname(fileURLToPath(import.meta.url));
 // A script's first argument names the site unless it is an option (page_figures.mjs --size).
@@ -181,4 +182,27 @@ export function countColours(png) {
     colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
   }
   return colours.size;
+}
+
+// For a test file that needs only the built site and a browser: serves the site and starts the
+// browser before its tests, and ends both after them. The returned object's `browser` and
+// `origin` are set once the tests run; nothing starts where there is no browser.
+export function siteInBrowser() {
+  const site = { browser: null, origin: "" };
+  let close;
+  let server;
+  before(async () => {
+    if (missingBrowser) {
+      return;
+    }
+    assert.ok(fs.existsSync(path.join(siteDir, "index.html")), `no web build in ${siteDir}`);
+    server = await serve(siteDir);
+    site.origin = `http://127.0.0.1:${server.address().port}`;
+    ({ browser: site.browser, close } = await launch(loadPuppeteer()));
+  });
+  after(async () => {
+    await close?.();
+    server?.close();
+  });
+  return site;
 }

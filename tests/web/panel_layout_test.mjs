@@ -6,11 +6,9 @@
 //
 // Needs the web build in $LAPIDARY_WEB_SITE (default build/web) and Debian's chromium, as
 // browser_test.mjs does.
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
-import path from "node:path";
-import { launch, loadPuppeteer, missingBrowser, serve, siteDir } from "./browser_support.mjs";
+import { missingBrowser, siteInBrowser } from "./browser_support.mjs";
 
 const phones = [
   {
@@ -41,29 +39,7 @@ const panels = {
 const timeoutMs = 30000;
 const skip = missingBrowser;
 
-let browser;
-let closeBrowser;
-let server;
-let origin;
-
-before(async () => {
-  if (skip) {
-    return;
-  }
-  assert.ok(fs.existsSync(path.join(siteDir, "index.html")), `no web build in ${siteDir}`);
-  server = await serve(siteDir);
-  origin = `http://127.0.0.1:${server.address().port}`;
-  ({ browser, close: closeBrowser } = await launch(loadPuppeteer()));
-});
-
-after(async () => {
-  if (closeBrowser) {
-    await closeBrowser();
-  }
-  if (server) {
-    server.close();
-  }
-});
+const site = siteInBrowser();
 
 async function frames(page, more) {
   const from = await page.evaluate(() => window.lapidary.frames());
@@ -73,11 +49,11 @@ async function frames(page, more) {
 }
 
 async function open(phone) {
-  const page = await browser.newPage();
+  const page = await site.browser.newPage();
   await page.setViewport(phone.viewport);
   const session = await page.createCDPSession();
   await session.send("Emulation.setSafeAreaInsetsOverride", { insets: phone.insets });
-  await page.goto(`${origin}/index.html`, { waitUntil: "load" });
+  await page.goto(`${site.origin}/index.html`, { waitUntil: "load" });
   await page.waitForFunction(() => window.lapidary && typeof window.lapidary.frames === "function",
     { timeout: timeoutMs });
   await frames(page, 10);
