@@ -94,6 +94,35 @@ double ClockStep(double range, int count) {
     return NiceStep(range / 3600, count) * 3600;
 }
 
+// A panel's grid and axis figures on the chart's time axis: a line and a clock at every time
+// step, a line and a figure at every value step up to `ceiling`. It leaves the figures' group
+// open for the panel's own captions.
+std::string PanelGrid(double top, double height, double end, double timeStep, double ceiling,
+                      double valueStep) {
+    const double plotWidth = kWidth - kLeft - kRight;
+    const auto x = [&](double time) { return kLeft + time / end * plotWidth; };
+    const auto y = [&](double value) { return top + height - value / ceiling * height; };
+    std::string svg = "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
+    for (double t = 0; t <= end + 1e-6; t += timeStep) {
+        svg += "<line x1=\"" + Number(x(t), 1) + "\" y1=\"" + Number(top, 1) + "\" x2=\"" +
+               Number(x(t), 1) + "\" y2=\"" + Number(top + height, 1) + "\"/>\n";
+    }
+    for (double v = 0; v <= ceiling + 1e-6; v += valueStep) {
+        svg += "<line x1=\"" + Number(kLeft, 1) + "\" y1=\"" + Number(y(v), 1) + "\" x2=\"" +
+               Number(kLeft + plotWidth, 1) + "\" y2=\"" + Number(y(v), 1) + "\"/>\n";
+    }
+    svg += "</g>\n<g fill=\"#444444\">\n";
+    for (double t = 0; t <= end + 1e-6; t += timeStep) {
+        svg += "<text x=\"" + Number(x(t), 1) + "\" y=\"" + Number(top + height + 18, 1) +
+               "\" text-anchor=\"middle\">" + Clock(t) + "</text>\n";
+    }
+    for (double v = 0; v <= ceiling + 1e-6; v += valueStep) {
+        svg += "<text x=\"" + Number(kLeft - 8, 1) + "\" y=\"" + Number(y(v) + 4, 1) +
+               "\" text-anchor=\"end\">" + Number(v, valueStep < 1 ? 1 : 0) + "</text>\n";
+    }
+    return svg;
+}
+
 // Money paid per second in each game minute, as a filled step line on the chart's time axis.
 std::string IncomePanel(const std::vector<int>& perMinute, double end, double timeStep) {
     const double plotWidth = kWidth - kLeft - kRight;
@@ -107,25 +136,7 @@ std::string IncomePanel(const std::vector<int>& perMinute, double end, double ti
     const auto y = [&](double rate) {
         return kIncomeTop + kIncomeHeight - rate / ceiling * kIncomeHeight;
     };
-    std::string svg = "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
-    for (double t = 0; t <= end + 1e-6; t += timeStep) {
-        svg += "<line x1=\"" + Number(x(t), 1) + "\" y1=\"" + Number(kIncomeTop, 1) + "\" x2=\"" +
-               Number(x(t), 1) + "\" y2=\"" + Number(kIncomeTop + kIncomeHeight, 1) + "\"/>\n";
-    }
-    for (double r = 0; r <= ceiling + 1e-6; r += step) {
-        svg += "<line x1=\"" + Number(kLeft, 1) + "\" y1=\"" + Number(y(r), 1) + "\" x2=\"" +
-               Number(kLeft + plotWidth, 1) + "\" y2=\"" + Number(y(r), 1) + "\"/>\n";
-    }
-    svg += "</g>\n<g fill=\"#444444\">\n";
-    for (double t = 0; t <= end + 1e-6; t += timeStep) {
-        svg += "<text x=\"" + Number(x(t), 1) + "\" y=\"" +
-               Number(kIncomeTop + kIncomeHeight + 18, 1) + "\" text-anchor=\"middle\">" +
-               Clock(t) + "</text>\n";
-    }
-    for (double r = 0; r <= ceiling + 1e-6; r += step) {
-        svg += "<text x=\"" + Number(kLeft - 8, 1) + "\" y=\"" + Number(y(r) + 4, 1) +
-               "\" text-anchor=\"end\">" + Number(r, step < 1 ? 1 : 0) + "</text>\n";
-    }
+    std::string svg = PanelGrid(kIncomeTop, kIncomeHeight, end, timeStep, ceiling, step);
     svg += "<text transform=\"translate(20 " + Number(kIncomeTop + kIncomeHeight / 2, 1) +
            ") rotate(-90)\" text-anchor=\"middle\">income $/s</text>\n";
     svg += "<text x=\"" + Number(kLeft + 6, 1) + "\" y=\"" + Number(kIncomeTop - 6, 1) +
@@ -280,24 +291,7 @@ std::string Timeline::ToSvg() const {
            "opening, hire, upgrade and tutorial step; income under it</text>\n";
 
     // Grid and axes.
-    svg += "<g stroke=\"#e3e3e3\" stroke-width=\"1\">\n";
-    for (double t = 0; t <= end + 1e-6; t += timeStep) {
-        svg += "<line x1=\"" + Number(x(t), 1) + "\" y1=\"" + Number(kTop, 1) + "\" x2=\"" +
-               Number(x(t), 1) + "\" y2=\"" + Number(kTop + plotHeight, 1) + "\"/>\n";
-    }
-    for (double m = 0; m <= ceiling + 1e-6; m += moneyStep) {
-        svg += "<line x1=\"" + Number(kLeft, 1) + "\" y1=\"" + Number(y(m), 1) + "\" x2=\"" +
-               Number(kLeft + plotWidth, 1) + "\" y2=\"" + Number(y(m), 1) + "\"/>\n";
-    }
-    svg += "</g>\n<g fill=\"#444444\">\n";
-    for (double t = 0; t <= end + 1e-6; t += timeStep) {
-        svg += "<text x=\"" + Number(x(t), 1) + "\" y=\"" + Number(kTop + plotHeight + 18, 1) +
-               "\" text-anchor=\"middle\">" + Clock(t) + "</text>\n";
-    }
-    for (double m = 0; m <= ceiling + 1e-6; m += moneyStep) {
-        svg += "<text x=\"" + Number(kLeft - 8, 1) + "\" y=\"" + Number(y(m) + 4, 1) +
-               "\" text-anchor=\"end\">" + Number(m, 0) + "</text>\n";
-    }
+    svg += PanelGrid(kTop, plotHeight, end, timeStep, ceiling, moneyStep);
     svg += "<text x=\"" + Number(kLeft + plotWidth / 2, 1) + "\" y=\"" + Number(kHeight - 18, 1) +
            "\" text-anchor=\"middle\">game time</text>\n";
     svg += IncomePanel(incomePerMinute, end, timeStep);
