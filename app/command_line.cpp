@@ -1,10 +1,13 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace host {
 namespace {
@@ -24,7 +27,69 @@ bool ParseNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
+// What a record keeps of the command line, and so what a replay takes from it. Those followed
+// by a value first.
+constexpr std::array<std::string_view, 8> recordedFlags = {
+    "--seed",  "--scene",   "--size", "--safe-area", "--autoplay", "--check-invariants",
+    "--debug", "--headless"};
+constexpr std::size_t kRecordedWithValue = 4;
+
+std::string Decimal(float value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(value));
+    return text;
+}
+
 }  // namespace
+
+std::vector<std::string> CommandLine::RecordedArgs() const {
+    std::vector<std::string> args = {"--seed", std::to_string(seed)};
+    if (!scene.empty()) {
+        args.insert(args.end(), {"--scene", scene.string()});
+    }
+    args.insert(args.end(),
+                {"--size", std::to_string(windowWidth) + "x" + std::to_string(windowHeight)});
+    // Always: a replay must not take its insets from where it runs (LAPIDARY_SAFE_AREA).
+    const std::array<float, 4> insets = safeArea.value_or(std::array<float, 4>{});
+    args.insert(args.end(), {"--safe-area", Decimal(insets[0]) + "," + Decimal(insets[1]) + "," +
+                                                Decimal(insets[2]) + "," + Decimal(insets[3])});
+    for (const auto& [flag, set] : {std::pair<const char*, bool>{"--autoplay", autoplay},
+                                    {"--check-invariants", checkInvariants},
+                                    {"--debug", debug},
+                                    {"--headless", headless}}) {
+        if (set) {
+            args.emplace_back(flag);
+        }
+    }
+    return args;
+}
+
+std::optional<std::string> CommandLine::TakeRecorded(const std::vector<std::string>& args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const auto found = std::find(recordedFlags.begin(), recordedFlags.end(), args[i]);
+        if (found == recordedFlags.end()) {
+            return "'" + args[i] + "' is no setting a record keeps";
+        }
+        if (static_cast<std::size_t>(found - recordedFlags.begin()) < kRecordedWithValue) {
+            ++i;
+        }
+    }
+    CommandLine recorded;
+    if (auto error = Parse(args, recorded)) {
+        return error;
+    }
+    seed = recorded.seed;
+    scene = recorded.scene;
+    windowWidth = recorded.windowWidth;
+    windowHeight = recorded.windowHeight;
+    safeArea = recorded.safeArea;
+    autoplay = recorded.autoplay;
+    checkInvariants = recorded.checkInvariants;
+    debug = recorded.debug;
+    replayedHeadless = recorded.headless;
+    headless = true;
+    return std::nullopt;
+}
 
 const char* CommandLine::Usage() {
     return "usage: lapidary [options]\n"
@@ -38,6 +103,10 @@ const char* CommandLine::Usage() {
            "  --scene FILE        the scene to start (default the workshop)\n"
            "  --script FILE       play a JSON list of steps with the joystick, then exit\n"
            "  --report FILE       write a JSON report of the run at exit\n"
+           "  --record FILE       write every frame's time step and input to FILE, with the\n"
+           "                      seed, scene and flags that make the same game\n"
+           "  --replay FILE       play a record headless, to the same save, analytics and\n"
+           "                      report, in a new or empty --data-dir\n"
            "  --autoplay          the player bot plays (a key or a touch takes over);\n"
            "                      headless, it ends with 0 once everything is open and\n"
            "                      with 1 at --seconds if not\n"
@@ -91,6 +160,7 @@ bool CommandLine::ParseSafeArea(const std::string& text, std::array<float, 4>& o
 
 std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& args,
                                               CommandLine& out) {
+    std::string recordedGiven;  // a flag a replay takes from its record instead
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         auto value = [&](std::string& text) -> bool {
@@ -101,6 +171,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             return true;
         };
         std::string text;
+        // A replay is headless anyway: saying so is no clash with the record.
+        if (flag != "--headless" &&
+            std::find(recordedFlags.begin(), recordedFlags.end(), flag) != recordedFlags.end()) {
+            recordedGiven = flag;
+        }
         if (flag == "--help" || flag == "-h") {
             out.help = true;
         } else if (flag == "--version") {
@@ -156,7 +231,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.safeArea = insets;
         } else if (flag == "--data-dir" || flag == "--scene" || flag == "--script" ||
                    flag == "--report" || flag == "--screenshot" || flag == "--camera" ||
-                   flag == "--assets" || flag == "--write-icons" || flag == "--timeline") {
+                   flag == "--assets" || flag == "--write-icons" || flag == "--timeline" ||
+                   flag == "--record" || flag == "--replay") {
             if (!value(text) || text.empty()) {
                 return flag + " needs a value";
             }
@@ -172,6 +248,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
                 out.screenshot = text;
             } else if (flag == "--timeline") {
                 out.timeline = text;
+            } else if (flag == "--record") {
+                out.record = text;
+            } else if (flag == "--replay") {
+                out.replay = text;
             } else if (flag == "--assets") {
                 out.assetsDir = text;
             } else if (flag == "--write-icons") {
@@ -187,6 +267,15 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (out.autoplay && !out.script.empty()) {
         return "--autoplay and --script would both hold the stick: give one of them";
+    }
+    if (!out.replay.empty()) {
+        if (!recordedGiven.empty()) {
+            return "--replay takes " + recordedGiven + " from the record: leave it out";
+        }
+        if (!out.script.empty() || !out.record.empty()) {
+            return std::string("--replay plays the record's input: leave out ") +
+                   (out.script.empty() ? "--record" : "--script");
+        }
     }
     return std::nullopt;
 }

@@ -31,6 +31,9 @@ struct CommandLine {
     std::filesystem::path timeline;
     std::filesystem::path assetsDir;
     std::filesystem::path iconsDir;
+    std::filesystem::path record;   // the run's input is written here
+    std::filesystem::path replay;   // a record to play back headless
+    bool replayedHeadless = false;  // a replay: the recorded run had no window
     std::string camera;
     int windowWidth = 540;  // a phone held upright
     int windowHeight = 960;
@@ -41,6 +44,12 @@ struct CommandLine {
     // Returns an error message, or nothing when the arguments are fine.
     static std::optional<std::string> Parse(const std::vector<std::string>& args, CommandLine& out);
     static const char* Usage();
+    // The flags that make the same game again (the seed, the scene, the bot's flags, the screen),
+    // as a record (--record) keeps them.
+    std::vector<std::string> RecordedArgs() const;
+    // Takes those settings from a record's arguments for a replay; a message for any argument
+    // that is not one of them or is malformed.
+    std::optional<std::string> TakeRecorded(const std::vector<std::string>& args);
     // "T,R,B,L" (or one number for all four), in pixels, each 0 or more; false when malformed.
     static bool ParseSafeArea(const std::string& text, std::array<float, 4>& out);
 };

@@ -7,8 +7,12 @@
 #include <memory>
 #include <optional>
 
+#include "game/autoplay/run_tools.h"
 #include "host/app/asset_dir.h"
 #include "host/app/engine.h"
+#include "host/app/exit_code.h"
+#include "host/app/frame_loop.h"
+#include "host/app/input_recorder.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/app/stop_signals.h"
@@ -24,10 +28,9 @@
 namespace host {
 namespace {
 
-constexpr int exitBadInput = 2;
-constexpr int exitScriptFailed = 1;
-constexpr int exitCannotStart = 1;  // no display, or the data folder is another copy's
-constexpr int exitUnfinished = 1;
+constexpr int exitBadInput = ExitCode::kBadInput;
+constexpr int exitCannotStart = ExitCode::kFailed;  // no display, or the folder is another's
+constexpr int exitUnfinished = ExitCode::kFailed;
 
 EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesystem::path& assets,
                                 const std::filesystem::path& dataDir) {
@@ -36,10 +39,14 @@ EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesyste
     engine.seed = options.seed;
     engine.dataDir = dataDir;
     engine.debug = options.debug;
-    engine.autoplay = options.autoplay;
-    engine.checkInvariants = options.checkInvariants;
-    engine.timeline = options.timeline;
-    engine.report = !options.report.empty();
+    RunTools tools;
+    tools.autoplay = options.autoplay;
+    // A replay's bot ends the run where the recorded one did.
+    tools.endWhenDone = options.replay.empty() ? options.headless : options.replayedHeadless;
+    tools.checkInvariants = options.checkInvariants;
+    tools.timeline = options.timeline;
+    tools.report = !options.report.empty();
+    engine.game = tools;
     engine.assetsDir = assets;
     engine.sceneList = {assets / "scenes" / "workshop.json", assets / "scenes" / "showcase.json"};
     if (!options.scene.empty()) {
@@ -61,17 +68,19 @@ WindowOptions MakeWindowOptions(const CommandLine& options) {
     window.profile = options.profile;
     window.camera = options.camera;
     window.screenshot = options.screenshot;
-    window.frames = options.frames;
-    window.seconds = options.seconds;
+    window.fixedTime = !options.screenshot.empty() || !options.script.empty();
     window.safeArea = SafeInsets(options);
     return window;
 }
 
-bool ReachedLimit(const Engine& engine, const CommandLine& options) {
-    if (options.frames && engine.FrameCount() >= *options.frames) {
-        return true;
+// Whether nothing is in the folder yet (or there is no folder).
+bool FreshDataDir(const std::filesystem::path& dir) {
+    std::error_code error;
+    if (!std::filesystem::exists(dir, error)) {
+        return !error;
     }
-    return options.seconds && engine.Time().frameTime + 1e-9 >= *options.seconds;
+    return std::filesystem::is_directory(dir, error) && std::filesystem::is_empty(dir, error) &&
+           !error;
 }
 
 void SayCannotOpenWindow(const std::string& why) {
@@ -187,6 +196,20 @@ int GameRunner::Run() {
         std::printf("lapidary %s\n", version.c_str());
         return 0;
     }
+    if (!options.replay.empty()) {
+        std::string why;
+        auto record = InputRecord::Read(options.replay, &why);
+        if (!record) {
+            std::fprintf(stderr, "lapidary: %s\n", why.c_str());
+            return exitBadInput;
+        }
+        if (auto error = options.TakeRecorded(record->args)) {
+            std::fprintf(stderr, "lapidary: %s: its settings: %s\n",
+                         Printable(options.replay.string()).c_str(), Printable(*error).c_str());
+            return exitBadInput;
+        }
+        replay.emplace(std::move(*record), Printable(options.replay.string()));
+    }
     const AssetDir assets = AssetDir::Find(options.assetsDir, executable);
     if (assets.found.empty()) {
         std::fprintf(stderr, "lapidary: %s\n", Printable(assets.Problem()).c_str());
@@ -214,7 +237,8 @@ int GameRunner::Run() {
 }
 
 int GameRunner::Start(const CommandLine& options, const std::filesystem::path& assets) {
-    if (options.headless && !options.frames && !options.seconds && options.script.empty()) {
+    if (options.headless && !options.frames && !options.seconds && options.script.empty() &&
+        !replay) {
         std::fputs("lapidary: headless runs need --frames, --seconds or --script\n", stderr);
         return exitBadInput;
     }
@@ -229,6 +253,13 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         options.dataDir.empty() ? DefaultDataDir(&note) : options.dataDir;
     if (!note.empty()) {
         std::fprintf(stderr, "lapidary: warning: %s\n", Printable(note).c_str());
+    }
+    if (replay && !FreshDataDir(dataDir)) {
+        std::fprintf(stderr,
+                     "lapidary: a replay plays from a first start, and the data folder %s already "
+                     "holds files; give --data-dir a new or empty folder\n",
+                     Printable(dataDir.string()).c_str());
+        return exitBadInput;
     }
     std::string why;
     const DataDirLock& lock = dataLock.emplace(DataDirLock::Acquire(dataDir, &why));
@@ -273,49 +304,52 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
         return Finish(game, options, {*invalid}, exitBadInput);
     }
-    std::vector<std::string> errors;
-    const int code = window ? window->Run(game, MakeWindowOptions(options), script, errors)
-                            : RunHeadless(game, options, script, errors);
+    std::unique_ptr<InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder = InputRecorder::Open(game, options.record, options.RecordedArgs(), &why);
+        if (!recorder) {
+            std::fprintf(stderr, "lapidary: %s\n", why.c_str());
+            return ExitCode::kFailed;  // before the first frame: nothing is saved yet
+        }
+    }
+    FrameLoop::Setup setup;
+    setup.frames = options.frames;
+    setup.seconds = options.seconds;
+    setup.script = script ? &*script : nullptr;
+    setup.replay = replay ? &*replay : nullptr;
+    setup.recorder = recorder.get();
+    setup.oneFrame = !script && !options.frames && !options.seconds && !options.screenshot.empty();
+    FrameLoop loop(game, setup);
+    int code =
+        window ? window->Run(game, MakeWindowOptions(options), loop) : RunHeadless(options, loop);
+    const std::vector<std::string> errors = loop.Errors();
+    if (recorder && !recorder->Close(code, errors, &why)) {
+        std::fprintf(stderr, "lapidary: %s\n", why.c_str());
+        code = code != 0 ? code : ExitCode::kFailed;
+    }
     return Finish(game, options, errors, code);
 }
 
-int GameRunner::RunHeadless(Engine& engine, const CommandLine& options,
-                            std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
-    while (!ReachedLimit(engine, options)) {
+int GameRunner::RunHeadless(const CommandLine& options, FrameLoop& loop) {
+    while (!loop.LimitReached()) {
         if (StopSignals::Received() != 0) {
-            return 0;  // asked to end: the saves and the report are written as at any end
+            return ExitCode::kDone;  // asked to end: the saves and the report are written as ever
         }
-        if (script) {
-            if (script->Finished() && !options.frames && !options.seconds) {
-                break;
-            }
-            script->Tick(engine);
-            if (script->Failed()) {
-                errors = script->Errors();
-                std::fprintf(stderr, "lapidary: %s\n", errors.back().c_str());
-                return script->FailedOnBadInput() ? exitBadInput : exitScriptFailed;
-            }
+        if (loop.InputEnded()) {
+            return loop.Code();
         }
-        engine.Frame();
-        if (engine.Failure()) {
-            std::fprintf(stderr, "lapidary: %s\n", Printable(*engine.Failure()).c_str());
-            return exitBadInput;
-        }
-        if (const auto& exit = engine.PendingExit()) {
-            if (!exit->message.empty()) {
-                std::fprintf(exit->code == 0 ? stdout : stderr, "lapidary: %s\n",
-                             exit->message.c_str());
-            }
-            return exit->code;
+        if (!loop.Frame(0)) {
+            loop.SayEnd();
+            return loop.Code();
         }
     }
-    if (options.autoplay) {
+    if (options.autoplay && options.replay.empty()) {
         std::fprintf(stderr,
                      "lapidary: autoplay: not everything is open after %.1f s of game time\n",
-                     engine.Time().frameTime);
+                     engine->Time().frameTime);
         return exitUnfinished;
     }
-    return 0;
+    return loop.Code();
 }
 
 int GameRunner::Finish(Engine& engine, const CommandLine& options,

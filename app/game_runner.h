@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "host/app/input_replay.h"
 #include "host/store/data_dir_lock.h"
 
 namespace host {
 
 class Engine;
-class ScriptPlayer;
+class FrameLoop;
 class WindowRunner;
 
 // The program around the engine: reads the command line, finds the assets, takes the data
-// folder, opens the window, starts the scene, runs frames (headless or in a window) and turns
-// every load fault into one message and exit code 2.
+// folder, opens the window, starts the scene, has the frame loop run headless or in a window
+// (playing a script, recording the input, or replaying a record) and turns every load fault into
+// one message and exit code 2.
 class GameRunner {
 public:
     // `executable` is where the program file is (the assets are found from it); `version` is
@@ -32,8 +34,8 @@ public:
 
 private:
     int Start(const CommandLine& options, const std::filesystem::path& assets);
-    static int RunHeadless(Engine& engine, const CommandLine& options,
-                           std::optional<ScriptPlayer>& script, std::vector<std::string>& errors);
+    // Frames of the fixed frame time until the loop or a limit ends the run.
+    int RunHeadless(const CommandLine& options, FrameLoop& loop);
     int Finish(Engine& engine, const CommandLine& options, const std::vector<std::string>& errors,
                int code);
     std::filesystem::path executable;
@@ -41,6 +43,7 @@ private:
     std::vector<std::string> args;
     // Held as long as the game its store guards.
     std::optional<DataDirLock> dataLock;
+    std::optional<InputReplay> replay;  // --replay: read whole before anything is touched
     std::unique_ptr<Engine> engine;
 };
 

@@ -9,6 +9,7 @@
 
 #include "bench/bench_workshop.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "game/autoplay/run_tools.h"
 #include "host/app/engine.h"
 
 namespace autoplay_minutes_bench {
@@ -28,7 +29,10 @@ void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
         Ravlo::Bootstrap::ResetForTests();
         const std::filesystem::path dataDir = bench_support::FreshDataDir("autoplay");
         host::EngineOptions options = bench_support::WorkshopOptions(dataDir);
-        options.autoplay = true;
+        RunTools tools;
+        tools.autoplay = true;
+        tools.endWhenDone = true;
+        options.game = tools;
         auto engine = bench_support::OpenWorkshop(options);
         std::vector<double> minute;
         minute.reserve(kFramesPerMinute);

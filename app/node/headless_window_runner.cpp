@@ -1,7 +1,5 @@
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "host/platform/window_runner.h"
 
@@ -22,8 +20,7 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions&, const std
 
 WindowRunner::~WindowRunner() = default;
 
-int WindowRunner::Run(Engine&, const WindowOptions&, std::optional<ScriptPlayer>&,
-                      std::vector<std::string>&) {
+int WindowRunner::Run(Engine&, const WindowOptions&, FrameLoop&) {
     return 1;
 }
 

@@ -5,7 +5,9 @@
 
 #include "framework/data/item_loading_data.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/autoplay/run_tools.h"
 #include "host/app/engine.h"
+#include "host/app/exit_code.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/scene/template.h"
@@ -90,7 +92,7 @@ const char* ErrandName(AutoplaySystem::Errand errand) {
 
 void AutoplaySystem::OnInit() {
     host::Engine& engine = GetEngine();
-    active = engine.Options().autoplay;
+    active = RunTools::Of(engine).autoplay;
     if (!active) {
         return;
     }
@@ -131,8 +133,8 @@ void AutoplaySystem::OnUpdate() {
         char line[96];
         std::snprintf(line, sizeof line, "autoplay: everything is open after %.1f s of game time",
                       engine.Time().frameTime);
-        if (engine.Options().headless) {
-            engine.RequestExit(0, line);
+        if (RunTools::Of(engine).endWhenDone) {
+            engine.RequestExit(host::ExitCode::kDone, line);
         }
         HandBack();
         return;

@@ -5,7 +5,9 @@
 #include "assistants/assistant_component.h"
 #include "framework/data/item_type.h"
 #include "framework/ui/debug_ui_screen.h"
+#include "game/autoplay/run_tools.h"
 #include "host/app/engine.h"
+#include "host/app/exit_code.h"
 #include "host/tween/tween_engine.h"
 #include "host/ui/ui_button.h"
 #include "production/conveyor_component.h"
@@ -35,7 +37,7 @@ std::string NameOf(const host::Component& component) {
 
 void InvariantCheckSystem::OnInit() {
     host::Engine& engine = GetEngine();
-    enabled = engine.Options().checkInvariants;
+    enabled = RunTools::Of(engine).checkInvariants;
     if (!enabled) {
         return;
     }
@@ -101,7 +103,7 @@ void InvariantCheckSystem::Break(const std::string& law, const std::string& what
     host::Engine& engine = GetEngine();
     broken = "invariant broken at frame " + std::to_string(engine.FrameCount()) + ": " + law +
              ": " + what;
-    engine.RequestExit(3, *broken);
+    engine.RequestExit(host::ExitCode::kBrokenLaw, *broken);
 }
 
 void InvariantCheckSystem::Account(const std::vector<host::ComponentRef<ItemComponent>>& list,

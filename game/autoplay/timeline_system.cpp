@@ -5,7 +5,9 @@
 
 #include "assistants/assistant_assembler_system.h"
 #include "assistants/assistant_component.h"
+#include "game/autoplay/run_tools.h"
 #include "host/app/engine.h"
+#include "host/app/exit_code.h"
 #include "host/files/file_layer.h"
 #include "production/table_component.h"
 #include "sales/cashbox_component.h"
@@ -34,8 +36,8 @@ const char* UpgradeName(std::size_t index) {
 void TimelineSystem::OnInit() {
     host::Engine& engine = GetEngine();
     // Bot runs and runs that ask for the chart or a report record; others carry nothing extra.
-    enabled =
-        engine.Options().autoplay || !engine.Options().timeline.empty() || engine.Options().report;
+    const RunTools& tools = RunTools::Of(engine);
+    enabled = tools.autoplay || !tools.timeline.empty() || tools.report;
     if (!enabled) {
         return;
     }
@@ -205,7 +207,7 @@ void TimelineSystem::OnUpdate() {
 
 void TimelineSystem::Write() {
     host::Engine& engine = GetEngine();
-    const std::filesystem::path& file = engine.Options().timeline;
+    const std::filesystem::path& file = RunTools::Of(engine).timeline;
     if (written || file.empty()) {
         return;
     }
@@ -213,7 +215,8 @@ void TimelineSystem::Write() {
     Sample(engine.Time().frameTime);
     const host::FileLayer::Outcome written = host::FileLayer::Write(file, timeline.ToSvg());
     if (!written.Ok()) {
-        engine.RequestExit(1, "cannot write the timeline " + file.string() + ": " + written.fault);
+        engine.RequestExit(host::ExitCode::kFailed,
+                           "cannot write the timeline " + file.string() + ": " + written.fault);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -6,6 +7,7 @@
 
 namespace host {
 
+// What a program sets up an engine with: the frame time, the seed, the folders and scenes.
 struct EngineOptions {
     bool headless = true;
     double fixedFrameTime = 1.0 / 60.0;  // headless frames are this long
@@ -15,11 +17,9 @@ struct EngineOptions {
     std::vector<std::filesystem::path> sceneList;  // by build index
     bool writeAnalyticsFile = true;
     bool debug = false;  // the developer panel's controls are live
-    // Tools that watch or play a run; the game's systems for them stay inert when unset.
-    bool autoplay = false;           // the player bot has the stick
-    bool checkInvariants = false;    // conservation laws checked after every frame
-    std::filesystem::path timeline;  // chart of the run's economy, written at exit
-    bool report = false;             // a run report is written at exit
+    // The program's settings for the game layer (its tools for a run): carried to the game,
+    // never read by the engine.
+    std::any game;
 };
 
 }  // namespace host

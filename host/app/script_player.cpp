@@ -178,6 +178,7 @@ bool ScriptPlayer::RunStep(Engine& engine) {
                 return false;
             }
             button->Click();
+            clicked.push_back(step.path);
             return true;
         }
         case Step::Kind::Stick:

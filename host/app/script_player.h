@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/scene/node_ref.h"
@@ -43,6 +44,9 @@ public:
     bool FailedOnBadInput() const { return failed && badInput; }
     const std::vector<std::string>& Errors() const { return errors; }
     const std::vector<Step>& Steps() const { return steps; }
+    // The buttons clicked since the last call, by the paths their steps named: a record of the
+    // run (--record) clicks them again on replay.
+    std::vector<std::string> TakeClicks() { return std::exchange(clicked, {}); }
 
     static constexpr double walkTimeout = 60;
     static constexpr float arriveDistance = 0.3f;
@@ -67,6 +71,7 @@ private:
     bool failed = false;
     bool badInput = false;
     std::vector<std::string> errors;
+    std::vector<std::string> clicked;
 };
 
 }  // namespace host

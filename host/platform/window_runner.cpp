@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "host/app/engine.h"
-#include "host/app/script_player.h"
+#include "host/app/exit_code.h"
+#include "host/app/frame_loop.h"
 #include "host/app/stop_signals.h"
 #include "host/input/input_module.h"
 #include "host/platform/frame_pacer.h"
@@ -17,6 +18,7 @@
 #include "host/platform/overlay/dev_overlay.h"
 #include "host/platform/overlay/scene_panel.h"
 #include "host/platform/sdl_audio.h"
+#include "host/platform/sdl_test_events.h"
 #include "host/platform/sdl_window.h"
 #include "host/presentation/desktop_icon.h"
 #include "host/presentation/frame_builder.h"
@@ -209,8 +211,7 @@ bool WindowRunner::WriteWebIcons(const MeshData& mesh, const std::filesystem::pa
     return true;
 }
 
-int WindowRunner::Run(Engine& engine, const WindowOptions& options,
-                      std::optional<ScriptPlayer>& script, std::vector<std::string>& errors) {
+int WindowRunner::Run(Engine& engine, const WindowOptions& options, FrameLoop& loop) {
     StartStepDone("engine and scene");
     std::string error;
     // No audio device is no fault: the game plays on in silence.
@@ -226,6 +227,12 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
         overlay.SetVisible(options.overlay);
     }
 
+    std::string unreadable;
+    const std::unique_ptr<SdlTestEvents> testEvents = SdlTestEvents::FromEnvironment(&unreadable);
+    if (!unreadable.empty()) {
+        std::fprintf(stderr, "lapidary: %s\n", unreadable.c_str());
+        return ExitCode::kBadInput;
+    }
     StartStepDone("audio and overlay");
     FrameBuilder::Options view;
     if (options.camera == "overview") {
@@ -234,8 +241,6 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             main->viewOverride = view.cameraOverride;
         }
     }
-    // Screenshots and scripted runs repeat exactly: they run on the fixed frame time.
-    const bool fixedTime = !options.screenshot.empty() || script.has_value();
     // A picture is wanted as soon as it can be had; everything else shows at the display's
     // rate, sleeping out the rest of each frame instead of drawing frames nobody sees.
     const bool paced = options.screenshot.empty();
@@ -245,7 +250,6 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     constexpr double kHeadroom = 1.02;
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (window->RefreshRate() * kHeadroom)));
-    const bool endsWithScript = script && !options.frames && !options.seconds;
     const auto lookup = [&](const MeshData* mesh) { return renderer->IconFor(mesh); };
     std::vector<double> frameTimes;
     // Of each frame, for --profile: the update, the frame built, drawn, and shown.
@@ -261,9 +265,12 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
     renderer->MeasureFragments(options.profile);
     auto last = Clock::now();
     FramePacer pacer(period, last);
-    int code = 0;
+    int code = ExitCode::kDone;
     while (true) {
         InputState& input = engine.Input().State();
+        if (testEvents) {
+            testEvents->BeforePoll(*window);
+        }
         window->PollEvents(input);
         if (input.window.quitRequested) {
             break;  // saves are written as progress is made; the store drains its queue on close
@@ -284,28 +291,10 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             continue;  // the clock stands still; `last` keeps moving so nothing jumps on return
         }
         UpdateScreen(engine, *window, options.safeArea);
-        if (script) {
-            script->Tick(engine);
-            if (script->Failed()) {
-                errors = script->Errors();
-                std::fprintf(stderr, "lapidary: %s\n", errors.back().c_str());
-                code = script->FailedOnBadInput() ? 2 : 1;
-                break;
-            }
-        }
         const auto frameStart = Clock::now();
-        engine.Frame(fixedTime ? 0 : std::clamp(realDt, 0.001f, longestFrame));
-        if (engine.Failure()) {
-            std::fprintf(stderr, "lapidary: %s\n", engine.Failure()->c_str());
-            code = 2;
-            break;
-        }
-        if (const auto& exit = engine.PendingExit()) {
-            if (!exit->message.empty()) {
-                std::fprintf(exit->code == 0 ? stdout : stderr, "lapidary: %s\n",
-                             exit->message.c_str());
-            }
-            code = exit->code;
+        if (!loop.Frame(options.fixedTime ? 0 : std::clamp(realDt, 0.001f, longestFrame))) {
+            loop.SayEnd();
+            code = loop.Code();
             break;
         }
         const bool firstFrame = frameTimes.empty();
@@ -332,15 +321,11 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options,
             overlay.Render();
             renderer->ForgetGlState();
         }
-        const bool lastFrame =
-            (options.frames && engine.FrameCount() >= *options.frames) ||
-            (options.seconds && engine.Time().frameTime + 1e-9 >= *options.seconds) ||
-            (endsWithScript && script->Finished()) ||
-            (!script && !options.frames && !options.seconds && !options.screenshot.empty());
+        const bool lastFrame = loop.LastFrame();
         if (lastFrame && !options.screenshot.empty()) {
             if (!renderer->SaveScreenshot(options.screenshot, window->DrawableSize(), &error)) {
                 std::fprintf(stderr, "lapidary: cannot save the screenshot: %s\n", error.c_str());
-                code = 1;
+                code = ExitCode::kFailed;
             }
         }
         window->Swap();

@@ -12,9 +12,9 @@
 namespace host {
 
 class Engine;
+class FrameLoop;
 struct MeshData;
 class Renderer;
-class ScriptPlayer;
 class SdlWindow;
 
 // What the program asks of the window (from its command line).
@@ -26,16 +26,16 @@ struct WindowOptions {
     bool profile = false;
     std::string camera;
     std::filesystem::path screenshot;
-    std::optional<std::int64_t> frames;
-    std::optional<double> seconds;
+    // Screenshots and scripted runs repeat exactly: they run on the fixed frame time.
+    bool fixedTime = false;
 };
 
 // Runs the engine in a window: input from the window, one engine frame per displayed frame,
 // the scene and UI drawn, the developer overlay on F1, F11 for fullscreen, Escape or the
 // window's close button to quit. Minimising stops the game clock; it resumes without a jump.
-// Frames are paced to the display's rate, with at most two in flight on the GPU. A --script
-// run ends after its last step, like a headless one; with --screenshot the frame after the
-// last frame or script step is saved as a PNG and the program ends.
+// Frames are paced to the display's rate, with at most two in flight on the GPU. The frame loop
+// says when the run ends (a limit, the script's end); with --screenshot the last frame is saved
+// as a PNG.
 class WindowRunner {
 public:
     // Opens the window and its renderer before anything touches the data folder, so a machine
@@ -47,9 +47,9 @@ public:
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
 
-    // Returns the exit code; `errors` gathers script failures for the report.
-    int Run(Engine& engine, const WindowOptions& options, std::optional<ScriptPlayer>& script,
-            std::vector<std::string>& errors);
+    // Runs the loop's frames in the window until one ends the run, the window is closed or the
+    // program is asked to stop; returns the exit code.
+    int Run(Engine& engine, const WindowOptions& options, FrameLoop& loop);
 
     // Writes the desktop icon at every size as <dir>/<n>x<n>/apps/lapidary.png, and the page's
     // icons (DesktopIcon::kWebIcons) in <dir>/web.

@@ -4,6 +4,7 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data_installer.h"
+#include "game/autoplay/run_tools.h"
 #include "host/store/analytics.h"
 #include "host/store/key_value_store.h"
 #include "indicators/bubble_ui_system.h"
@@ -55,8 +56,11 @@ void WorkshopTest::Launch(int frames, const std::function<void()>& edit) {
     host::EngineOptions options;
     options.seed = seed;
     options.debug = debug;
-    options.autoplay = autoplay;
-    options.checkInvariants = checkInvariants;
+    RunTools tools;
+    tools.autoplay = autoplay;
+    tools.endWhenDone = options.headless;
+    tools.checkInvariants = checkInvariants;
+    options.game = tools;
     options.dataDir = dataDir;
     options.assetsDir = LAPIDARY_ASSETS_DIR;
     options.writeAnalyticsFile = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/app/engine.h"
+#include "host/app/frame_loop.h"
 #include "host/input/input_module.h"
 #include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/renderer.h"
@@ -100,6 +101,7 @@ WebRunner::~WebRunner() {
 
 void WebRunner::Start(Engine& target, const WebOptions& wanted) {
     engine = &target;
+    loop.emplace(target, FrameLoop::Setup{});
     options = wanted;
     if (options.camera == "overview") {
         view.cameraOverride = FrameBuilder::Overview(target);
@@ -173,13 +175,8 @@ void WebRunner::Frame() {
     }
     input.Poll(engine->Input().State());
     UpdateScreen();
-    engine->Frame(std::clamp(realDt, 0.001f, kLongestFrame));
-    if (engine->Failure()) {
-        Stop(*engine->Failure());
-        return;
-    }
-    if (const auto& exit = engine->PendingExit()) {
-        Stop(exit->message.empty() ? "the game has ended" : exit->message);
+    if (!loop->Frame(std::clamp(realDt, 0.001f, kLongestFrame))) {
+        Stop(loop->Message().empty() ? "the game has ended" : loop->Message());
         return;
     }
     RenderFrame frame = FrameBuilder::Build(

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/app/frame_loop.h"
 #include "host/platform/web/web_haptics.h"
 #include "host/platform/web/web_input.h"
 #include "host/presentation/frame_builder.h"
@@ -23,9 +25,9 @@ struct WebOptions {
     bool profile = false;  // each frame waits for the GPU, so its time is the whole cost
 };
 
-// Runs the engine in the page, as the desktop's window runner does in a window: one engine
-// frame per animation frame the browser asks for, input from the page, the scene and UI drawn
-// on the canvas. A hidden tab, or the page holding the game, stops the game clock and its
+// Runs the engine in the page, as the desktop's window runner does in a window: one frame of
+// the frame loop per animation frame the browser asks for, input from the page, the scene and UI
+// drawn on the canvas. A hidden tab, or the page holding the game, stops the game clock and its
 // sound; it resumes without a jump.
 // The browser, not this loop, paces the frames (to the
 // display's rate) and presents them.
@@ -69,6 +71,7 @@ private:
     WebInput input;
     WebHaptics haptics;
     Engine* engine = nullptr;
+    std::optional<FrameLoop> loop;  // made with the engine, in Start
     WebOptions options;
     std::filesystem::path fontFile;
     FrameBuilder::Options view;

@@ -1,0 +1,409 @@
+#include "host/app/input_record.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/core/printable.h"
+
+namespace host {
+namespace {
+
+// Longer steps are no frame a runner makes (they clamp at a tenth of a second), and would have
+// the engine work through physics steps for ever.
+constexpr float kLongestStep = 1.0f;
+constexpr float kLargestScreen = 16384.0f;
+
+std::array<bool*, 14> KeyBits(InputState::Keys& keys) {
+    return {&keys.w,         &keys.a,         &keys.s,    &keys.d,
+            &keys.up,        &keys.down,      &keys.left, &keys.right,
+            &keys.escape,    &keys.f1,        &keys.f11,  &keys.escapePressed,
+            &keys.f1Pressed, &keys.f11Pressed};
+}
+
+unsigned KeysMask(InputState::Keys keys) {
+    unsigned mask = 0;
+    const auto bits = KeyBits(keys);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        mask |= (*bits[i] ? 1u : 0u) << i;
+    }
+    return mask;
+}
+
+void SetKeys(InputState::Keys& keys, unsigned mask) {
+    const auto bits = KeyBits(keys);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        *bits[i] = ((mask >> i) & 1u) != 0;
+    }
+}
+
+unsigned PointerMask(const InputState::Pointer& pointer) {
+    return (pointer.down ? 1u : 0u) | (pointer.pressed ? 2u : 0u) | (pointer.released ? 4u : 0u) |
+           (pointer.touch ? 8u : 0u);
+}
+
+unsigned MenuMask(const InputState::Menu& menu) {
+    return (menu.next ? 1u : 0u) | (menu.previous ? 2u : 0u) | (menu.confirm ? 4u : 0u) |
+           (menu.back ? 8u : 0u) | (menu.open ? 16u : 0u);
+}
+
+unsigned WindowMask(const InputState::Window& window) {
+    return (window.resized ? 1u : 0u) | (window.minimised ? 2u : 0u) |
+           (window.quitRequested ? 4u : 0u);
+}
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string Numbers(std::initializer_list<float> values) {
+    std::string text;
+    for (const float value : values) {
+        text += ' ';
+        text += Number(value);
+    }
+    return text;
+}
+
+bool SameScreen(const ScreenInfo& a, const ScreenInfo& b) {
+    return a.size == b.size && a.safeMin == b.safeMin && a.safeMax == b.safeMax &&
+           a.pixelScale == b.pixelScale;
+}
+
+// Reads one frame line's tokens after "f", into `frame` (which starts as the frame before).
+class FrameReader {
+public:
+    explicit FrameReader(std::istringstream& tokens) : tokens(tokens) {}
+
+    std::optional<std::string> Read(InputRecord::Frame& frame) {
+        if (!Float(frame.dt) || frame.dt < 0 || frame.dt > kLongestStep) {
+            return "a frame needs its time step, from 0 to 1 second";
+        }
+        std::string group;
+        while (tokens >> group) {
+            if (auto problem = Group(group, frame)) {
+                return problem;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> Group(const std::string& group, InputRecord::Frame& frame) {
+        InputState& input = frame.input;
+        unsigned mask = 0;
+        if (group == "k") {
+            if (!Mask(mask, 16, 0x3fff)) {
+                return "'k' needs the keys as hex bits";
+            }
+            SetKeys(input.keys, mask);
+        } else if (group == "p") {
+            if (!Mask(mask, 10, 15) || !Point(input.pointer.position)) {
+                return "'p' needs the pointer's bits and its position";
+            }
+            input.pointer.down = (mask & 1u) != 0;
+            input.pointer.pressed = (mask & 2u) != 0;
+            input.pointer.released = (mask & 4u) != 0;
+            input.pointer.touch = (mask & 8u) != 0;
+        } else if (group == "g") {
+            if (!Mask(mask, 10, 1) || !Point(input.gamepad.leftStick)) {
+                return "'g' needs 0 or 1 and the stick's position";
+            }
+            input.gamepad.connected = mask != 0;
+        } else if (group == "m") {
+            if (!Mask(mask, 10, 31)) {
+                return "'m' needs the menu's bits";
+            }
+            input.menu = {(mask & 1u) != 0, (mask & 2u) != 0, (mask & 4u) != 0, (mask & 8u) != 0,
+                          (mask & 16u) != 0};
+        } else if (group == "w") {
+            if (!Mask(mask, 10, 7)) {
+                return "'w' needs the window's bits";
+            }
+            input.window = {(mask & 1u) != 0, (mask & 2u) != 0, (mask & 4u) != 0};
+        } else if (group == "o") {
+            return Stick(frame.stick);
+        } else if (group == "s") {
+            return Screen(frame.screen);
+        } else {
+            return "unknown group '" + Printable(group) + "'";
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Stick(std::optional<glm::vec2>& stick) {
+        std::string first;
+        tokens >> first;
+        if (first == "-") {
+            stick.reset();
+            return std::nullopt;
+        }
+        glm::vec2 held{0};
+        if (!ToFloat(first, held.x) || !Float(held.y)) {
+            return "'o' needs the stick's position, or '-' for none";
+        }
+        stick = held;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Screen(ScreenInfo& screen) {
+        ScreenInfo read;
+        if (!Point(read.size) || !Point(read.safeMin) || !Point(read.safeMax) ||
+            !Float(read.pixelScale)) {
+            return "'s' needs the screen's size, safe area and pixel scale";
+        }
+        const bool sized = read.size.x > 0 && read.size.y > 0 && read.size.x <= kLargestScreen &&
+                           read.size.y <= kLargestScreen;
+        if (!sized || read.pixelScale <= 0) {
+            return "the screen's size or pixel scale is out of range";
+        }
+        screen = read;
+        return std::nullopt;
+    }
+
+    bool Float(float& out) {
+        std::string token;
+        return (tokens >> token) && ToFloat(token, out);
+    }
+
+    static bool ToFloat(const std::string& token, float& out) {
+        if (token.empty()) {
+            return false;
+        }
+        char* end = nullptr;
+        const float value = std::strtof(token.c_str(), &end);
+        if (end != token.c_str() + token.size() || !std::isfinite(value)) {
+            return false;
+        }
+        out = value;
+        return true;
+    }
+
+    bool Point(glm::vec2& out) { return Float(out.x) && Float(out.y); }
+
+    bool Mask(unsigned& out, int base, unsigned largest) {
+        std::string token;
+        if (!(tokens >> token) || token.empty() || token.size() > 8) {
+            return false;
+        }
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(token.c_str(), &end, base);
+        if (end != token.c_str() + token.size() || token[0] == '-' || token[0] == '+' ||
+            value > largest) {
+            return false;
+        }
+        out = static_cast<unsigned>(value);
+        return true;
+    }
+
+    std::istringstream& tokens;
+};
+
+bool ParseCount(const std::string& token, long long& out) {
+    if (token.empty()) {
+        return false;
+    }
+    char* end = nullptr;
+    out = std::strtoll(token.c_str(), &end, 10);
+    return end == token.c_str() + token.size();
+}
+
+}  // namespace
+
+std::string InputRecord::HeaderText(const std::vector<std::string>& args) {
+    std::string text = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
+    for (const std::string& arg : args) {
+        text += "arg " + arg + "\n";
+    }
+    return text + "frames\n";
+}
+
+std::string InputRecord::FrameText(const Frame& before, const Frame& frame) {
+    std::string text;
+    for (const std::string& click : frame.clicks) {
+        text += "c " + click + "\n";
+    }
+    if (frame.resized) {
+        text += "r\n";
+    }
+    const InputState& was = before.input;
+    const InputState& is = frame.input;
+    text += "f " + Number(frame.dt);
+    if (KeysMask(is.keys) != KeysMask(was.keys)) {
+        char mask[16];
+        std::snprintf(mask, sizeof(mask), "%x", KeysMask(is.keys));
+        text += std::string(" k ") + mask;
+    }
+    if (PointerMask(is.pointer) != PointerMask(was.pointer) ||
+        is.pointer.position != was.pointer.position) {
+        text += " p " + std::to_string(PointerMask(is.pointer)) +
+                Numbers({is.pointer.position.x, is.pointer.position.y});
+    }
+    if (is.gamepad.connected != was.gamepad.connected ||
+        is.gamepad.leftStick != was.gamepad.leftStick) {
+        text += std::string(" g ") + (is.gamepad.connected ? "1" : "0") +
+                Numbers({is.gamepad.leftStick.x, is.gamepad.leftStick.y});
+    }
+    if (MenuMask(is.menu) != MenuMask(was.menu)) {
+        text += " m " + std::to_string(MenuMask(is.menu));
+    }
+    if (WindowMask(is.window) != WindowMask(was.window)) {
+        text += " w " + std::to_string(WindowMask(is.window));
+    }
+    if (frame.stick != before.stick) {
+        text += frame.stick ? " o" + Numbers({frame.stick->x, frame.stick->y}) : " o -";
+    }
+    if (!SameScreen(frame.screen, before.screen)) {
+        const ScreenInfo& screen = frame.screen;
+        text += " s" + Numbers({screen.size.x, screen.size.y, screen.safeMin.x, screen.safeMin.y,
+                                screen.safeMax.x, screen.safeMax.y, screen.pixelScale});
+    }
+    return text + "\n";
+}
+
+std::string InputRecord::EndText(std::size_t frameCount, int code,
+                                 const std::vector<std::string>& errors) {
+    std::string text;
+    for (const std::string& error : errors) {
+        text += "error " + Printable(error) + "\n";
+    }
+    return text + "end " + std::to_string(frameCount) + " " + std::to_string(code) + "\n";
+}
+
+std::optional<InputRecord> InputRecord::Read(const std::filesystem::path& file,
+                                             std::string* error) {
+    const std::string name = Printable(file.string());
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        *error = name + ": is a folder, not an input record";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        *error = name + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), name, error);
+}
+
+std::optional<InputRecord> InputRecord::Parse(const std::string& text, const std::string& name,
+                                              std::string* error) {
+    InputRecord record;
+    std::size_t lineNumber = 0;
+    const auto fail = [&](const std::string& what) {
+        *error = name + ": line " + std::to_string(lineNumber) + ": " + what;
+        return std::nullopt;
+    };
+    enum class Part { Magic, Args, Frames, Errors, Ended } part = Part::Magic;
+    Frame current;
+    std::vector<std::string> clicks;
+    bool resized = false;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string::npos) {
+            ++lineNumber;
+            return fail("cut short in the middle of a line");
+        }
+        const std::string line = text.substr(start, newline - start);
+        start = newline + 1;
+        ++lineNumber;
+        if (part == Part::Magic) {
+            const std::string magic = std::string(kMagic) + " ";
+            if (line.compare(0, magic.size(), magic) != 0) {
+                return fail("not an input record (it does not start with '" + std::string(kMagic) +
+                            "')");
+            }
+            const std::string version = line.substr(magic.size());
+            if (version != std::to_string(kVersion)) {
+                return fail("version " + Printable(version) + " of the format; this build reads " +
+                            std::to_string(kVersion));
+            }
+            part = Part::Args;
+            continue;
+        }
+        if (part == Part::Ended) {
+            return fail("more after the end line");
+        }
+        const std::string kind = line.substr(0, line.find(' '));
+        const std::string rest = line.size() > kind.size() ? line.substr(kind.size() + 1) : "";
+        if (part == Part::Args) {
+            if (kind == "arg") {
+                record.args.push_back(rest);
+            } else if (line == "frames") {
+                part = Part::Frames;
+            } else {
+                return fail("expected 'arg' or 'frames', found '" + Printable(kind) + "'");
+            }
+            continue;
+        }
+        if (kind == "error") {
+            part = Part::Errors;
+            record.errors.push_back(rest);
+            continue;
+        }
+        if (kind == "end") {
+            std::istringstream tokens(rest);
+            std::string frames;
+            std::string code;
+            std::string extra;
+            long long count = 0;
+            long long exitCode = 0;
+            tokens >> frames >> code;
+            if (!ParseCount(frames, count) || !ParseCount(code, exitCode) || (tokens >> extra) ||
+                exitCode < 0 || exitCode > 255) {
+                return fail("'end' needs the frame count and an exit code from 0 to 255");
+            }
+            if (count < 0 || static_cast<std::size_t>(count) != record.frames.size()) {
+                return fail("the end line counts " + frames + " frames, the record holds " +
+                            std::to_string(record.frames.size()));
+            }
+            if (!clicks.empty() || resized) {
+                return fail("a click or resize with no frame after it");
+            }
+            record.code = static_cast<int>(exitCode);
+            part = Part::Ended;
+            continue;
+        }
+        if (part == Part::Errors) {
+            return fail("expected 'error' or 'end' after the errors, found '" + Printable(kind) +
+                        "'");
+        }
+        if (kind == "c") {
+            if (rest.empty()) {
+                return fail("'c' needs the path of the button clicked");
+            }
+            clicks.push_back(rest);
+        } else if (line == "r") {
+            resized = true;
+        } else if (kind == "f") {
+            std::istringstream tokens(rest);
+            if (auto problem = FrameReader(tokens).Read(current)) {
+                return fail(*problem);
+            }
+            current.clicks = std::move(clicks);
+            current.resized = resized;
+            clicks.clear();
+            resized = false;
+            record.frames.push_back(current);
+        } else {
+            return fail("unknown line '" + Printable(kind) + "'");
+        }
+    }
+    if (part != Part::Ended) {
+        ++lineNumber;
+        return fail(lineNumber == 1 ? std::string("empty, not an input record")
+                                    : "cut short: no end line after " +
+                                          std::to_string(record.frames.size()) + " frames");
+    }
+    return record;
+}
+
+}  // namespace host
