@@ -29,10 +29,10 @@ bool ParseNumber(const std::string& text, double& out) {
 
 // What a record keeps of the command line, and so what a replay takes from it. Those followed
 // by a value first.
-constexpr std::array<std::string_view, 8> recordedFlags = {
-    "--seed",  "--scene",   "--size", "--safe-area", "--autoplay", "--check-invariants",
+constexpr std::array<std::string_view, 9> recordedFlags = {
+    "--seed",  "--scene",   "--size", "--safe-area", "--camera", "--autoplay", "--check-invariants",
     "--debug", "--headless"};
-constexpr std::size_t kRecordedWithValue = 4;
+constexpr std::size_t kRecordedWithValue = 5;
 
 std::string Decimal(float value) {
     char text[32];
@@ -53,6 +53,9 @@ std::vector<std::string> CommandLine::RecordedArgs() const {
     const std::array<float, 4> insets = safeArea.value_or(std::array<float, 4>{});
     args.insert(args.end(), {"--safe-area", Decimal(insets[0]) + "," + Decimal(insets[1]) + "," +
                                                 Decimal(insets[2]) + "," + Decimal(insets[3])});
+    if (!camera.empty()) {
+        args.insert(args.end(), {"--camera", camera});  // the overview moves the bubbles too
+    }
     for (const auto& [flag, set] : {std::pair<const char*, bool>{"--autoplay", autoplay},
                                     {"--check-invariants", checkInvariants},
                                     {"--debug", debug},
@@ -83,6 +86,7 @@ std::optional<std::string> CommandLine::TakeRecorded(const std::vector<std::stri
     windowWidth = recorded.windowWidth;
     windowHeight = recorded.windowHeight;
     safeArea = recorded.safeArea;
+    camera = recorded.camera;
     autoplay = recorded.autoplay;
     checkInvariants = recorded.checkInvariants;
     debug = recorded.debug;

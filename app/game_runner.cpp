@@ -20,10 +20,12 @@
 #include "host/navigation/nav_mesh_cache.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/platform/window_runner.h"
+#include "host/presentation/frame_builder.h"
 #include "host/scene/load_error.h"
 #include "host/store/data_dir.h"
 #include "host/store/data_dir_lock.h"
 #include "host/store/key_value_store.h"
+#include "host/view/camera.h"
 
 namespace host {
 namespace {
@@ -300,6 +302,12 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     // Headless the screen is the window that would have been: tests lay the UI out on it.
     game.Screen().Fit(glm::vec2(options.windowWidth, options.windowHeight), SafeInsets(options));
     game.LoadSceneFile(*game.ScenePath(0));
+    if (replay && options.camera == "overview") {
+        // As the window set it up: the bubbles are placed for the view it showed.
+        if (Camera* main = Camera::Main(game.GetScene())) {
+            main->viewOverride = FrameBuilder::Overview(game);
+        }
+    }
     if (auto invalid = script ? script->Validate(game) : std::nullopt) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
         return Finish(game, options, {*invalid}, exitBadInput);
