@@ -30,10 +30,6 @@
 namespace host {
 namespace {
 
-constexpr int exitBadInput = ExitCode::kBadInput;
-constexpr int exitCannotStart = ExitCode::kFailed;  // no display, or the folder is another's
-constexpr int exitUnfinished = ExitCode::kFailed;
-
 EngineOptions MakeEngineOptions(const CommandLine& options, const std::filesystem::path& assets,
                                 const std::filesystem::path& dataDir) {
     EngineOptions engine;
@@ -97,11 +93,11 @@ int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) 
     auto window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &error);
     if (!window) {
         SayCannotOpenWindow(error);
-        return exitCannotStart;
+        return ExitCode::kFailed;
     }
     if (!window->WriteIcons(options.iconsDir, &error)) {
         std::fprintf(stderr, "lapidary: cannot write the icons: %s\n", Printable(error).c_str());
-        return 1;
+        return ExitCode::kFailed;
     }
     return 0;
 }
@@ -130,7 +126,7 @@ int BakeWalkable(const CommandLine& options, const std::filesystem::path& assets
             engine.Frame();
             if (engine.Failure()) {
                 std::fprintf(stderr, "lapidary: %s\n", Printable(*engine.Failure()).c_str());
-                code = exitBadInput;
+                code = ExitCode::kBadInput;
                 break;
             }
             if (!engine.Navigation().SceneMeshBuilt()) {
@@ -140,7 +136,7 @@ int BakeWalkable(const CommandLine& options, const std::filesystem::path& assets
             if (!file) {
                 std::fprintf(stderr, "lapidary: cannot write the walkable mesh into %s\n",
                              Printable(folder.string()).c_str());
-                code = 1;
+                code = ExitCode::kFailed;
                 break;
             }
             std::printf("lapidary: baked %s for %s\n", file->string().c_str(),
@@ -176,7 +172,7 @@ int GameRunner::Run() {
     CommandLine options;
     if (auto error = CommandLine::Parse(args, options)) {
         std::fprintf(stderr, "lapidary: %s\n", Printable(*error).c_str());
-        return exitBadInput;
+        return ExitCode::kBadInput;
     }
     if (const char* insets = std::getenv("LAPIDARY_SAFE_AREA");
         !options.safeArea && insets != nullptr && *insets != '\0') {
@@ -186,7 +182,7 @@ int GameRunner::Run() {
                 "lapidary: LAPIDARY_SAFE_AREA needs TOP,RIGHT,BOTTOM,LEFT in pixels, such "
                 "as 59,0,34,0\n",
                 stderr);
-            return exitBadInput;
+            return ExitCode::kBadInput;
         }
         options.safeArea = parsed;
     }
@@ -203,19 +199,19 @@ int GameRunner::Run() {
         auto record = InputRecord::Read(options.replay, &why);
         if (!record) {
             std::fprintf(stderr, "lapidary: %s\n", why.c_str());
-            return exitBadInput;
+            return ExitCode::kBadInput;
         }
         if (auto error = options.TakeRecorded(record->args)) {
             std::fprintf(stderr, "lapidary: %s: its settings: %s\n",
                          Printable(options.replay.string()).c_str(), Printable(*error).c_str());
-            return exitBadInput;
+            return ExitCode::kBadInput;
         }
         replay.emplace(std::move(*record), Printable(options.replay.string()));
     }
     const AssetDir assets = AssetDir::Find(options.assetsDir, executable);
     if (assets.found.empty()) {
         std::fprintf(stderr, "lapidary: %s\n", Printable(assets.Problem()).c_str());
-        return exitBadInput;
+        return ExitCode::kBadInput;
     }
     if (!options.iconsDir.empty()) {
         return WriteIcons(options, assets.found);
@@ -228,7 +224,7 @@ int GameRunner::Run() {
         code = Start(options, assets.found);
     } catch (const LoadError& error) {
         std::fprintf(stderr, "lapidary: %s\n", error.what());
-        code = exitBadInput;
+        code = ExitCode::kBadInput;
     }
     // The saves still queued are written now, as the engine's end would write them: the
     // engine itself is kept (see Run in the header).
@@ -242,7 +238,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     if (options.headless && !options.frames && !options.seconds && options.script.empty() &&
         !replay) {
         std::fputs("lapidary: headless runs need --frames, --seconds or --script\n", stderr);
-        return exitBadInput;
+        return ExitCode::kBadInput;
     }
     std::optional<ScriptPlayer> script;
     if (!options.script.empty()) {
@@ -261,7 +257,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
                      "lapidary: a replay plays from a first start, and the data folder %s already "
                      "holds files; give --data-dir a new or empty folder\n",
                      Printable(dataDir.string()).c_str());
-        return exitBadInput;
+        return ExitCode::kBadInput;
     }
     std::string why;
     const DataDirLock& lock = dataLock.emplace(DataDirLock::Acquire(dataDir, &why));
@@ -271,7 +267,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
                      "lapidary: the data folder %s is in use by another copy of the game; close "
                      "it first, or start this one with another --data-dir\n",
                      Printable(dataDir.string()).c_str());
-        return exitCannotStart;
+        return ExitCode::kFailed;
     }
     if (lock.Result() == DataDirLock::Outcome::Refused) {
         std::fprintf(stderr,
@@ -279,7 +275,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
                      "it, or start with another --data-dir\n",
                      Printable((dataDir / DataDirLock::kFileName).string()).c_str(),
                      Printable(why).c_str());
-        return exitCannotStart;
+        return ExitCode::kFailed;
     }
     // Before the engine, so that with no display nothing at all is written.
     std::unique_ptr<WindowRunner> window;
@@ -287,7 +283,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &why);
         if (!window) {
             SayCannotOpenWindow(why);
-            return exitCannotStart;
+            return ExitCode::kFailed;
         }
     }
     engine = std::make_unique<Engine>(MakeEngineOptions(options, assets, dataDir));
@@ -310,7 +306,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     }
     if (auto invalid = script ? script->Validate(game) : std::nullopt) {
         std::fprintf(stderr, "lapidary: %s\n", invalid->c_str());
-        return Finish(game, options, {*invalid}, exitBadInput);
+        return Finish(game, options, {*invalid}, ExitCode::kBadInput);
     }
     std::unique_ptr<InputRecorder> recorder;
     if (!options.record.empty()) {
@@ -355,7 +351,7 @@ int GameRunner::RunHeadless(const CommandLine& options, FrameLoop& loop) {
         std::fprintf(stderr,
                      "lapidary: autoplay: not everything is open after %.1f s of game time\n",
                      engine->Time().frameTime);
-        return exitUnfinished;
+        return ExitCode::kFailed;
     }
     return loop.Code();
 }
@@ -378,7 +374,7 @@ int GameRunner::Finish(Engine& engine, const CommandLine& options,
         if (!RunReport::Write(options.report, RunReport::Build(engine, errors), &error)) {
             std::fprintf(stderr, "lapidary: cannot write the report %s: %s\n",
                          Printable(options.report.string()).c_str(), Printable(error).c_str());
-            return code != 0 ? code : 1;
+            return code != 0 ? code : ExitCode::kFailed;
         }
     }
     return code;

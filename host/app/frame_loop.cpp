@@ -84,11 +84,11 @@ void FrameLoop::SayEnd() const {
     }
 }
 
-void FrameLoop::End(int exitCode, std::string why, bool normal) {
+void FrameLoop::End(int exitCode, std::string why, bool toStdout) {
     ended = true;
     code = exitCode;
     message = std::move(why);
-    onStdout = normal;
+    onStdout = toStdout;
 }
 
 }  // namespace host

@@ -54,7 +54,7 @@ public:
     void SayEnd() const;
 
 private:
-    void End(int code, std::string why, bool normal = false);
+    void End(int code, std::string why, bool toStdout = false);
 
     Engine& engine;
     Setup setup;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -70,9 +71,22 @@ std::string Numbers(std::initializer_list<float> values) {
     return text;
 }
 
+// Bit for bit: -0 and 0 compare equal, yet a direction taken from them (atan2) does not.
+bool Same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool Same(glm::vec2 a, glm::vec2 b) {
+    return Same(a.x, b.x) && Same(a.y, b.y);
+}
+
+bool Same(const std::optional<glm::vec2>& a, const std::optional<glm::vec2>& b) {
+    return a.has_value() == b.has_value() && (!a || Same(*a, *b));
+}
+
 bool SameScreen(const ScreenInfo& a, const ScreenInfo& b) {
-    return a.size == b.size && a.safeMin == b.safeMin && a.safeMax == b.safeMax &&
-           a.pixelScale == b.pixelScale;
+    return Same(a.size, b.size) && Same(a.safeMin, b.safeMin) && Same(a.safeMax, b.safeMax) &&
+           Same(a.pixelScale, b.pixelScale);
 }
 
 // Reads one frame line's tokens after "f", into `frame` (which starts as the frame before).
@@ -240,12 +254,12 @@ std::string InputRecord::FrameText(const Frame& before, const Frame& frame) {
         text += std::string(" k ") + mask;
     }
     if (PointerMask(is.pointer) != PointerMask(was.pointer) ||
-        is.pointer.position != was.pointer.position) {
+        !Same(is.pointer.position, was.pointer.position)) {
         text += " p " + std::to_string(PointerMask(is.pointer)) +
                 Numbers({is.pointer.position.x, is.pointer.position.y});
     }
     if (is.gamepad.connected != was.gamepad.connected ||
-        is.gamepad.leftStick != was.gamepad.leftStick) {
+        !Same(is.gamepad.leftStick, was.gamepad.leftStick)) {
         text += std::string(" g ") + (is.gamepad.connected ? "1" : "0") +
                 Numbers({is.gamepad.leftStick.x, is.gamepad.leftStick.y});
     }
@@ -255,7 +269,7 @@ std::string InputRecord::FrameText(const Frame& before, const Frame& frame) {
     if (WindowMask(is.window) != WindowMask(was.window)) {
         text += " w " + std::to_string(WindowMask(is.window));
     }
-    if (frame.stick != before.stick) {
+    if (!Same(frame.stick, before.stick)) {
         text += frame.stick ? " o" + Numbers({frame.stick->x, frame.stick->y}) : " o -";
     }
     if (!SameScreen(frame.screen, before.screen)) {

@@ -1,10 +1,8 @@
 #pragma once
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>

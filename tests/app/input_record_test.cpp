@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -41,8 +43,9 @@ TEST(InputRecordTest, EveryGroupReadsBackAsItWasWritten) {
     frames[2].resized = true;
     frames[3] = frames[2];
     frames[3].resized = false;
-    frames[3].stick.reset();  // the stick let go
-    frames[4].dt = 0.1f;      // everything back to the defaults
+    frames[3].stick = glm::vec2(-0.0f, 0);  // a zero's sign is kept
+    frames[3].input.pointer.position.x = -0.0f;
+    frames[4].dt = 0.1f;  // everything back to the defaults, the stick let go
     std::string error;
     const auto read = InputRecord::Parse(Written(frames), "mem", &error);
     ASSERT_TRUE(read) << error;
@@ -56,7 +59,10 @@ TEST(InputRecordTest, EveryGroupReadsBackAsItWasWritten) {
         const InputRecord::Frame& got = read->frames[i];
         EXPECT_EQ(got.dt, want.dt);
         EXPECT_EQ(InputRecord::FrameText({}, got), InputRecord::FrameText({}, want));
-        EXPECT_EQ(got.stick, want.stick);
+        ASSERT_EQ(got.stick.has_value(), want.stick.has_value());
+        if (want.stick) {
+            EXPECT_EQ(std::signbit(got.stick->x), std::signbit(want.stick->x));
+        }
         EXPECT_EQ(got.clicks, want.clicks);
         EXPECT_EQ(got.resized, want.resized);
     }
