@@ -101,6 +101,72 @@ std::vector<double> MeasureEmptyFrames(SdlWindow& window, Renderer& renderer, in
     return times;
 }
 
+double Milliseconds(Clock::duration span) {
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// What --profile gathers frame by frame: each frame's time, and the time of each of its phases
+// (the update, the frame built, drawn, and shown), printed at the end with the start's steps.
+struct FrameProfile {
+    static constexpr std::array<const char*, 4> kPhases{"update", "frame built", "drawn", "shown"};
+    bool on = false;
+    std::vector<double> frameTimes;
+    std::array<std::vector<double>, kPhases.size()> phaseTimes;
+    std::array<Clock::time_point, kPhases.size() + 1> marks{};
+    double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
+
+    void Mark(std::size_t mark) {
+        if (on) {
+            marks[mark] = Clock::now();
+        }
+    }
+
+    // Returns the frame's time in ms.
+    double FrameDone(Clock::time_point start, Clock::time_point end) {
+        const double ms = Milliseconds(end - start);
+        frameTimes.push_back(ms);
+        if (on) {
+            marks.front() = start;
+            marks.back() = end;
+            for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
+                phaseTimes[phase].push_back(Milliseconds(marks[phase + 1] - marks[phase]));
+            }
+        }
+        return ms;
+    }
+
+    void Print(SdlWindow& window, Renderer& renderer, Clock::time_point openedAt,
+               const std::vector<std::pair<const char*, Clock::time_point>>& startSteps) const {
+        const RenderStats stats = renderer.Stats();  // the scene's, before the empty frames
+        const std::vector<double> empty = MeasureEmptyFrames(window, renderer, 120);
+        const double scene = Median(frameTimes);
+        const double floor = Median(empty);
+        std::printf(
+            "frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms (clear and swap); "
+            "ratio %.2f; draw calls %d, triangles %lld, instances %d (%d outside the view) "
+            "on %s; first frame %.1f ms after the window opened\n",
+            frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,
+            floor > 0 ? scene / floor : 0.0, stats.drawCalls,
+            static_cast<long long>(stats.triangles), stats.instances, stats.culledInstances,
+            renderer.DeviceName().c_str(), firstFrameAfter);
+        std::vector<std::pair<const char*, double>> steps;
+        auto since = openedAt;
+        for (const auto& [step, done] : startSteps) {
+            steps.emplace_back(step, Milliseconds(done - since));
+            since = done;
+        }
+        std::printf("first frame in ms: %s\n", NamedTimes(steps, 1).c_str());
+        // Where a frame's time goes: with a software driver "drawn" is the main thread's share
+        // of the drawing and "shown" waits for its rasteriser threads.
+        std::vector<std::pair<const char*, double>> phases;
+        for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
+            phases.emplace_back(kPhases[phase], Median(phaseTimes[phase]));
+        }
+        std::printf("frame medians in ms: %s\n", NamedTimes(phases, 3).c_str());
+        std::printf("%s\n", FrameCounts(stats).c_str());
+    }
+};
+
 // The engine outlives the window run: its sounds must let go of the device before it closes.
 struct AudioAttachment {
     Sounds& sounds;
@@ -251,17 +317,8 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options, FrameLoop& l
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (window->RefreshRate() * kHeadroom)));
     const auto lookup = [&](const MeshData* mesh) { return renderer->IconFor(mesh); };
-    std::vector<double> frameTimes;
-    // Of each frame, for --profile: the update, the frame built, drawn, and shown.
-    constexpr std::array<const char*, 4> kPhases{"update", "frame built", "drawn", "shown"};
-    std::array<std::vector<double>, kPhases.size()> phaseTimes;
-    std::array<Clock::time_point, kPhases.size() + 1> phaseMarks{};
-    const auto markPhase = [&](std::size_t mark) {
-        if (options.profile) {
-            phaseMarks[mark] = Clock::now();
-        }
-    };
-    double firstFrameAfter = 0;  // ms from opening the window to the first frame shown
+    FrameProfile profile;
+    profile.on = options.profile;
     renderer->MeasureFragments(options.profile);
     auto last = Clock::now();
     FramePacer pacer(period, last);
@@ -297,11 +354,11 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options, FrameLoop& l
             code = loop.Code();
             break;
         }
-        const bool firstFrame = frameTimes.empty();
+        const bool firstFrame = profile.frameTimes.empty();
         if (firstFrame) {
             StartStepDone("first update");
         }
-        markPhase(1);
+        profile.Mark(1);
         view.debugShapes = overlay.Visible();
         RenderFrame frame = FrameBuilder::Build(engine, view, lookup);
         if (!engine.Store().Saving()) {
@@ -310,9 +367,9 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options, FrameLoop& l
         if (firstFrame) {
             StartStepDone("frame built");
         }
-        markPhase(2);
+        profile.Mark(2);
         renderer->Draw(frame, window->DrawableSize(), window->PixelScale());
-        markPhase(3);
+        profile.Mark(3);
         if (firstFrame) {
             StartStepDone("drawn");
         }
@@ -334,22 +391,11 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options, FrameLoop& l
         }
         renderer->EndFrame();
         const auto frameEnd = Clock::now();
-        const double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
         if (firstFrame) {
             StartStepDone("shown");
-            firstFrameAfter =
-                std::chrono::duration<double, std::milli>(frameEnd - openedAt).count();
+            profile.firstFrameAfter = Milliseconds(frameEnd - openedAt);
         }
-        frameTimes.push_back(ms);
-        if (options.profile) {
-            phaseMarks.front() = frameStart;
-            phaseMarks.back() = frameEnd;
-            for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
-                phaseTimes[phase].push_back(std::chrono::duration<double, std::milli>(
-                                                phaseMarks[phase + 1] - phaseMarks[phase])
-                                                .count());
-            }
-        }
+        const double ms = profile.FrameDone(frameStart, frameEnd);
         overlay.PushFrameTime(static_cast<float>(ms));
         if (lastFrame) {
             break;
@@ -359,34 +405,7 @@ int WindowRunner::Run(Engine& engine, const WindowOptions& options, FrameLoop& l
         }
     }
     if (options.profile) {
-        const RenderStats stats = renderer->Stats();  // the scene's, before the empty frames
-        const std::vector<double> empty = MeasureEmptyFrames(*window, *renderer, 120);
-        const double scene = Median(frameTimes);
-        const double floor = Median(empty);
-        std::printf(
-            "frames %zu: median %.3f ms, p99 %.3f ms; empty frame median %.3f ms (clear and swap); "
-            "ratio %.2f; draw calls %d, triangles %lld, instances %d (%d outside the view) "
-            "on %s; first frame %.1f ms after the window opened\n",
-            frameTimes.size(), scene, Percentile(frameTimes, 0.99), floor,
-            floor > 0 ? scene / floor : 0.0, stats.drawCalls,
-            static_cast<long long>(stats.triangles), stats.instances, stats.culledInstances,
-            renderer->DeviceName().c_str(), firstFrameAfter);
-        std::vector<std::pair<const char*, double>> steps;
-        auto since = openedAt;
-        for (const auto& [step, done] : startSteps) {
-            steps.emplace_back(step,
-                               std::chrono::duration<double, std::milli>(done - since).count());
-            since = done;
-        }
-        std::printf("first frame in ms: %s\n", NamedTimes(steps, 1).c_str());
-        // Where a frame's time goes: with a software driver "drawn" is the main thread's share
-        // of the drawing and "shown" waits for its rasteriser threads.
-        std::vector<std::pair<const char*, double>> phases;
-        for (std::size_t phase = 0; phase < kPhases.size(); ++phase) {
-            phases.emplace_back(kPhases[phase], Median(phaseTimes[phase]));
-        }
-        std::printf("frame medians in ms: %s\n", NamedTimes(phases, 3).c_str());
-        std::printf("%s\n", FrameCounts(stats).c_str());
+        profile.Print(*window, *renderer, openedAt, startSteps);
     }
     window->SetEventHook(nullptr);  // the overlay it calls is about to go
     return code;
