@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "game/autoplay/run_tools.h"
 #include "host/app/asset_dir.h"
@@ -17,6 +19,7 @@
 #include "host/app/script_player.h"
 #include "host/app/stop_signals.h"
 #include "host/core/printable.h"
+#include "host/files/file_layer.h"
 #include "host/navigation/nav_mesh_cache.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/platform/window_runner.h"
@@ -79,6 +82,44 @@ bool FreshDataDir(const std::filesystem::path& dir) {
     }
     return std::filesystem::is_directory(dir, error) && std::filesystem::is_empty(dir, error) &&
            !error;
+}
+
+// The event log the engine appends to: what a session adds is its own, so a record leaves it.
+constexpr const char* kAnalyticsLog = "analytics.jsonl";
+
+// The data folder as a run finds it, for its record (the save it starts from, with its
+// checksum and last good copy), by name.
+std::vector<InputRecord::DataFile> DataFiles(const std::filesystem::path& dir) {
+    std::vector<InputRecord::DataFile> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink(error) || !entry.is_regular_file(error) ||
+            name == DataDirLock::kFileName || name == kAnalyticsLog) {
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files.push_back({name, bytes.str()});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.name < b.name; });
+    return files;
+}
+
+// A replay's data folder made as the recorded run found its own.
+bool WriteDataFiles(const std::filesystem::path& dir,
+                    const std::vector<InputRecord::DataFile>& files, std::string* error) {
+    for (const InputRecord::DataFile& file : files) {
+        const FileLayer::Outcome written = FileLayer::Write(dir / file.name, file.bytes);
+        if (!written.Ok()) {
+            *error = "cannot write " + Printable((dir / file.name).string()) +
+                     " for the replay: " + written.fault;
+            return false;
+        }
+    }
+    return true;
 }
 
 void SayCannotOpenWindow(const std::string& why) {
@@ -254,8 +295,8 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     }
     if (replay && !FreshDataDir(dataDir)) {
         std::fprintf(stderr,
-                     "lapidary: a replay plays from a first start, and the data folder %s already "
-                     "holds files; give --data-dir a new or empty folder\n",
+                     "lapidary: a replay makes its data folder as the record found it, and %s "
+                     "already holds files; give --data-dir a new or empty folder\n",
                      Printable(dataDir.string()).c_str());
         return ExitCode::kBadInput;
     }
@@ -277,6 +318,13 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
                      Printable(why).c_str());
         return ExitCode::kFailed;
     }
+    if (replay && !WriteDataFiles(dataDir, replay->Record().files, &why)) {
+        std::fprintf(stderr, "lapidary: %s\n", why.c_str());
+        return ExitCode::kFailed;
+    }
+    // What the data folder holds before the engine touches it is where a record starts from.
+    const std::vector<InputRecord::DataFile> startFiles =
+        options.record.empty() ? std::vector<InputRecord::DataFile>{} : DataFiles(dataDir);
     // Before the engine, so that with no display nothing at all is written.
     std::unique_ptr<WindowRunner> window;
     if (!options.headless) {
@@ -310,7 +358,8 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     }
     std::unique_ptr<InputRecorder> recorder;
     if (!options.record.empty()) {
-        recorder = InputRecorder::Open(game, options.record, options.RecordedArgs(), &why);
+        recorder =
+            InputRecorder::Open(game, options.record, options.RecordedArgs(), startFiles, &why);
         if (!recorder) {
             std::fprintf(stderr, "lapidary: %s\n", why.c_str());
             return ExitCode::kFailed;  // before the first frame: nothing is saved yet

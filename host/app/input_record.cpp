@@ -1,5 +1,6 @@
 #include "host/app/input_record.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@ namespace {
 // the engine work through physics steps for ever.
 constexpr float kLongestStep = 1.0f;
 constexpr float kLargestScreen = 16384.0f;
+constexpr unsigned long long kLargestFile = 64ull << 20;
 
 std::array<bool*, 14> KeyBits(InputState::Keys& keys) {
     return {&keys.w,         &keys.a,         &keys.s,    &keys.d,
@@ -218,6 +220,35 @@ private:
     std::istringstream& tokens;
 };
 
+// A data file's bytes after its "file NAME SIZE" line, which `start` is just past; moves
+// `start` past the newline that closes them and counts the lines they held.
+std::optional<std::string> TakeFile(const std::string& header, const std::string& text,
+                                    std::size_t& start, std::size_t& lineNumber,
+                                    std::vector<InputRecord::DataFile>& files) {
+    const std::size_t space = header.rfind(' ');
+    const std::string name = header.substr(0, space == std::string::npos ? 0 : space);
+    char* end = nullptr;
+    const std::string size = space == std::string::npos ? "" : header.substr(space + 1);
+    const unsigned long long bytes = std::strtoull(size.c_str(), &end, 10);
+    if (size.empty() || size[0] == '-' || end != size.c_str() + size.size() ||
+        bytes > kLargestFile) {
+        return std::string("'file' needs a name and a size of at most 64 MB");
+    }
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos) {
+        return "'" + Printable(name) + "' is no plain file name";
+    }
+    if (text.size() - start < bytes + 1 || text[start + bytes] != '\n') {
+        return "cut short in the file " + Printable(name);
+    }
+    std::string content = text.substr(start, bytes);
+    // The bytes' own lines, and the one their closing newline ends.
+    lineNumber += static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1;
+    start += bytes + 1;
+    files.push_back({name, std::move(content)});
+    return std::nullopt;
+}
+
 bool ParseCount(const std::string& token, long long& out) {
     if (token.empty()) {
         return false;
@@ -229,10 +260,15 @@ bool ParseCount(const std::string& token, long long& out) {
 
 }  // namespace
 
-std::string InputRecord::HeaderText(const std::vector<std::string>& args) {
+std::string InputRecord::HeaderText(const std::vector<std::string>& args,
+                                    const std::vector<DataFile>& files) {
     std::string text = std::string(kMagic) + " " + std::to_string(kVersion) + "\n";
     for (const std::string& arg : args) {
         text += "arg " + arg + "\n";
+    }
+    for (const DataFile& file : files) {
+        text += "file " + file.name + " " + std::to_string(file.bytes.size()) + "\n" + file.bytes +
+                "\n";
     }
     return text + "frames\n";
 }
@@ -351,10 +387,14 @@ std::optional<InputRecord> InputRecord::Parse(const std::string& text, const std
         if (part == Part::Args) {
             if (kind == "arg") {
                 record.args.push_back(rest);
+            } else if (kind == "file") {
+                if (auto problem = TakeFile(rest, text, start, lineNumber, record.files)) {
+                    return fail(*problem);
+                }
             } else if (line == "frames") {
                 part = Part::Frames;
             } else {
-                return fail("expected 'arg' or 'frames', found '" + Printable(kind) + "'");
+                return fail("expected 'arg', 'file' or 'frames', found '" + Printable(kind) + "'");
             }
             continue;
         }

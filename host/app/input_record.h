@@ -12,11 +12,14 @@ namespace host {
 
 // A run's input frame by frame, as the engine took it after the platform: what --record writes
 // in a window and --replay plays back headless, so that a player's session (or bug report)
-// runs again to the same save record, analytics and report. Text, one line per entry:
+// runs again to the same save record, analytics and report, from the same save. Text, one line
+// per entry:
 //
 //   lapidary input record 1          the format and its version; nothing else reads as one
 //   arg --seed                       the command line that makes the same game, one argument
 //   arg 7                            a line (the seed, the scene, the bot's flags, the size)
+//   file saveKey.json 312            a file of the data folder as the run found it, then its
+//   BYTES                            312 bytes and a newline (the save the session started from)
 //   frames
 //   c Canvas/Panel/closeButton       a button a script clicked before the next frame
 //   r                                the screen-resized event was raised before the next frame
@@ -50,7 +53,13 @@ public:
         std::vector<std::string> clicks;
     };
 
+    struct DataFile {
+        std::string name;  // a plain name in the data folder
+        std::string bytes;
+    };
+
     std::vector<std::string> args;
+    std::vector<DataFile> files;
     std::vector<Frame> frames;
     std::vector<std::string> errors;
     int code = 0;
@@ -62,7 +71,8 @@ public:
                                             std::string* error);
 
     // The lines up to and including "frames".
-    static std::string HeaderText(const std::vector<std::string>& args);
+    static std::string HeaderText(const std::vector<std::string>& args,
+                                  const std::vector<DataFile>& files = {});
     // A frame's lines, its groups written against the frame before.
     static std::string FrameText(const Frame& before, const Frame& frame);
     static std::string EndText(std::size_t frameCount, int code,

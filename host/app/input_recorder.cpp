@@ -15,6 +15,7 @@ InputRecorder::InputRecorder(Engine& engine, std::filesystem::path file)
 std::unique_ptr<InputRecorder> InputRecorder::Open(Engine& engine,
                                                    const std::filesystem::path& file,
                                                    const std::vector<std::string>& args,
+                                                   const std::vector<InputRecord::DataFile>& files,
                                                    std::string* error) {
     std::unique_ptr<InputRecorder> recorder(new InputRecorder(engine, file));
     recorder->out = std::fopen(file.c_str(), "wb");
@@ -23,8 +24,8 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(Engine& engine,
             "cannot write the record " + Printable(file.string()) + ": " + std::strerror(errno);
         return nullptr;
     }
-    const std::string header = InputRecord::HeaderText(args);
-    recorder->failed = std::fputs(header.c_str(), recorder->out) < 0;
+    const std::string header = InputRecord::HeaderText(args, files);
+    recorder->failed = std::fwrite(header.data(), 1, header.size(), recorder->out) != header.size();
     recorder->resizeListener =
         engine.ScreenResized().AddListener([self = recorder.get()] { self->resized = true; });
     return recorder;

@@ -17,8 +17,10 @@ class Engine;
 class InputRecorder {
 public:
     // nullptr and `error` when the file cannot be made.
+    // `files`: the data folder as the run starts from it.
     static std::unique_ptr<InputRecorder> Open(Engine& engine, const std::filesystem::path& file,
                                                const std::vector<std::string>& args,
+                                               const std::vector<InputRecord::DataFile>& files,
                                                std::string* error);
     ~InputRecorder();
     InputRecorder(const InputRecorder&) = delete;

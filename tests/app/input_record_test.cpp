@@ -13,8 +13,11 @@ namespace {
 
 using host::InputRecord;
 
+const std::vector<InputRecord::DataFile> kFiles = {{"saveKey.json", "{\"a\": 1}\n\nend 0 0\n"},
+                                                   {"empty", ""}};
+
 std::string Written(const std::vector<InputRecord::Frame>& frames) {
-    std::string text = InputRecord::HeaderText({"--seed", "9", "--scene", "a scene.json"});
+    std::string text = InputRecord::HeaderText({"--seed", "9", "--scene", "a scene.json"}, kFiles);
     InputRecord::Frame before;
     for (const InputRecord::Frame& frame : frames) {
         text += InputRecord::FrameText(before, frame);
@@ -50,6 +53,11 @@ TEST(InputRecordTest, EveryGroupReadsBackAsItWasWritten) {
     const auto read = InputRecord::Parse(Written(frames), "mem", &error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->args, (std::vector<std::string>{"--seed", "9", "--scene", "a scene.json"}));
+    ASSERT_EQ(read->files.size(), kFiles.size());
+    for (std::size_t i = 0; i < kFiles.size(); ++i) {
+        EXPECT_EQ(read->files[i].name, kFiles[i].name);
+        EXPECT_EQ(read->files[i].bytes, kFiles[i].bytes);
+    }
     EXPECT_EQ(read->code, 1);
     EXPECT_EQ(read->errors, std::vector<std::string>{"script: step 2: no node 'X'"});
     ASSERT_EQ(read->frames.size(), frames.size());
@@ -78,7 +86,14 @@ TEST(InputRecordTest, ABadOrCutShortRecordNamesTheLineAndWhatIsWrong) {
         {"{\"saveKey\": 1}\n", "mem: line 1: not an input record"},
         {"lapidary input record 2\nframes\nend 0 0\n",
          "mem: line 1: version 2 of the format; this build reads 1"},
-        {"lapidary input record 1\nseed 4\n", "mem: line 2: expected 'arg' or 'frames'"},
+        {"lapidary input record 1\nseed 4\n", "mem: line 2: expected 'arg', 'file' or 'frames'"},
+        {"lapidary input record 1\nfile saveKey.json 10\n{\"a\":\n1}\n",
+         "mem: line 2: cut short in the file saveKey.json"},
+        {"lapidary input record 1\nfile ../x 1\na\nframes\nend 0 0\n",
+         "mem: line 2: '../x' is no plain file name"},
+        {"lapidary input record 1\nfile x -1\n", "mem: line 2: 'file' needs a name and a size"},
+        {"lapidary input record 1\nfile x 2\n\n\n\nframes\nf\nend 1 0\n",
+         "mem: line 7: a frame needs its time step"},
         {head + "f 0\nf 0.016 k 1", "mem: line 4: cut short in the middle of a line"},
         {head + "f 0\nf 0\n", "mem: line 5: cut short: no end line after 2 frames"},
         {head + "f 0\nend 2 0\n", "mem: line 4: the end line counts 2 frames, the record holds 1"},

@@ -24,8 +24,9 @@ const fs::path kTests = fs::path(LAPIDARY_ASSETS_DIR).parent_path() / "tests";
 struct Session {
     const char* name;
     std::vector<std::string> args;
-    const char* events;    // pushed into the window's event queue; null for none
-    const char* recorded;  // a line the record must hold, so the input did go through it
+    const char* events;      // pushed into the window's event queue; null for none
+    const char* recorded;    // a line of the record begins so: the input went through it
+    bool overASave = false;  // the session starts from the first loop's save
 };
 
 std::optional<int> RunWindow(const Session& session, const fs::path& dir) {
@@ -43,48 +44,62 @@ std::optional<int> RunWindow(const Session& session, const fs::path& dir) {
     return RunToEnd(setup, 60000ms).code;
 }
 
-// Real time steps and real SDL events (keys, a drag on the stick, the settings opened and
-// closed with Escape, a resize), and a script that clicks buttons on the fixed frame time.
-TEST(ReplayTest, AWindowedSessionReplaysHeadlessToTheSameSaveAnalyticsAndReport) {
-    const std::vector<Session> sessions = {
-        {"platform-events", {"--frames", "240"}, "replay_events.txt", "r"},
-        {"script-clicks",
-         {"--script", (kTests / "world" / "data" / "settings_panel.json").string()},
-         nullptr,
-         "c Canvas/SettingsScreen/Content/Panel/MusicRow/Music"},
-    };
-    for (const Session& session : sessions) {
-        SCOPED_TRACE(session.name);
-        const fs::path dir = testing_support::FreshDataDir(std::string("replay-") + session.name);
-        const std::optional<int> windowed = RunWindow(session, dir);
-        ASSERT_TRUE(windowed) << ReadText(dir / "window.txt");
-        ASSERT_EQ(*windowed, 0) << ReadText(dir / "window.txt");
-        const std::string record = ReadText(dir / "session.rec");
-        EXPECT_NE(("\n" + record).find(std::string("\n") + session.recorded + "\n"),
-                  std::string::npos)
-            << record.substr(0, 2000);
+class ReplayTest : public ::testing::TestWithParam<Session> {};
 
-        const auto replayed = RunToEnd(
-            Game({"--replay", (dir / "session.rec").string(), "--data-dir",
-                  (dir / "replay").string(), "--report", (dir / "replay-report.json").string()}),
-            60000ms);
-        ASSERT_EQ(replayed.code, windowed) << replayed.output;
-        for (const char* file : {"saveKey.json", "analytics.jsonl"}) {
-            EXPECT_EQ(ReadText(dir / "replay" / file), ReadText(dir / "window" / file)) << file;
-        }
-        EXPECT_EQ(ReadText(dir / "replay-report.json"), ReadText(dir / "window-report.json"));
-        if (session.events == nullptr) {
-            continue;
-        }
-        // The keys and the drag moved the player: without them it stands where it starts.
-        const auto still =
-            RunToEnd(Game({"--headless", "--frames", "240", "--data-dir", (dir / "still").string(),
-                           "--report", (dir / "still.json").string()}),
+// Real time steps and real SDL events (keys, a drag on the stick, the settings opened and
+// closed with Escape, a resize), a script that clicks buttons on the fixed frame time, and a
+// session that goes on from a save, as a player's bug report would.
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, ReplayTest,
+    ::testing::Values(
+        Session{"PlatformEvents", {"--frames", "240"}, "replay_events.txt", "r"},
+        Session{"ScriptClicks",
+                {"--script", (kTests / "world" / "data" / "settings_panel.json").string()},
+                nullptr,
+                "c Canvas/SettingsScreen/Content/Panel/MusicRow/Music"},
+        Session{"OverASave", {"--frames", "240"}, "replay_events.txt", "file saveKey.json ", true}),
+    [](const ::testing::TestParamInfo<Session>& info) { return info.param.name; });
+
+TEST_P(ReplayTest, AWindowedSessionReplaysHeadlessToTheSameSaveAnalyticsAndReport) {
+    const Session& session = GetParam();
+    const fs::path dir = testing_support::FreshDataDir(std::string("replay-") + session.name);
+    std::string analyticsBefore;
+    if (session.overASave) {
+        const auto firstLoop =
+            RunToEnd(Game({"--headless", "--script", testing_support::FirstLoopScript().string(),
+                           "--data-dir", (dir / "window").string()}),
                      60000ms);
-        ASSERT_EQ(still.code, 0) << still.output;
-        EXPECT_NE(nlohmann::json::parse(ReadText(dir / "window-report.json"))["player"],
-                  nlohmann::json::parse(ReadText(dir / "still.json"))["player"]);
+        ASSERT_EQ(firstLoop.code, 0) << firstLoop.output;
+        analyticsBefore = ReadText(dir / "window" / "analytics.jsonl");
     }
+    const std::optional<int> windowed = RunWindow(session, dir);
+    ASSERT_TRUE(windowed) << ReadText(dir / "window.txt");
+    ASSERT_EQ(*windowed, 0) << ReadText(dir / "window.txt");
+    const std::string record = ReadText(dir / "session.rec");
+    EXPECT_NE(("\n" + record).find(std::string("\n") + session.recorded), std::string::npos)
+        << record.substr(0, 2000);
+
+    const auto replayed = RunToEnd(
+        Game({"--replay", (dir / "session.rec").string(), "--data-dir", (dir / "replay").string(),
+              "--report", (dir / "replay-report.json").string()}),
+        60000ms);
+    ASSERT_EQ(replayed.code, windowed) << replayed.output;
+    EXPECT_EQ(ReadText(dir / "replay" / "saveKey.json"), ReadText(dir / "window" / "saveKey.json"));
+    // The events the session added; those before it are not the record's.
+    EXPECT_EQ(analyticsBefore + ReadText(dir / "replay" / "analytics.jsonl"),
+              ReadText(dir / "window" / "analytics.jsonl"));
+    EXPECT_EQ(ReadText(dir / "replay-report.json"), ReadText(dir / "window-report.json"));
+    if (session.events == nullptr || session.overASave) {
+        return;
+    }
+    // The keys and the drag moved the player: without them it stands where it starts.
+    const auto still =
+        RunToEnd(Game({"--headless", "--frames", "240", "--data-dir", (dir / "still").string(),
+                       "--report", (dir / "still.json").string()}),
+                 60000ms);
+    ASSERT_EQ(still.code, 0) << still.output;
+    EXPECT_NE(nlohmann::json::parse(ReadText(dir / "window-report.json"))["player"],
+              nlohmann::json::parse(ReadText(dir / "still.json"))["player"]);
 }
 
 void Write(const fs::path& file, const std::string& text) {
@@ -93,7 +108,7 @@ void Write(const fs::path& file, const std::string& text) {
 
 // Refused with exit code 2 and a line naming the file (or the clash), before the data folder
 // is made or touched.
-TEST(ReplayTest, ABadRecordOrClashingFlagsStopBeforeTheSaveIsTouched) {
+TEST(ReplayRefusalTest, ABadRecordOrClashingFlagsStopBeforeTheSaveIsTouched) {
     const fs::path dir = testing_support::FreshDataDir("replay-refused");
     const fs::path good = dir / "good.rec";
     Write(good, "lapidary input record 1\narg --seed\narg 3\nframes\nf 0\nend 1 0\n");
@@ -123,7 +138,7 @@ TEST(ReplayTest, ABadRecordOrClashingFlagsStopBeforeTheSaveIsTouched) {
         {"a data folder in use",
          {"--replay", good.string()},
          dir / "used",
-         "a replay plays from a first start, and the data folder " + (dir / "used").string() +
+         "a replay makes its data folder as the record found it, and " + (dir / "used").string() +
              " already holds files"},
         {"a seed of its own",
          {"--replay", good.string(), "--seed", "4"},
