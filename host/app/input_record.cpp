@@ -258,6 +258,151 @@ bool ParseCount(const std::string& token, long long& out) {
     return end == token.c_str() + token.size();
 }
 
+// Reads a record's text line by line, each part of the file in its turn.
+class RecordReader {
+public:
+    explicit RecordReader(const std::string& text) : text(text) {}
+
+    // What is wrong, at LineNumber(); nothing for a whole record.
+    std::optional<std::string> Read() {
+        while (start < text.size()) {
+            const std::size_t newline = text.find('\n', start);
+            ++lineNumber;
+            if (newline == std::string::npos) {
+                return std::string("cut short in the middle of a line");
+            }
+            const std::string line = text.substr(start, newline - start);
+            start = newline + 1;
+            if (auto problem = Line(line)) {
+                return problem;
+            }
+        }
+        if (part == Part::Ended) {
+            return std::nullopt;
+        }
+        ++lineNumber;
+        return lineNumber == 1 ? std::string("empty, not an input record")
+                               : "cut short: no end line after " +
+                                     std::to_string(record.frames.size()) + " frames";
+    }
+    std::size_t LineNumber() const { return lineNumber; }
+    InputRecord Take() { return std::move(record); }
+
+private:
+    enum class Part { Magic, Header, Frames, Errors, Ended };
+
+    std::optional<std::string> Line(const std::string& line) {
+        if (part == Part::Magic) {
+            return Magic(line);
+        }
+        if (part == Part::Ended) {
+            return std::string("more after the end line");
+        }
+        const std::string kind = line.substr(0, line.find(' '));
+        const std::string rest = line.size() > kind.size() ? line.substr(kind.size() + 1) : "";
+        if (part == Part::Header) {
+            return Header(kind, rest);
+        }
+        if (kind == "error") {
+            part = Part::Errors;
+            record.errors.push_back(rest);
+            return std::nullopt;
+        }
+        if (kind == "end") {
+            return End(rest);
+        }
+        if (part == Part::Errors) {
+            return "expected 'error' or 'end' after the errors, found '" + Printable(kind) + "'";
+        }
+        return Frame(kind, rest);
+    }
+
+    std::optional<std::string> Magic(const std::string& line) {
+        const std::string magic = std::string(InputRecord::kMagic) + " ";
+        if (line.compare(0, magic.size(), magic) != 0) {
+            return "not an input record (it does not start with '" +
+                   std::string(InputRecord::kMagic) + "')";
+        }
+        const std::string version = line.substr(magic.size());
+        if (version != std::to_string(InputRecord::kVersion)) {
+            return "version " + Printable(version) + " of the format; this build reads " +
+                   std::to_string(InputRecord::kVersion);
+        }
+        part = Part::Header;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Header(const std::string& kind, const std::string& rest) {
+        if (kind == "arg") {
+            record.args.push_back(rest);
+        } else if (kind == "file") {
+            return TakeFile(rest, text, start, lineNumber, record.files);
+        } else if (kind == "frames" && rest.empty()) {
+            part = Part::Frames;
+        } else {
+            return "expected 'arg', 'file' or 'frames', found '" + Printable(kind) + "'";
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> Frame(const std::string& kind, const std::string& rest) {
+        if (kind == "c") {
+            if (rest.empty()) {
+                return std::string("'c' needs the path of the button clicked");
+            }
+            clicks.push_back(rest);
+        } else if (kind == "r" && rest.empty()) {
+            resized = true;
+        } else if (kind == "f") {
+            std::istringstream tokens(rest);
+            if (auto problem = FrameReader(tokens).Read(current)) {
+                return problem;
+            }
+            current.clicks = std::move(clicks);
+            current.resized = resized;
+            clicks.clear();
+            resized = false;
+            record.frames.push_back(current);
+        } else {
+            return "unknown line '" + Printable(kind) + "'";
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> End(const std::string& rest) {
+        std::istringstream tokens(rest);
+        std::string frames;
+        std::string code;
+        std::string extra;
+        long long count = 0;
+        long long exitCode = 0;
+        tokens >> frames >> code;
+        if (!ParseCount(frames, count) || !ParseCount(code, exitCode) || (tokens >> extra) ||
+            exitCode < 0 || exitCode > 255) {
+            return std::string("'end' needs the frame count and an exit code from 0 to 255");
+        }
+        if (count < 0 || static_cast<std::size_t>(count) != record.frames.size()) {
+            return "the end line counts " + frames + " frames, the record holds " +
+                   std::to_string(record.frames.size());
+        }
+        if (!clicks.empty() || resized) {
+            return std::string("a click or resize with no frame after it");
+        }
+        record.code = static_cast<int>(exitCode);
+        part = Part::Ended;
+        return std::nullopt;
+    }
+
+    const std::string& text;
+    std::size_t start = 0;
+    std::size_t lineNumber = 0;
+    Part part = Part::Magic;
+    InputRecord record;
+    InputRecord::Frame current;  // each frame line changes the one before
+    std::vector<std::string> clicks;
+    bool resized = false;
+};
+
 }  // namespace
 
 std::string InputRecord::HeaderText(const std::vector<std::string>& args,
@@ -345,119 +490,12 @@ std::optional<InputRecord> InputRecord::Read(const std::filesystem::path& file,
 
 std::optional<InputRecord> InputRecord::Parse(const std::string& text, const std::string& name,
                                               std::string* error) {
-    InputRecord record;
-    std::size_t lineNumber = 0;
-    const auto fail = [&](const std::string& what) {
-        *error = name + ": line " + std::to_string(lineNumber) + ": " + what;
+    RecordReader reader(text);
+    if (auto problem = reader.Read()) {
+        *error = name + ": line " + std::to_string(reader.LineNumber()) + ": " + *problem;
         return std::nullopt;
-    };
-    enum class Part { Magic, Args, Frames, Errors, Ended } part = Part::Magic;
-    Frame current;
-    std::vector<std::string> clicks;
-    bool resized = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t newline = text.find('\n', start);
-        if (newline == std::string::npos) {
-            ++lineNumber;
-            return fail("cut short in the middle of a line");
-        }
-        const std::string line = text.substr(start, newline - start);
-        start = newline + 1;
-        ++lineNumber;
-        if (part == Part::Magic) {
-            const std::string magic = std::string(kMagic) + " ";
-            if (line.compare(0, magic.size(), magic) != 0) {
-                return fail("not an input record (it does not start with '" + std::string(kMagic) +
-                            "')");
-            }
-            const std::string version = line.substr(magic.size());
-            if (version != std::to_string(kVersion)) {
-                return fail("version " + Printable(version) + " of the format; this build reads " +
-                            std::to_string(kVersion));
-            }
-            part = Part::Args;
-            continue;
-        }
-        if (part == Part::Ended) {
-            return fail("more after the end line");
-        }
-        const std::string kind = line.substr(0, line.find(' '));
-        const std::string rest = line.size() > kind.size() ? line.substr(kind.size() + 1) : "";
-        if (part == Part::Args) {
-            if (kind == "arg") {
-                record.args.push_back(rest);
-            } else if (kind == "file") {
-                if (auto problem = TakeFile(rest, text, start, lineNumber, record.files)) {
-                    return fail(*problem);
-                }
-            } else if (line == "frames") {
-                part = Part::Frames;
-            } else {
-                return fail("expected 'arg', 'file' or 'frames', found '" + Printable(kind) + "'");
-            }
-            continue;
-        }
-        if (kind == "error") {
-            part = Part::Errors;
-            record.errors.push_back(rest);
-            continue;
-        }
-        if (kind == "end") {
-            std::istringstream tokens(rest);
-            std::string frames;
-            std::string code;
-            std::string extra;
-            long long count = 0;
-            long long exitCode = 0;
-            tokens >> frames >> code;
-            if (!ParseCount(frames, count) || !ParseCount(code, exitCode) || (tokens >> extra) ||
-                exitCode < 0 || exitCode > 255) {
-                return fail("'end' needs the frame count and an exit code from 0 to 255");
-            }
-            if (count < 0 || static_cast<std::size_t>(count) != record.frames.size()) {
-                return fail("the end line counts " + frames + " frames, the record holds " +
-                            std::to_string(record.frames.size()));
-            }
-            if (!clicks.empty() || resized) {
-                return fail("a click or resize with no frame after it");
-            }
-            record.code = static_cast<int>(exitCode);
-            part = Part::Ended;
-            continue;
-        }
-        if (part == Part::Errors) {
-            return fail("expected 'error' or 'end' after the errors, found '" + Printable(kind) +
-                        "'");
-        }
-        if (kind == "c") {
-            if (rest.empty()) {
-                return fail("'c' needs the path of the button clicked");
-            }
-            clicks.push_back(rest);
-        } else if (line == "r") {
-            resized = true;
-        } else if (kind == "f") {
-            std::istringstream tokens(rest);
-            if (auto problem = FrameReader(tokens).Read(current)) {
-                return fail(*problem);
-            }
-            current.clicks = std::move(clicks);
-            current.resized = resized;
-            clicks.clear();
-            resized = false;
-            record.frames.push_back(current);
-        } else {
-            return fail("unknown line '" + Printable(kind) + "'");
-        }
     }
-    if (part != Part::Ended) {
-        ++lineNumber;
-        return fail(lineNumber == 1 ? std::string("empty, not an input record")
-                                    : "cut short: no end line after " +
-                                          std::to_string(record.frames.size()) + " frames");
-    }
-    return record;
+    return reader.Take();
 }
 
 }  // namespace host
