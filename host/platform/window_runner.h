@@ -29,7 +29,7 @@ struct WindowOptions {
 };
 
 // Runs the engine in a window: input from the window, one engine frame per displayed frame,
-// the scene and UI drawn, the developer overlay on F1, F11 for fullscreen, Escape or the
+// the scene and UI drawn, the developer overlay on F1, F11 for fullscreen, Ctrl+Q or the
 // window's close button to quit. Minimising stops the game clock; it resumes without a jump.
 // Frames are paced to the display's rate, with at most two in flight on the GPU. The frame loop
 // says when the run ends (a limit, the script's end); with --screenshot the last frame is saved
