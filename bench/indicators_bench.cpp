@@ -9,12 +9,12 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/indicators/bubble_ui_update_signal.h"
+#include "game/indicators/progress_ui_system.h"
+#include "game/indicators/progress_ui_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "indicators/bubble_ui_system.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/progress_ui_system.h"
-#include "indicators/progress_ui_update_signal.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "framework/data/item_loading_data.h"
 #include "framework/data/resource_data.h"
+#include "game/world/carried_stack.h"
 #include "host/scene/asset.h"
 #include "host/scene/node_ref.h"
-#include "world/carried_stack.h"
 
 namespace host {
 class Camera;

@@ -1,11 +1,11 @@
-#include "assistants/assistant_assembler_system.h"
+#include "game/assistants/assistant_assembler_system.h"
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
+#include "game/world/effect_signal.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
-#include "world/effect_signal.h"
-#include "world/extensions.h"
 
 void AssistantAssemblerSystem::StageUpdate(AssistantComponent& post, AssistantData& assistant) {
     TableComponent* table = post.TableComponent();

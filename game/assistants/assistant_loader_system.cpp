@@ -1,17 +1,17 @@
-#include "assistants/assistant_loader_system.h"
+#include "game/assistants/assistant_loader_system.h"
 
 #include <cstdio>
 #include <glm/glm.hpp>
 #include <string>
 
+#include "game/production/item_flight.h"
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/world/extensions.h"
+#include "game/world/item_type_names.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
-#include "production/item_flight.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "world/extensions.h"
-#include "world/item_type_names.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "assistants/assistant_seller_system.h"
+#include "game/assistants/assistant_seller_system.h"
 
 #include <algorithm>
 #include <glm/glm.hpp>
 
+#include "game/production/item_flight.h"
+#include "game/production/table_component.h"
+#include "game/sales/money_layout.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/carried_stack.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
-#include "production/item_flight.h"
-#include "production/table_component.h"
-#include "sales/money_layout.h"
-#include "sales/people_queue_check_signal.h"
-#include "world/carried_stack.h"
-#include "world/extensions.h"
 
 void AssistantSellerSystem::OnInit() {
     GetEngine().SetReportSection("sales", [] {

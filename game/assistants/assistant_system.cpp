@@ -1,14 +1,14 @@
-#include "assistants/assistant_system.h"
+#include "game/assistants/assistant_system.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/utilities/math_extensions.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
-#include "world/extensions.h"
 
 namespace {
 

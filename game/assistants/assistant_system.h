@@ -1,15 +1,15 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "assistants/assistant_component.h"
-#include "assistants/assistant_data.h"
-#include "assistants/assistant_type.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_updating.h"
+#include "game/assistants/assistant_component.h"
+#include "game/assistants/assistant_data.h"
+#include "game/assistants/assistant_type.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/item_component.h"
 #include "host/animation/character_pose.h"
 #include "host/scene/field_codec.h"
-#include "world/editor_visibility.h"
-#include "world/item_component.h"
 
 // What the loader, the assembler and the seller share: the tick that steps the first
 // assistant of every post of the system's kind, and the walk, turn, pose and carry steps

@@ -1,7 +1,7 @@
 #pragma once
 #include "framework/data/item_type.h"
+#include "game/indicators/bubble_ui_type.h"
 #include "host/scene/node_ref.h"
-#include "indicators/bubble_ui_type.h"
 
 // A request for a bubble over a world node.
 struct BubbleUITransferData {

@@ -1,4 +1,4 @@
-#include "indicators/indicator_follow.h"
+#include "game/indicators/indicator_follow.h"
 
 #include <algorithm>
 #include <cmath>

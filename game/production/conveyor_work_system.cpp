@@ -1,12 +1,12 @@
-#include "production/conveyor_work_system.h"
+#include "game/production/conveyor_work_system.h"
 
 #include <algorithm>
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
+#include "game/world/effect_signal.h"
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
-#include "world/effect_signal.h"
 
 void ConveyorWorkSystem::OnInit() {
     if (game == nullptr) {

@@ -4,10 +4,10 @@
 
 #include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
+#include "game/world/item_component.h"
 #include "host/scene/node.h"
 #include "host/sound/sound_kind.h"
 #include "host/store/haptic_kind.h"
-#include "world/item_component.h"
 
 namespace host {
 class Engine;

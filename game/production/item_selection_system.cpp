@@ -1,8 +1,8 @@
-#include "production/item_selection_system.h"
+#include "game/production/item_selection_system.h"
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
 #include "host/app/engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
 
 void ItemSelectionSystem::OnInit() {
     if (game == nullptr) {

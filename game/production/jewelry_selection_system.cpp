@@ -1,8 +1,8 @@
-#include "production/jewelry_selection_system.h"
+#include "game/production/jewelry_selection_system.h"
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
 #include "host/app/engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
 
 void JewelrySelectionSystem::OnInit() {
     if (game == nullptr) {

@@ -1,13 +1,13 @@
-#include "production/table_component.h"
+#include "game/production/table_component.h"
 
 #include <algorithm>
 #include <string>
 
+#include "game/sales/cashbox_component.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/unlocking/unlock_zone_system.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "sales/cashbox_component.h"
-#include "sales/people_queue_check_signal.h"
-#include "unlocking/unlock_zone_system.h"
 
 host::InstanceSet<TableComponent> TableComponent::Hashset;
 

@@ -1,11 +1,11 @@
-#include "sales/money_pick_up.h"
+#include "game/sales/money_pick_up.h"
 
 #include <utility>
 
+#include "game/production/item_flight.h"
+#include "game/world/resource_change_signal.h"
 #include "host/app/engine.h"
 #include "host/store/haptic_kind.h"
-#include "production/item_flight.h"
-#include "world/resource_change_signal.h"
 
 namespace {
 

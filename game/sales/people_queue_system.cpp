@@ -1,4 +1,4 @@
-#include "sales/people_queue_system.h"
+#include "game/sales/people_queue_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "framework/utilities/math_extensions.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/tween/tween_engine.h"
-#include "sales/people_queue_check_signal.h"
-#include "world/extensions.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #pragma once
 #include <memory>
 #include <vector>
+#include "game/sales/people_queue_check_signal.h"
+#include "game/sales/queue_spots.h"
 #include "host/signals/signal_subscription.h"
-#include "sales/people_queue_check_signal.h"
-#include "sales/queue_spots.h"
 
 #include "framework/data/item_type.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/editor_visibility.h"
 #include "host/animation/character_pose.h"
 #include "host/scene/template.h"
-#include "sales/cashbox_component.h"
-#include "world/editor_visibility.h"
 
 // Brings customers to every open desk that sells something, walks them up the queue, and
 // walks the served ones out and away.

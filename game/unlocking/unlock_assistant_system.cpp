@@ -1,27 +1,27 @@
-#include "unlocking/unlock_assistant_system.h"
+#include "game/unlocking/unlock_assistant_system.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "assistants/assistant_component.h"
 #include "framework/data/player_data.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/assistants/assistant_component.h"
+#include "game/unlocking/panel_tweens.h"
+#include "game/unlocking/price_text.h"
+#include "game/unlocking/unlock_assistant_component.h"
+#include "game/world/extensions.h"
+#include "game/world/money_place.h"
+#include "game/world/purchase_signal.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/sound_signal.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/scene/node.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
 #include "host/view/character_visual.h"
-#include "unlocking/panel_tweens.h"
-#include "unlocking/price_text.h"
-#include "unlocking/unlock_assistant_component.h"
-#include "world/extensions.h"
-#include "world/money_place.h"
-#include "world/purchase_signal.h"
-#include "world/resource_change_signal.h"
-#include "world/sound_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 

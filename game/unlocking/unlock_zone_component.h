@@ -1,9 +1,9 @@
 #pragma once
+#include "game/world/editor_visibility.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "world/editor_visibility.h"
 
 // The floor zone of a locked table, source or cash desk, on the zone's trigger volume. It sits
 // inside the object's unlock node, so it leaves the registry when the object opens and hides

@@ -1,4 +1,4 @@
-#include "unlocking/unlock_zone_system.h"
+#include "game/unlocking/unlock_zone_system.h"
 
 #include <algorithm>
 #include <glm/glm.hpp>
@@ -8,21 +8,21 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/unlock_zone_component.h"
+#include "game/unlocking/unlockable_object.h"
+#include "game/world/effect_signal.h"
+#include "game/world/extensions.h"
+#include "game/world/money_place.h"
+#include "game/world/purchase_signal.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/sound_signal.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
-#include "sales/cashbox_component.h"
-#include "unlocking/unlock_zone_component.h"
-#include "unlocking/unlockable_object.h"
-#include "world/effect_signal.h"
-#include "world/extensions.h"
-#include "world/money_place.h"
-#include "world/purchase_signal.h"
-#include "world/resource_change_signal.h"
-#include "world/sound_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 

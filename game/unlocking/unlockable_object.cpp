@@ -1,7 +1,7 @@
-#include "unlocking/unlockable_object.h"
+#include "game/unlocking/unlockable_object.h"
 
+#include "game/unlocking/unlock_zone_component.h"
 #include "host/scene/node.h"
-#include "unlocking/unlock_zone_component.h"
 
 const std::string& UnlockableObject::GetName() const {
     return GetNode().Name();

@@ -1,12 +1,12 @@
-#include "world/extensions.h"
+#include "game/world/extensions.h"
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/indicators/bubble_ui_update_signal.h"
+#include "game/indicators/progress_ui_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
 #include "host/tween/tween_engine.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/progress_ui_update_signal.h"
 
 std::shared_ptr<host::TweenSequence> Extensions::MoveItem(host::Node& item, int count, float time,
                                                           float scaleIncrease,

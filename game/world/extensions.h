@@ -5,12 +5,12 @@
 #include "framework/data/game_data.h"
 #include "framework/data/item_loading_data.h"
 #include "framework/data/item_type.h"
+#include "game/indicators/bubble_ui_type.h"
+#include "game/world/item_component.h"
 #include "host/animation/animator.h"
 #include "host/animation/character_pose.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_sequence.h"
-#include "indicators/bubble_ui_type.h"
-#include "world/item_component.h"
 
 // Small shared steps of many systems: an item's flight home, the character poses, and the
 // requests for bubbles and countdowns.

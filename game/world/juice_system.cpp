@@ -1,4 +1,4 @@
-#include "world/juice_system.h"
+#include "game/world/juice_system.h"
 
 #include <algorithm>
 

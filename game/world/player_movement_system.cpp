@@ -1,4 +1,4 @@
-#include "world/player_movement_system.h"
+#include "game/world/player_movement_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/world/character_component.h"
+#include "game/world/extensions.h"
+#include "game/world/upgrade_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
-#include "world/character_component.h"
-#include "world/extensions.h"
-#include "world/upgrade_signal.h"
 
 namespace {
 

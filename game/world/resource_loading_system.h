@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
+#include "game/world/resource_change_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "world/resource_change_signal.h"
 
 #include "framework/data/resource_data.h"
 #include "framework/systems/game_system_with_screen.h"

@@ -1,4 +1,4 @@
-#include "world/sound_system.h"
+#include "game/world/sound_system.h"
 
 #include "host/app/engine.h"
 #include "host/sound/sounds.h"

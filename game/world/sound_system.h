@@ -1,9 +1,9 @@
 #pragma once
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/sound_signal.h"
 #include "host/signals/signal_subscription.h"
 #include "host/sound/sound_kind.h"
-#include "world/sound_signal.h"
 
 // Turns sound requests into the engine's sounds and starts the background loop with the
 // gameplay; the engine merges requests of one effect that come together.

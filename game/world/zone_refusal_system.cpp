@@ -1,16 +1,16 @@
-#include "world/zone_refusal_system.h"
+#include "game/world/zone_refusal_system.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/unlocking/unlock_location_component.h"
+#include "game/unlocking/unlock_zone_component.h"
+#include "game/unlocking/unlockable_object.h"
+#include "game/world/money_place.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "indicators/bubble_ui_system.h"
-#include "unlocking/unlock_location_component.h"
-#include "unlocking/unlock_zone_component.h"
-#include "unlocking/unlockable_object.h"
-#include "world/money_place.h"
 
 namespace {
 

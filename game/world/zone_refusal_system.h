@@ -5,9 +5,9 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_label.h"
-#include "world/zone_subscription.h"
 
 class UnlockableObject;
 

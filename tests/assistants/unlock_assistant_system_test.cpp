@@ -1,4 +1,4 @@
-#include "unlocking/unlock_assistant_system.h"
+#include "game/unlocking/unlock_assistant_system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 
 #include "assistants/support/assistant_scene_fixture.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/unlocking/assistant_ui_component.h"
+#include "game/unlocking/unlock_assistant_component.h"
 #include "host/app/script_player.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
 #include "host/view/character_visual.h"
-#include "indicators/bubble_ui_system.h"
-#include "unlocking/assistant_ui_component.h"
-#include "unlocking/unlock_assistant_component.h"
 
 namespace assistant_test {
 namespace {

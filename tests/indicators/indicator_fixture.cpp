@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/indicators/bubble_ui_update_signal.h"
+#include "game/indicators/indicator_follow.h"
+#include "game/indicators/progress_ui_update_signal.h"
 #include "host/scene/node.h"
 #include "host/view/camera.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/indicator_follow.h"
-#include "indicators/progress_ui_update_signal.h"
 #include "support/test_engine.h"
 
 namespace indicators_test {

@@ -4,17 +4,17 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data_installer.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/production/conveyor_component.h"
+#include "game/production/item_flight.h"
+#include "game/production/place_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/unlock_zone_component.h"
+#include "game/unlocking/unlockable_object.h"
+#include "game/world/carried_stack.h"
 #include "host/store/analytics.h"
 #include "host/store/key_value_store.h"
-#include "indicators/bubble_ui_system.h"
-#include "production/conveyor_component.h"
-#include "production/item_flight.h"
-#include "production/place_component.h"
-#include "sales/cashbox_component.h"
 #include "support/test_engine.h"
-#include "unlocking/unlock_zone_component.h"
-#include "unlocking/unlockable_object.h"
-#include "world/carried_stack.h"
 
 namespace testing_support {
 namespace {

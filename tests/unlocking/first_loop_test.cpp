@@ -3,17 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/start_pack_component.h"
+#include "game/unlocking/unlock_zone_component.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/sound/sounds.h"
 #include "host/store/haptics.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
-#include "sales/start_pack_component.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
-#include "unlocking/unlock_zone_component.h"
 
 namespace unlock_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "unlocking/unlock_location_system.h"
+#include "game/unlocking/unlock_location_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/unlock_location_component.h"
+#include "game/unlocking/unlock_zone_component.h"
+#include "game/world/sound_signal.h"
 #include "host/app/script_player.h"
 #include "host/physics_scene/collider.h"
 #include "host/tween/tween_engine.h"
-#include "sales/cashbox_component.h"
 #include "support/workshop_fixture.h"
-#include "unlocking/unlock_location_component.h"
-#include "unlocking/unlock_zone_component.h"
-#include "world/sound_signal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "unlocking/unlock_zone_component.h"
+#include "game/unlocking/unlock_zone_component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "world/extensions.h"
+#include "game/world/extensions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "game/indicators/bubble_ui_update_signal.h"
+#include "game/indicators/progress_ui_update_signal.h"
 #include "host/tween/tween_engine.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/progress_ui_update_signal.h"
 #include "world/stack_fixture.h"
 
 namespace items_test {

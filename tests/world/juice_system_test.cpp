@@ -1,6 +1,6 @@
-#include "world/juice_system.h"
+#include "game/world/juice_system.h"
 
-#include "world/occluder_cut_system.h"
+#include "game/world/occluder_cut_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "world/zone_refusal_system.h"
+#include "game/world/zone_refusal_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/indicators/bubble_ui_system.h"
 #include "host/app/script_player.h"
 #include "host/ui/ui_label.h"
-#include "indicators/bubble_ui_system.h"
 #include "support/workshop_fixture.h"
 
 namespace world_test {
