@@ -10,9 +10,9 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "game/indicators/bubble_ui_system.h"
-#include "game/indicators/bubble_ui_update_signal.h"
 #include "game/indicators/progress_ui_system.h"
-#include "game/indicators/progress_ui_update_signal.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 

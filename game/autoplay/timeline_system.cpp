@@ -8,9 +8,9 @@
 #include "game/production/table_component.h"
 #include "game/sales/cashbox_component.h"
 #include "game/unlocking/unlock_assistant_component.h"
-#include "game/unlocking/unlockable_object.h"
 #include "game/unlocking/upgrade_ui_system.h"
 #include "game/world/money_place.h"
+#include "game/world/unlockable_object.h"
 #include "host/app/engine.h"
 #include "host/files/file_layer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 #include "game/indicators/bubble_ui_component.h"
-#include "game/indicators/bubble_ui_type.h"
-#include "game/indicators/indicator_follow.h"
+#include "game/world/bubble_ui_type.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/node_ref.h"
 
 // One live bubble. Held by shared pointer, so that the per-frame walk over a snapshot of the

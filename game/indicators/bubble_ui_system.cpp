@@ -6,8 +6,8 @@
 
 #include "framework/ui/hud_area.h"
 #include "game/indicators/bubble_icon_component.h"
-#include "game/indicators/bubble_ui_update_signal.h"
 #include "game/sales/cashbox_component.h"
+#include "game/world/bubble_ui_update_signal.h"
 #include "game/world/fit_to_text.h"
 #include "game/world/item_component.h"
 #include "host/app/engine.h"

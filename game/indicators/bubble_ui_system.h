@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "game/indicators/bubble_ui_update_signal.h"
+#include "game/world/bubble_ui_update_signal.h"
 #include "host/signals/signal_subscription.h"
 
 #include "framework/systems/game_system_with_screen.h"
@@ -11,9 +11,9 @@
 #include "framework/systems/i_updating.h"
 #include "framework/ui/bubble_ui_screen.h"
 #include "game/indicators/bubble_ui_data.h"
-#include "game/indicators/bubble_ui_transfer_data.h"
 #include "game/indicators/indicator_list.h"
 #include "game/sales/people_queue_check_signal.h"
+#include "game/world/bubble_ui_transfer_data.h"
 #include "game/world/editor_visibility.h"
 
 namespace host {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/indicators/indicator_follow.h"
+#include "game/world/indicator_follow.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"

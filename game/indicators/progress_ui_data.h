@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
-#include "game/indicators/indicator_follow.h"
 #include "game/indicators/progress_ui_component.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/node_ref.h"
 
 // One live indicator; endTime is the countdown's length, not a point in time. Held by shared

@@ -1,6 +1,6 @@
 #include "game/production/item_flight.h"
 
-#include "game/indicators/bubble_ui_type.h"
+#include "game/world/bubble_ui_type.h"
 #include "game/world/character_component.h"
 #include "game/world/extensions.h"
 #include "game/world/sound_signal.h"

@@ -1,6 +1,6 @@
 #include "game/production/place_component.h"
 
-#include "game/indicators/bubble_ui_type.h"
+#include "game/world/bubble_ui_type.h"
 #include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"

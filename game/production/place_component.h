@@ -1,7 +1,7 @@
 #pragma once
 #include "framework/data/item_type.h"
-#include "game/unlocking/unlockable_object.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/unlockable_object.h"
 #include "host/routines/routine.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"

@@ -1,11 +1,8 @@
 #include "game/production/table_component.h"
 
-#include <algorithm>
 #include <string>
 
-#include "game/sales/cashbox_component.h"
-#include "game/sales/people_queue_check_signal.h"
-#include "game/unlocking/unlock_zone_system.h"
+#include "game/production/table_opened_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 
@@ -35,16 +32,7 @@ void TableComponent::SetStatus(bool status) {
 }
 
 void TableComponent::Opened(host::Engine& engine) {
-    CashboxComponent* desk = UnlockZoneSystem::SearchComponent(GetNode());
-    if (desk == nullptr) {
-        return;
-    }
-    std::vector<ItemType>& sold = desk->ItemSellList();
-    if (std::find(sold.begin(), sold.end(), tableType) != sold.end()) {
-        return;
-    }
-    sold.push_back(tableType);
-    engine.Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
+    engine.Signals().Get<TableOpenedSignal>().Dispatch(*this);
 }
 
 TableItemData* TableComponent::SlotForRaw(ItemType raw) {

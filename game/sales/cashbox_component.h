@@ -4,9 +4,9 @@
 
 #include "framework/data/item_type.h"
 #include "game/sales/people_data.h"
-#include "game/unlocking/unlockable_object.h"
 #include "game/world/editor_visibility.h"
 #include "game/world/item_component.h"
+#include "game/world/unlockable_object.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"

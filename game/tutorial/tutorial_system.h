@@ -7,7 +7,7 @@
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
 #include "framework/ui/pointer_ui_screen.h"
-#include "game/indicators/bubble_ui_type.h"
+#include "game/world/bubble_ui_type.h"
 #include "game/world/editor_visibility.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"

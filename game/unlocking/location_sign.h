@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 
-#include "game/indicators/indicator_follow.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"

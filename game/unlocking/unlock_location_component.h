@@ -1,6 +1,6 @@
 #pragma once
-#include "game/unlocking/unlockable_object.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/unlockable_object.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"

@@ -8,15 +8,17 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/production/table_component.h"
 #include "game/sales/cashbox_component.h"
-#include "game/unlocking/unlock_zone_component.h"
-#include "game/unlocking/unlockable_object.h"
+#include "game/sales/people_queue_check_signal.h"
 #include "game/world/effect_signal.h"
 #include "game/world/extensions.h"
 #include "game/world/money_place.h"
 #include "game/world/purchase_signal.h"
 #include "game/world/resource_change_signal.h"
 #include "game/world/sound_signal.h"
+#include "game/world/unlock_zone_component.h"
+#include "game/world/unlockable_object.h"
 #include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
@@ -39,6 +41,7 @@ void ShowPrice(host::Node* unlockPoint, int amount) {
 void UnlockZoneSystem::OnInit() {
     // Subscribing anew replaces the old hold: a state entered twice must not pay twice per stay.
     opening.Subscribe(GetEngine().Signals(), *this, &UnlockZoneSystem::LoadingInformation);
+    tableOpening.Subscribe(GetEngine().Signals(), *this, &UnlockZoneSystem::SellAtNearestDesk);
     if (game == nullptr) {
         zones.Clear();
     } else {
@@ -176,6 +179,19 @@ void UnlockZoneSystem::SaveInformation(const std::string& name, int price) {
     }
     found->Price = price;
     Ravlo::Bootstrap::SaveGame();
+}
+
+void UnlockZoneSystem::SellAtNearestDesk(TableComponent& table) {
+    CashboxComponent* desk = SearchComponent(table.GetNode());
+    if (desk == nullptr) {
+        return;
+    }
+    std::vector<ItemType>& sold = desk->ItemSellList();
+    if (std::find(sold.begin(), sold.end(), table.GetTableType()) != sold.end()) {
+        return;
+    }
+    sold.push_back(table.GetTableType());
+    GetEngine().Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
 }
 
 CashboxComponent* UnlockZoneSystem::SearchComponent(const host::Node& node) {

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/indicators/bubble_ui_update_signal.h"
-#include "game/indicators/progress_ui_update_signal.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
 #include "host/tween/tween_engine.h"

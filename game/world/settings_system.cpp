@@ -1,7 +1,7 @@
 #include "game/world/settings_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
-#include "game/unlocking/panel_tweens.h"
+#include "game/world/panel_tweens.h"
 #include "host/app/engine.h"
 #include "host/app/full_screen_choice.h"
 #include "host/scene/node.h"

@@ -1,6 +1,6 @@
 #include "game/world/station_ghost.h"
 
-#include "game/unlocking/unlockable_object.h"
+#include "game/world/unlockable_object.h"
 #include "host/render/meshes/mesh_data.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"

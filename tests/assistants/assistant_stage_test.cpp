@@ -6,10 +6,10 @@
 #include "game/assistants/assistant_assembler_system.h"
 #include "game/assistants/assistant_loader_system.h"
 #include "game/assistants/assistant_seller_system.h"
-#include "game/indicators/progress_ui_update_signal.h"
 #include "game/production/place_component.h"
 #include "game/unlocking/unlock_assistant_system.h"
 #include "game/world/carried_stack.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/scene/node.h"
 
 // The stage machines stepped one tick at a time on the real scene's posts, with the tables'

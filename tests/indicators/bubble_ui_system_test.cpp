@@ -3,10 +3,10 @@
 #include <gmock/gmock.h>
 
 #include "game/indicators/bubble_icon_component.h"
-#include "game/indicators/bubble_ui_update_signal.h"
-#include "game/indicators/indicator_follow.h"
 #include "game/sales/cashbox_component.h"
+#include "game/world/bubble_ui_update_signal.h"
 #include "game/world/character_component.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "framework/bootstrap/bootstrap.h"
-#include "game/indicators/bubble_ui_update_signal.h"
-#include "game/indicators/indicator_follow.h"
-#include "game/indicators/progress_ui_update_signal.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/indicator_follow.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/scene/node.h"
 #include "host/view/camera.h"
 #include "support/test_engine.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/indicators/indicator_follow.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_image.h"
 #include "indicators/indicator_fixture.h"

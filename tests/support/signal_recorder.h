@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/indicators/bubble_ui_type.h"
+#include "game/world/bubble_ui_type.h"
 #include "game/world/effect_type.h"
 #include "host/app/engine.h"
 #include "host/scene/node_ref.h"

@@ -7,7 +7,7 @@
 #include "game/production/table_component.h"
 #include "game/sales/cashbox_component.h"
 #include "game/sales/start_pack_component.h"
-#include "game/unlocking/unlock_zone_component.h"
+#include "game/world/unlock_zone_component.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/sound/sounds.h"

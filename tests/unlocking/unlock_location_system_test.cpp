@@ -9,8 +9,8 @@
 
 #include "game/sales/cashbox_component.h"
 #include "game/unlocking/unlock_location_component.h"
-#include "game/unlocking/unlock_zone_component.h"
 #include "game/world/sound_signal.h"
+#include "game/world/unlock_zone_component.h"
 #include "host/app/script_player.h"
 #include "host/physics_scene/collider.h"
 #include "host/tween/tween_engine.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/indicators/bubble_ui_update_signal.h"
-#include "game/indicators/progress_ui_update_signal.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/tween/tween_engine.h"
 #include "world/stack_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/indicators/indicator_follow.h"
+#include "game/world/indicator_follow.h"
 
 #include <algorithm>
 #include <cmath>

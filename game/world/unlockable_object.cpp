@@ -1,6 +1,6 @@
-#include "game/unlocking/unlockable_object.h"
+#include "game/world/unlockable_object.h"
 
-#include "game/unlocking/unlock_zone_component.h"
+#include "game/world/unlock_zone_component.h"
 #include "host/scene/node.h"
 
 const std::string& UnlockableObject::GetName() const {

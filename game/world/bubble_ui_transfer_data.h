@@ -1,6 +1,6 @@
 #pragma once
 #include "framework/data/item_type.h"
-#include "game/indicators/bubble_ui_type.h"
+#include "game/world/bubble_ui_type.h"
 #include "host/scene/node_ref.h"
 
 // A request for a bubble over a world node.

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/indicators/progress_ui_transfer_data.h"
+#include "game/world/progress_ui_transfer_data.h"
 #include "host/signals/signal_hub.h"
 
 class ProgressUIUpdateSignal : public host::Signal<ProgressUITransferData> {};

@@ -1,4 +1,4 @@
-#include "game/world/zone_refusal_system.h"
+#include "game/unlocking/zone_refusal_system.h"
 
 #include <gtest/gtest.h>
 

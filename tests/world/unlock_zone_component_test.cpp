@@ -1,4 +1,4 @@
-#include "game/unlocking/unlock_zone_component.h"
+#include "game/world/unlock_zone_component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/unlocking/panel_tweens.h"
+#include "game/world/panel_tweens.h"
 
 #include "host/app/engine.h"
 #include "host/scene/node.h"

@@ -1,4 +1,4 @@
-#include "game/world/zone_refusal_system.h"
+#include "game/unlocking/zone_refusal_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "game/indicators/bubble_ui_system.h"
 #include "game/unlocking/unlock_location_component.h"
-#include "game/unlocking/unlock_zone_component.h"
-#include "game/unlocking/unlockable_object.h"
 #include "game/world/money_place.h"
+#include "game/world/unlock_zone_component.h"
+#include "game/world/unlockable_object.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 
