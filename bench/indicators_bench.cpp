@@ -79,9 +79,10 @@ Json BenchScene() {
     canvas["children"] = Json::array({background, ScreenNode("Bubbles", "BubbleUIScreen", 101),
                                       ScreenNode("Progress", "ProgressUIScreen", 102)});
     Json nodes = Json::array();
-    nodes.push_back(
-        {{"name", "Bootstrap"},
-         {"components", {Component("Bootstrap", {{"config", {{"class", "GameConfig"}}}})}}});
+    nodes.push_back({{"name", "Bootstrap"},
+                     {"components",
+                      {Component("Bootstrap", {{"config", {{"class", "GameConfig"}}},
+                                               {"game", {{"class", "GameData"}}}})}}});
     nodes.push_back(installers);
     nodes.push_back(canvas);
     nodes.push_back(

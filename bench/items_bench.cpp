@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/data/game_data.h"
 #include "framework/states/injections_installer.h"
 #include "game/world/carried_stack.h"
 #include "game/world/character_component.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "game/world/item_sway_system.h"
 #include "host/app/engine.h"

@@ -7,6 +7,7 @@
 #include "game/assistants/assistant_data.h"
 #include "game/assistants/assistant_type.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "host/animation/character_pose.h"
 #include "host/scene/field_codec.h"

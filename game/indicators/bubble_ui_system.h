@@ -15,6 +15,7 @@
 #include "game/sales/people_queue_check_signal.h"
 #include "game/world/bubble_ui_transfer_data.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 
 namespace host {
 class Camera;

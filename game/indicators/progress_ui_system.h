@@ -12,6 +12,7 @@
 #include "game/indicators/indicator_list.h"
 #include "game/indicators/progress_ui_data.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/progress_ui_transfer_data.h"
 
 // Keeps at most one countdown indicator per target: a request starts or restarts it, a

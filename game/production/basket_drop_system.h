@@ -6,6 +6,7 @@
 #include "game/production/basket_component.h"
 #include "game/world/editor_visibility.h"
 #include "game/world/extensions.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 #include "host/scene/node.h"
 

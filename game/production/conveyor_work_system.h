@@ -7,6 +7,7 @@
 #include "game/production/conveyor_component.h"
 #include "game/production/table_component.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "game/world/zone_subscription.h"
 #include "host/routines/routine.h"

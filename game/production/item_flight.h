@@ -2,8 +2,8 @@
 #include <functional>
 #include <glm/glm.hpp>
 
-#include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "host/scene/node.h"
 #include "host/sound/sound_kind.h"

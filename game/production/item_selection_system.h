@@ -5,6 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "game/production/place_component.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 #include "host/scene/node.h"
 

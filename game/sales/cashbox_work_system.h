@@ -7,6 +7,7 @@
 #include "game/sales/cashbox_component.h"
 #include "game/world/editor_visibility.h"
 #include "game/world/extensions.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 #include "host/routines/routine.h"
 #include "host/scene/template.h"

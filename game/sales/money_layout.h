@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/data/resource_data.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"

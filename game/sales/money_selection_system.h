@@ -5,6 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "game/sales/cashbox_component.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 
 // Hands the money lying on a desk to the player standing in the desk's money volume: fast

@@ -11,6 +11,7 @@
 #include "framework/systems/i_updating.h"
 #include "game/sales/cashbox_component.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "host/animation/character_pose.h"
 #include "host/scene/template.h"
 

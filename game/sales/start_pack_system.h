@@ -5,6 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "game/sales/start_pack_component.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 
 // Lays out the starting capital on the start pack, hands it to the player item by item, and

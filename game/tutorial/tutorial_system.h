@@ -9,6 +9,7 @@
 #include "framework/ui/pointer_ui_screen.h"
 #include "game/world/bubble_ui_type.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/template.h"

@@ -5,6 +5,7 @@
 #include "framework/systems/i_initing.h"
 #include "game/unlocking/sequential_opening_signal.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"

@@ -6,6 +6,7 @@
 #include "game/production/table_opened_signal.h"
 #include "game/unlocking/sequential_opening_signal.h"
 #include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"

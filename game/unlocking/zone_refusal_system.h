@@ -5,6 +5,7 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
 #include "game/world/zone_subscription.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_label.h"

@@ -7,6 +7,7 @@
 #include "framework/systems/i_fixed_updating.h"
 #include "framework/systems/i_initing.h"
 #include "game/world/camera_follow_area.h"
+#include "game/world/game_data.h"
 #include "game/world/purchase_signal.h"
 #include "host/routines/routine.h"
 #include "host/signals/signal_subscription.h"

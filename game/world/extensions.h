@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/data/game_data.h"
 #include "framework/data/item_loading_data.h"
 #include "framework/data/item_type.h"
 #include "game/world/bubble_ui_type.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "host/animation/animator.h"
 #include "host/animation/character_pose.h"

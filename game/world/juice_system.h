@@ -5,6 +5,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
 #include "game/world/purchase_signal.h"
 #include "game/world/sound_signal.h"
 #include "host/scene/node_ref.h"

@@ -6,6 +6,7 @@
 #include "framework/data/resource_type.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
 #include "game/world/resource_change_signal.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/template.h"

@@ -6,6 +6,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_fixed_updating.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
 #include "game/world/upgrade_type.h"
 #include "host/animation/character_pose.h"
 #include "host/physics_scene/rigidbody.h"

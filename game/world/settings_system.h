@@ -4,6 +4,7 @@
 
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
 #include "game/world/game_settings.h"
 #include "game/world/settings_ui_screen.h"
 #include "host/ui/ui_picture.h"

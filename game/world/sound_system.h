@@ -1,6 +1,7 @@
 #pragma once
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
 #include "game/world/sound_signal.h"
 #include "host/signals/signal_subscription.h"
 #include "host/sound/sound_kind.h"

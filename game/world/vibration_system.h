@@ -2,6 +2,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
 #include "game/world/vibration_signal.h"
 #include "host/signals/signal_subscription.h"
 #include "host/store/haptic_kind.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "framework/data/game_data.h"
+#include "game/world/game_data.h"
 #include "game/world/trigger_listener_component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"

@@ -86,8 +86,8 @@ Json Scene(Json systems) {
                                       ScreenNode("ProgressScreen", "ProgressUIScreen", 102)});
 
     Json bootstrap = {{"name", "Bootstrap"}};
-    bootstrap["components"] =
-        Json::array({Component("Bootstrap", {{"config", {{"class", "GameConfig"}}}})});
+    bootstrap["components"] = Json::array({Component(
+        "Bootstrap", {{"config", {{"class", "GameConfig"}}}, {"game", {{"class", "GameData"}}}})});
     Json manager = {{"name", "UIManager"}};
     manager["components"] =
         Json::array({Component("UIManager", {{"backgroundScreen", "Canvas/Background"}})});

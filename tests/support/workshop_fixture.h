@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
 #include "framework/data/player_data.h"
 #include "game/production/conveyor_component.h"
 #include "game/production/place_component.h"
 #include "game/production/table_component.h"
 #include "game/sales/cashbox_component.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "game/world/unlock_zone_component.h"
 #include "host/app/engine.h"

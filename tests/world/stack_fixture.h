@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/states/injections_installer.h"
 #include "game/world/character_component.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"

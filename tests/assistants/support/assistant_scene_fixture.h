@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
 #include "game/assistants/assistant_component.h"
+#include "game/world/game_data.h"
 #include "game/world/item_component.h"
 #include "support/workshop_fixture.h"
 

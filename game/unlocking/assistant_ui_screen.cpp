@@ -1,3 +1,3 @@
-#include "framework/ui/assistant_ui_screen.h"
+#include "game/unlocking/assistant_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(Ravlo::AssistantUIScreen, "AssistantUIScreen")

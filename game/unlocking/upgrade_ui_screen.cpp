@@ -1,3 +1,3 @@
-#include "framework/ui/upgrade_ui_screen.h"
+#include "game/unlocking/upgrade_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(Ravlo::UpgradeUIScreen, "UpgradeUIScreen")
