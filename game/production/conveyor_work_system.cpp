@@ -98,7 +98,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
                         ItemFlight::PlayerBubble(anchor);
                         arrived->SetItemStage(ItemStage::Resting);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
-                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::Drop);
+                        ItemFlight::Sound(arrived->GetEngine(), SoundKind::Drop);
                     });
     // Queued before it lands, so the next item of the slot stacks on it.
     slot->ConveyorItem.emplace_back(item);

@@ -53,7 +53,7 @@ void ItemFlight::Vibrate(host::Engine& engine, host::HapticKind kind) {
     engine.Signals().Get<VibrationSignal>().Dispatch(kind);
 }
 
-void ItemFlight::Sound(host::Engine& engine, host::SoundKind kind) {
+void ItemFlight::Sound(host::Engine& engine, SoundKind kind) {
     engine.Signals().Get<SoundSignal>().Dispatch(kind);
 }
 

@@ -81,7 +81,7 @@ void ItemSelectionSystem::TakeItem() {
                         ItemFlight::StopTweens(arrived->GetNode());
                         ItemFlight::PlayerBubble(anchor);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
-                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::PickUp);
+                        ItemFlight::Sound(arrived->GetEngine(), SoundKind::PickUp);
                     });
     CheckSelection(true);
 }

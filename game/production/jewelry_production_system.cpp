@@ -136,7 +136,7 @@ host::Routine JewelryProductionSystem::JewelryProduction() {
     }
     CreateJewelry(*at);
     ItemFlight::Vibrate(GetEngine(), host::HapticKind::MediumImpact);
-    ItemFlight::Sound(GetEngine(), host::SoundKind::CraftDone);
+    ItemFlight::Sound(GetEngine(), SoundKind::CraftDone);
 }
 
 void JewelryProductionSystem::ConsumeIngredients(TableComponent& table) {

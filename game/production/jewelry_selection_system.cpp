@@ -77,7 +77,7 @@ void JewelrySelectionSystem::TakeJewelry() {
                         }
                         ItemFlight::PlayerBubble(anchor);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
-                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::PickUp);
+                        ItemFlight::Sound(arrived->GetEngine(), SoundKind::PickUp);
                     });
 }
 

@@ -144,7 +144,7 @@ void CashboxWorkSystem::SellItem() {
                 Extensions::BubbleUIUpdate(
                     BubbleUIType::Player, anchor != nullptr ? *anchor : player->GetNode(), type, 0);
             }
-            engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Sale);
+            engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Sale);
             engine.Routines().Start(*system, system->Payment(soldAt, startPoint, price, customer));
         });
 }

@@ -43,7 +43,7 @@ void MoneyPickUp::TakeTop(Money& money, host::Node& taker, host::Component& owne
                         engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money,
                                                                               worth());
                         ItemFlight::Vibrate(engine, host::HapticKind::LightImpact);
-                        ItemFlight::Sound(engine, host::SoundKind::CoinCollect);
+                        ItemFlight::Sound(engine, SoundKind::CoinCollect);
                         if (landed) {
                             landed();
                         }

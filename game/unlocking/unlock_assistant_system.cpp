@@ -292,7 +292,7 @@ void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel, host::N
     engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
     ClosePanel(panel);
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::MediumImpact);
-    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Hire);
+    engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Hire);
     // The worker is drawn whole, not tinted piece by piece; the station it now staffs flashes.
     engine.Signals().Get<PurchaseSignal>().Dispatch(post->GetNode().Parent());
     engine.GetAnalytics().DesignEvent(building + "_" + name + "_unlocked", 0);

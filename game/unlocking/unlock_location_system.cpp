@@ -114,7 +114,7 @@ void UnlockLocationSystem::ZoneCheck() {
     host::Engine& engine = GetEngine();
     const int payment = std::clamp(location->GetLocationPrice() / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
-    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PaymentTick);
+    engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::PaymentTick);
     const int remaining = location->GetLocationPrice() - payment;
     ShowPrice(*location, remaining);
     location->SetLocationPrice(remaining);
@@ -127,7 +127,7 @@ void UnlockLocationSystem::ZoneCheck() {
             Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
-        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
+        engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Purchase);
         engine.Signals().Get<PurchaseSignal>().Dispatch(room);
         engine.GetAnalytics().DesignEvent(name, 0);
     }

@@ -139,7 +139,7 @@ void UnlockZoneSystem::ZoneCheck() {
     host::Engine& engine = GetEngine();
     const int payment = std::clamp(price / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
-    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PaymentTick);
+    engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::PaymentTick);
     const int remaining = price - payment;
     ShowPrice(unlockPoint.Get(), remaining);
     if (UnlockableObject* object = unlockComponent.Get()) {
@@ -156,7 +156,7 @@ void UnlockZoneSystem::ZoneCheck() {
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
         engine.Signals().Get<PurchaseSignal>().Dispatch(bought);
-        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
+        engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Purchase);
         engine.GetAnalytics().DesignEvent(name + "_unlocked", 0);
     }
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);

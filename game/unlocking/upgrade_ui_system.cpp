@@ -289,7 +289,7 @@ void UpgradeUISystem::BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, ho
         levels[slot] += 1;
         engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -*price);
         engine.Signals().Get<UpgradeSignal>().Dispatch(panel->Type);
-        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Upgrade);
+        engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Upgrade);
         const CharacterComponent* character =
             game != nullptr ? game->playerComponent.Get() : nullptr;
         if (host::Node* anchor = character != nullptr ? character->AnchorPoint() : nullptr) {

@@ -7,10 +7,10 @@
 #include "framework/systems/i_updating.h"
 #include "game/world/game_data.h"
 #include "game/world/purchase_signal.h"
+#include "game/world/sound_kind.h"
 #include "game/world/sound_signal.h"
 #include "host/scene/node_ref.h"
 #include "host/signals/signal_subscription.h"
-#include "host/sound/sound_kind.h"
 #include "host/view/visual.h"
 
 // The small touches that make the play feel alive, and nothing more: the character squashes
@@ -23,7 +23,7 @@ public:
     void OnInit() override;
     void OnUpdate() override;
 
-    void Sound(host::SoundKind kind);
+    void Sound(SoundKind kind);
     void Purchase(const host::NodeRef& bought);
 
     static void Describe(host::Fields<JuiceSystem>& fields) {

@@ -9,14 +9,7 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
-struct Note {
-    float start;       // seconds
-    float length;      // seconds
-    float from;        // Hz at the start
-    float to;          // Hz at the end (a glide when it differs)
-    float volume;      // peak, 0..1
-    float brightness;  // share of the second harmonic
-};
+using Note = SoundSynth::Note;
 
 // A short attack and an exponential fall: the plucked, glassy sound of the genre.
 float Envelope(float t, float length) {
@@ -44,9 +37,11 @@ void AddNote(std::vector<float>& out, int rate, const Note& note) {
     }
 }
 
-// A puff of filtered noise: soft thuds and shuffles, seeded so every start sounds alike.
-void AddNoise(std::vector<float>& out, int rate, float start, float length, float volume,
-              float smoothing) {
+}  // namespace
+
+// Seeded, so every start sounds alike.
+void SoundSynth::AddNoise(std::vector<float>& out, int rate, float start, float length,
+                          float volume, float smoothing) {
     const auto first = static_cast<std::size_t>(start * static_cast<float>(rate));
     const auto count = static_cast<std::size_t>(length * static_cast<float>(rate));
     if (out.size() < first + count) {
@@ -63,54 +58,12 @@ void AddNoise(std::vector<float>& out, int rate, float start, float length, floa
     }
 }
 
-std::vector<float> Notes(int rate, std::initializer_list<Note> notes) {
+std::vector<float> SoundSynth::Notes(int rate, std::initializer_list<Note> notes) {
     std::vector<float> out;
     for (const Note& note : notes) {
         AddNote(out, rate, note);
     }
     return out;
-}
-
-}  // namespace
-
-std::vector<float> SoundSynth::Effect(SoundKind kind, int rate) {
-    switch (kind) {
-        case SoundKind::PickUp:
-            return Notes(rate, {{0, 0.08f, 520, 780, 0.35f, 0.2f}});
-        case SoundKind::Drop: {
-            std::vector<float> out = Notes(rate, {{0, 0.09f, 300, 190, 0.3f, 0.1f}});
-            AddNoise(out, rate, 0, 0.06f, 0.15f, 0.25f);
-            return out;
-        }
-        case SoundKind::CraftDone:
-            return Notes(rate, {{0, 0.14f, 880, 880, 0.3f, 0.4f},
-                                {0.07f, 0.14f, 1108.7f, 1108.7f, 0.3f, 0.4f},
-                                {0.14f, 0.3f, 1318.5f, 1318.5f, 0.3f, 0.4f}});
-        case SoundKind::Sale:
-            return Notes(rate, {{0, 0.12f, 1046.5f, 1046.5f, 0.3f, 0.3f},
-                                {0.08f, 0.25f, 1568, 1568, 0.3f, 0.3f}});
-        case SoundKind::CoinCollect:
-            return Notes(rate, {{0, 0.06f, 1975.5f, 1975.5f, 0.22f, 0.5f},
-                                {0.04f, 0.12f, 2637, 2637, 0.22f, 0.5f}});
-        case SoundKind::PaymentTick:
-            return Notes(rate, {{0, 0.035f, 1400, 1300, 0.18f, 0.3f}});
-        case SoundKind::Purchase: {
-            std::vector<float> out = Notes(rate, {{0, 0.15f, 523.3f, 523.3f, 0.3f, 0.3f},
-                                                  {0.08f, 0.15f, 659.3f, 659.3f, 0.3f, 0.3f},
-                                                  {0.16f, 0.15f, 784, 784, 0.3f, 0.3f},
-                                                  {0.24f, 0.45f, 1046.5f, 1046.5f, 0.3f, 0.3f}});
-            AddNoise(out, rate, 0, 0.1f, 0.08f, 0.6f);
-            return out;
-        }
-        case SoundKind::Hire:
-            return Notes(rate, {{0, 0.16f, 392, 392, 0.3f, 0.2f},
-                                {0.1f, 0.16f, 523.3f, 523.3f, 0.3f, 0.2f},
-                                {0.2f, 0.35f, 659.3f, 659.3f, 0.3f, 0.2f}});
-        case SoundKind::Upgrade:
-            return Notes(rate, {{0, 0.3f, 440, 880, 0.28f, 0.3f},
-                                {0.18f, 0.3f, 1318.5f, 1318.5f, 0.22f, 0.4f}});
-    }
-    return {};
 }
 
 std::vector<float> SoundSynth::MusicLoop(int rate) {

@@ -7,6 +7,7 @@
 #include "game/production/table_component.h"
 #include "game/sales/cashbox_component.h"
 #include "game/sales/start_pack_component.h"
+#include "game/world/sound_kind.h"
 #include "game/world/unlock_zone_component.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
@@ -95,8 +96,8 @@ TEST_F(FirstLoopTest, TheFirstLoopSoundsInOrder) {
     std::vector<std::string> runs;
     std::size_t coins = 0;
     for (const host::SoundRequest& request : engine->GetSounds().Requests()) {
-        const std::string kind = host::ToString(request.kind);
-        coins += request.kind == host::SoundKind::CoinCollect ? 1 : 0;
+        const std::string kind = host::SoundCatalog::Instance().Name(request.kind);
+        coins += request.kind == SoundIdOf(SoundKind::CoinCollect) ? 1 : 0;
         if (runs.empty() || runs.back() != kind) {
             runs.push_back(kind);
         }

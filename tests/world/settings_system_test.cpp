@@ -84,7 +84,7 @@ TEST_F(SettingsTest, AChangeSurvivesARelaunchAndLeavesTheRecordByteIdentical) {
     EXPECT_FALSE(settings.vibration);
     EXPECT_EQ(Node(kPanel + "/SoundRow/Sound/Label").GetComponent<host::UiLabel>()->text, "Off");
     EXPECT_EQ(Node(kPanel + "/MusicRow/Music/Label").GetComponent<host::UiLabel>()->text, "On");
-    engine->Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Sale);
+    engine->Signals().Get<SoundSignal>().Dispatch(SoundKind::Sale);
     engine->Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::RigidImpact);
     Frames(1);
     EXPECT_TRUE(engine->GetSounds().Requests().empty());
