@@ -20,7 +20,7 @@ void AssistantAssemblerSystem::StageUpdate(AssistantComponent& post, AssistantDa
             break;
         case Stage::WalkToTable:
             // This walk keeps the speed the assistant was hired with.
-            if (WalkStep(assistant, -1, host::CharacterPose::Run, host::CharacterPose::None, 0,
+            if (WalkStep(assistant, -1, CharacterPose::Run, CharacterPose::None, 0,
                          table->ProductionPoint())) {
                 assistant.SetStage(Stage::AwaitRecipe);
             }

@@ -74,9 +74,8 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
         case Stage::WalkToTable: {
             const bool carrying = !assistant.Items.Empty();
             const float speed = carrying ? AssistantSpeed() / carryingPace : AssistantSpeed();
-            if (WalkStep(assistant, speed,
-                         carrying ? host::CharacterPose::TakeRun : host::CharacterPose::Run,
-                         host::CharacterPose::None, 0, assistant.Target.Get())) {
+            if (WalkStep(assistant, speed, carrying ? CharacterPose::TakeRun : CharacterPose::Run,
+                         CharacterPose::None, 0, assistant.Target.Get())) {
                 assistant.SetStage(Stage::TakePiece);
             }
             break;
@@ -91,8 +90,8 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             break;
         }
         case Stage::WalkHome:
-            if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
-                         host::CharacterPose::Take, 0, queuePoint)) {
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, CharacterPose::TakeRun,
+                         CharacterPose::Take, 0, queuePoint)) {
                 assistant.SetStage(Stage::Serve);
             }
             break;
@@ -150,7 +149,7 @@ void AssistantSellerSystem::TakePiece(AssistantData& assistant) {
             ItemFlight::StopTweens(*node);
         }
     });
-    Pose(assistant, host::CharacterPose::Take, 0);
+    Pose(assistant, CharacterPose::Take, 0);
 }
 
 void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assistant,
@@ -174,8 +173,7 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
     }
     customer->Items.Push(buyerBase, *piece);
     ++desk.jewelrySold;
-    Pose(assistant, assistant.Items.Empty() ? host::CharacterPose::None : host::CharacterPose::Take,
-         0);
+    Pose(assistant, assistant.Items.Empty() ? CharacterPose::None : CharacterPose::Take, 0);
 
     const int price = piece->GetJewelryPrice();
     const host::NodeRef startPoint = buyerBase;

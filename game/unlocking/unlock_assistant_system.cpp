@@ -7,6 +7,7 @@
 #include "framework/data/player_data.h"
 #include "framework/utilities/math_extensions.h"
 #include "game/assistants/assistant_component.h"
+#include "game/look/character_visual.h"
 #include "game/unlocking/price_text.h"
 #include "game/unlocking/unlock_assistant_component.h"
 #include "game/world/extensions.h"
@@ -21,7 +22,6 @@
 #include "host/scene/node.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
-#include "host/view/character_visual.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void UnlockAssistantSystem::CreateAssistant(AssistantComponent& post) {
         engine.Destroy(node);  // a worker nobody can drive would stand at the post for good
         return;
     }
-    if (auto* look = node.GetComponentInChildren<host::CharacterVisual>(true)) {
+    if (auto* look = node.GetComponentInChildren<CharacterVisual>(true)) {
         look->capTint = post.capColor;
     }
     auto assistant = std::make_shared<AssistantData>();

@@ -46,13 +46,13 @@ void Extensions::ProgressUIUpdate(host::Node& target, float start, float end) {
     target.GetScene().GetEngine().Signals().Get<ProgressUIUpdateSignal>().Dispatch(data);
 }
 
-void Extensions::PeopleAnimation(host::Animator* animator, host::CharacterPose pose, float speed) {
+void Extensions::PeopleAnimation(host::Animator* animator, CharacterPose pose, float speed) {
     if (animator == nullptr) {
         return;
     }
-    const char* name = host::PoseParameter(pose);
-    if (pose != host::CharacterPose::None) {
-        animator->SetFloat(host::kPoseSpeedParameter, speed);
+    const char* name = PoseParameter(pose);
+    if (pose != CharacterPose::None) {
+        animator->SetFloat(kPoseSpeedParameter, speed);
         animator->SetBool(name, true);
     }
     animator->SetBoolsExcept(name, false);

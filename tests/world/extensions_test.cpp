@@ -83,17 +83,17 @@ TEST_F(ExtensionsTest, PeopleAnimationSetsOneBoolAndClearsTheOthers) {
                            {"isTake", Kind::Bool, 0},
                            {"speed", Kind::Float, 3}};
 
-    Extensions::PeopleAnimation(&animator, host::CharacterPose::Take, 4);
+    Extensions::PeopleAnimation(&animator, CharacterPose::Take, 4);
     EXPECT_TRUE(animator.GetBool("isTake"));
     EXPECT_FALSE(animator.GetBool("isRun"));
     EXPECT_FALSE(animator.GetBool("isTakeRun"));
     EXPECT_FLOAT_EQ(animator.GetFloat("speed"), 4);
 
-    Extensions::PeopleAnimation(&animator, host::CharacterPose::None, 9);
+    Extensions::PeopleAnimation(&animator, CharacterPose::None, 9);
     EXPECT_FALSE(animator.GetBool("isTake"));
     EXPECT_FLOAT_EQ(animator.GetFloat("speed"), 4);  // None leaves the speed alone
 
-    Extensions::PeopleAnimation(nullptr, host::CharacterPose::Run,
+    Extensions::PeopleAnimation(nullptr, CharacterPose::Run,
                                 1);  // a figure without an animator
 }
 

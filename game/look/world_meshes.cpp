@@ -1,4 +1,4 @@
-#include "host/render/meshes/world_meshes.h"
+#include "game/look/world_meshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,15 @@
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
 
-namespace host {
+using host::MeshBuilder;
+using host::MeshData;
+using host::MeshPlacement;
+using host::MeshVertex;
 
 namespace {
 
 using P = MeshPlacement;
-namespace Pal = palette;
+namespace Pal = host::palette;
 
 constexpr float wallHeight = 3.0f;
 constexpr float wallThickness = 0.3f;
@@ -355,5 +358,3 @@ MeshData WorldMeshes::HireSpot() {
     builder.Slab(HalfDisc(0.2f, 0.22f, 10), bottom, top, glm::mat4(1.0f), Pal::marking);
     return builder.Build();
 }
-
-}  // namespace host

@@ -1,15 +1,17 @@
-#include "host/render/meshes/construction_meshes.h"
+#include "game/look/construction_meshes.h"
 
 #include "host/render/meshes/mesh_builder.h"
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
 
-namespace host {
+using host::MeshBuilder;
+using host::MeshData;
+using host::MeshPlacement;
 
 namespace {
 
 using P = MeshPlacement;
-namespace Pal = palette;
+namespace Pal = host::palette;
 
 const glm::vec4 ghostEdge = Pal::Rgb(0xE8F3FF);
 const glm::vec4 ghostPlate = Pal::Rgb(0xB9D4EE);
@@ -114,5 +116,3 @@ MeshData ConstructionMeshes::PlayerRing() {
     builder.Tube(28, 0.55f, 0.55f, 0.02f, 0.05f, P::At(0.0f, 0.022f, 0.0f), ring);
     return builder.Build();
 }
-
-}  // namespace host

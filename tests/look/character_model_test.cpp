@@ -1,4 +1,4 @@
-#include "host/render/meshes/character_model.h"
+#include "game/look/character_model.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +13,11 @@
 
 #include "host/render/meshes/mesh_checks.h"
 
-namespace host {
 namespace {
 
-using mesh_checks::ExpectWellFormed;
+using host::MeshData;
+
+using host::mesh_checks::ExpectWellFormed;
 
 const std::vector<CharacterLook> looks = {CharacterLook::Player, CharacterLook::Customer1,
                                           CharacterLook::Customer2, CharacterLook::Customer3,
@@ -229,4 +230,3 @@ TEST(CharacterModelTest, NonsenseInputsGiveFinitePoses) {
 }
 
 }  // namespace
-}  // namespace host

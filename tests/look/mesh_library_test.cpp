@@ -10,10 +10,12 @@
 
 #include "host/render/meshes/mesh_checks.h"
 
-namespace host {
 namespace {
 
-using mesh_checks::ExpectWellFormed;
+using host::MeshData;
+using host::MeshLibrary;
+
+using host::mesh_checks::ExpectWellFormed;
 
 const std::vector<std::string> itemKeys = {"Stone",         "Gold",
                                            "Silver",        "Diamond",
@@ -53,7 +55,7 @@ TEST(MeshLibraryTest, EveryKeyBuildsAWellFormedMesh) {
         ASSERT_NE(mesh, nullptr) << key;
         ExpectWellFormed(*mesh, key);
         // Built from closed solids, so an inside-out piece would take volume away.
-        EXPECT_GT(mesh_checks::SignedVolume(*mesh), 0.0) << key;
+        EXPECT_GT(host::mesh_checks::SignedVolume(*mesh), 0.0) << key;
     }
 }
 
@@ -147,7 +149,7 @@ TEST(MeshLibraryTest, PiecesHaveTheSizesTheSceneLaysOutBy) {
 // or the wrap shows as a jump; and shifted ribs must stay on the frame.
 TEST(MeshLibraryTest, BeltRibsLoopWithoutASeam) {
     constexpr float hood = 0.9f;
-    const float period = MeshLibrary::BeltRibPeriod();
+    const float period = MeshLibrary::ScrollPeriod("ConveyorBelt");
     ASSERT_GT(period, 0.0f);
     const MeshData& belt = *MeshLibrary::Find("ConveyorBelt");
     const MeshData& frame = *MeshLibrary::Find("Conveyor");
@@ -191,4 +193,3 @@ TEST(MeshLibraryTest, BeltRibsLoopWithoutASeam) {
 }
 
 }  // namespace
-}  // namespace host

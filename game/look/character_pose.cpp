@@ -1,6 +1,4 @@
-#include "host/animation/character_pose.h"
-
-namespace host {
+#include "game/look/character_pose.h"
 
 const char* PoseParameter(CharacterPose pose) {
     switch (pose) {
@@ -15,5 +13,3 @@ const char* PoseParameter(CharacterPose pose) {
     }
     return "";
 }
-
-}  // namespace host

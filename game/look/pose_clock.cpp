@@ -1,11 +1,9 @@
-#include "host/render/meshes/pose_clock.h"
+#include "game/look/pose_clock.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "host/render/meshes/character_model.h"
-
-namespace host {
+#include "game/look/character_model.h"
 
 namespace {
 
@@ -27,5 +25,3 @@ void PoseClock::Advance(float deltaTime, float wanted) {
 float PoseClock::Time() const {
     return static_cast<float>(cycles / CharacterModel::StrideRate(speed));
 }
-
-}  // namespace host

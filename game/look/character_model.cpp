@@ -1,4 +1,4 @@
-#include "host/render/meshes/character_model.h"
+#include "game/look/character_model.h"
 
 #include <algorithm>
 #include <array>
@@ -10,12 +10,14 @@
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
 
-namespace host {
+using host::MeshBuilder;
+using host::MeshData;
+using host::MeshPlacement;
 
 namespace {
 
 using P = MeshPlacement;
-namespace Pal = palette;
+namespace Pal = host::palette;
 
 // The skeleton every look shares.
 constexpr glm::vec3 hip(0.0f, 0.86f, 0.0f);
@@ -356,5 +358,3 @@ glm::vec3 CharacterModel::StackPointOffset() {
 float CharacterModel::StrideRate(float speed) {
     return 0.8f + 0.9f * Sanitised(speed, 0.0f, 1.0f);
 }
-
-}  // namespace host

@@ -1,4 +1,4 @@
-#include "host/render/meshes/pose_clock.h"
+#include "game/look/pose_clock.h"
 
 #include <cmath>
 #include <limits>
@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "host/render/meshes/character_model.h"
+#include "game/look/character_model.h"
 
-namespace host {
 namespace {
 
 float FootZ(float speed, float time) {
@@ -84,4 +83,3 @@ TEST(PoseClockTest, BadFramesLeaveItWhereItWas) {
 }
 
 }  // namespace
-}  // namespace host

@@ -1,10 +1,14 @@
-#include "host/render/meshes/pointer_meshes.h"
+#include "game/look/pointer_meshes.h"
 
 #include "host/render/meshes/mesh_builder.h"
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
 
-namespace host {
+using host::MeshBuilder;
+using host::MeshData;
+using host::MeshPlacement;
+namespace palette = host::palette;
+
 namespace {
 
 using P = MeshPlacement;
@@ -43,5 +47,3 @@ MeshData PointerMeshes::PointerFloor() {
                  kRim);
     return builder.Build();
 }
-
-}  // namespace host

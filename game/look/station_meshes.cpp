@@ -1,4 +1,4 @@
-#include "host/render/meshes/station_meshes.h"
+#include "game/look/station_meshes.h"
 
 #include <array>
 #include <cmath>
@@ -6,17 +6,19 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "host/render/meshes/item_meshes.h"
+#include "game/look/item_meshes.h"
 #include "host/render/meshes/mesh_builder.h"
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
 
-namespace host {
+using host::MeshBuilder;
+using host::MeshData;
+using host::MeshPlacement;
 
 namespace {
 
 using P = MeshPlacement;
-namespace Pal = palette;
+namespace Pal = host::palette;
 
 constexpr float crateHeight = 0.6f;
 constexpr float crateWidth = 1.2f;
@@ -396,5 +398,3 @@ MeshData StationMeshes::Plant() {
     }
     return builder.Build();
 }
-
-}  // namespace host

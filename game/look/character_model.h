@@ -5,8 +5,6 @@
 
 #include "host/render/meshes/mesh_data.h"
 
-namespace host {
-
 enum class CharacterLook { Player, Customer1, Customer2, Customer3, Assistant };
 
 enum class BodyPart { Torso, Head, ArmLeft, ArmRight, LegLeft, LegRight, Hair, Hat };
@@ -15,7 +13,7 @@ enum class BodyPart { Torso, Head, ArmLeft, ArmRight, LegLeft, LegRight, Hair, H
 // the pivot is in the character's frame (feet on y = 0, facing +z, its left hand on +x).
 struct CharacterPart {
     BodyPart part;
-    MeshData mesh;
+    host::MeshData mesh;
     glm::vec3 pivot;
 };
 
@@ -40,5 +38,3 @@ public:
     // Full stride cycles per second at a normalised speed; grows with the speed.
     static float StrideRate(float speed);
 };
-
-}  // namespace host

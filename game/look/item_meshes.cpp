@@ -1,4 +1,4 @@
-#include "host/render/meshes/item_meshes.h"
+#include "game/look/item_meshes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +10,15 @@
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
 
-namespace host {
+using host::MeshBuilder;
+using host::MeshData;
+using host::MeshPlacement;
+using host::MeshVertex;
 
 namespace {
 
 using P = MeshPlacement;
-namespace Pal = palette;
+namespace Pal = host::palette;
 
 // A flat strip across x in the plane z = `z`, facing away from the middle.
 void SideQuad(MeshBuilder& builder, float halfWidth, float bottom, float top, float z,
@@ -437,5 +440,3 @@ MeshData ItemMeshes::MoneyCovered() {
     }
     return covered;
 }
-
-}  // namespace host

@@ -1,10 +1,8 @@
 #pragma once
 
-namespace host {
-
 // The poses a walking figure shows, one at a time. The animator knows them by the names its
 // data gives its parameters; PoseParameter is the one place that spells those names, for the
-// game that sets a pose and the frame builder that draws it.
+// systems that set a pose and the CharacterVisual that draws it.
 enum class CharacterPose {
     None = 0,     // standing, empty-handed: every pose bool off
     Run = 1,      // running, empty-handed
@@ -17,5 +15,3 @@ const char* PoseParameter(CharacterPose pose);
 
 // The animator's float parameter for the stride of a running pose.
 inline constexpr const char* kPoseSpeedParameter = "speed";
-
-}  // namespace host

@@ -1,7 +1,5 @@
 #pragma once
 
-namespace host {
-
 // The stride's phase is time times a rate that grows with speed, so feeding the plain game
 // clock makes the legs jump whenever the speed changes (and spin wildly late in a session,
 // where a small change of rate times a large time is many cycles). This clock advances the
@@ -22,5 +20,3 @@ private:
     double cycles = 0.0;
     float speed = 0.0f;
 };
-
-}  // namespace host

@@ -1,4 +1,4 @@
-#include "host/render/meshes/icon_meshes.h"
+#include "game/look/icon_meshes.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -6,12 +6,14 @@
 #include "host/render/meshes/mesh_palette.h"
 #include "host/render/meshes/mesh_placement.h"
 
-namespace host {
+using host::MeshBuilder;
+using host::MeshData;
+using host::MeshPlacement;
 
 namespace {
 
 using P = MeshPlacement;
-namespace Pal = palette;
+namespace Pal = host::palette;
 
 constexpr float kIconQuarterTurn = glm::half_pi<float>();
 
@@ -64,5 +66,3 @@ MeshData IconMeshes::Hammer() {
                      Pal::steelDark);
     return builder.Build();
 }
-
-}  // namespace host
