@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "framework/data/item_type.h"
-#include "framework/ui/debug_ui_screen.h"
 #include "game/assistants/assistant_component.h"
 #include "game/production/conveyor_component.h"
 #include "game/production/table_component.h"
 #include "game/sales/cashbox_component.h"
 #include "game/sales/start_pack_component.h"
 #include "game/unlocking/upgrade_ui_system.h"
+#include "game/world/debug_ui_screen.h"
 #include "game/world/item_component.h"
 #include "game/world/money_place.h"
 #include "game/world/resource_loading_system.h"

@@ -9,8 +9,8 @@
 #include "framework/systems/i_fixed_updating.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "framework/ui/resource_ui_screen.h"
 #include "game/world/game_data.h"
+#include "game/world/resource_ui_screen.h"
 #include "host/scene/asset.h"
 
 namespace framework_test {

@@ -1,3 +1,3 @@
-#include "framework/ui/resource_ui_screen.h"
+#include "game/world/resource_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(Ravlo::ResourceUIScreen, "ResourceUIScreen")

@@ -1,3 +1,3 @@
-#include "framework/ui/debug_ui_screen.h"
+#include "game/world/debug_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(Ravlo::DebugUIScreen, "DebugUIScreen")

@@ -1,3 +1,3 @@
-#include "framework/ui/pointer_ui_screen.h"
+#include "game/tutorial/pointer_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(Ravlo::PointerUIScreen, "PointerUIScreen")

@@ -1,3 +1,3 @@
-#include "framework/ui/bubble_ui_screen.h"
+#include "game/indicators/bubble_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(Ravlo::BubbleUIScreen, "BubbleUIScreen")

@@ -1,3 +1,3 @@
-#include "framework/ui/progress_ui_screen.h"
+#include "game/indicators/progress_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(Ravlo::ProgressUIScreen, "ProgressUIScreen")
