@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "host/sound/sound_catalog.h"
-#include "host/sound/sound_synth.h"
 #include "host/sound/sounds.h"
 
 namespace {
@@ -16,7 +15,7 @@ void BM_SynthesiseEverySound(benchmark::State& state) {
         for (int i = 0; i < catalog.Count(); ++i) {
             benchmark::DoNotOptimize(catalog.Make(static_cast<host::SoundId>(i), rate));
         }
-        benchmark::DoNotOptimize(host::SoundSynth::MusicLoop(rate));
+        benchmark::DoNotOptimize(catalog.MakeMusic(rate));
     }
 }
 BENCHMARK(BM_SynthesiseEverySound)->Unit(benchmark::kMillisecond);

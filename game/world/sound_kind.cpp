@@ -68,15 +68,46 @@ std::vector<float> SoundOf(SoundKind kind, int rate) {
     return {};
 }
 
+std::vector<float> MusicLoop(int rate) {
+    // Four bars of a slow I-vi-IV-V in C, a soft pad and a plucked arpeggio, 2 s a bar.
+    constexpr float bar = 2.0f;
+    const float chords[4][3] = {
+        {261.6f, 329.6f, 392.0f},  // C
+        {220.0f, 261.6f, 329.6f},  // Am
+        {174.6f, 220.0f, 261.6f},  // F
+        {196.0f, 246.9f, 293.7f},  // G
+    };
+    const auto total = static_cast<std::size_t>(4 * bar * static_cast<float>(rate));
+    std::vector<float> out(total, 0.0f);
+    for (int b = 0; b < 4; ++b) {
+        for (int n = 0; n < 3; ++n) {
+            host::SoundSynth::AddNote(
+                out, rate, {b * bar, bar, chords[b][n] / 2, chords[b][n] / 2, 0.05f, 0.1f});
+        }
+        for (int step = 0; step < 8; ++step) {
+            const float f = chords[b][step % 3] * (step >= 3 && step < 6 ? 2.0f : 1.0f);
+            host::SoundSynth::AddNote(out, rate,
+                                      {b * bar + step * bar / 8, 0.4f, f, f, 0.045f, 0.3f});
+        }
+    }
+    // The last notes ring past the end: fold their tail onto the start so the loop is seamless.
+    for (std::size_t i = total; i < out.size(); ++i) {
+        out[i - total] += out[i];
+    }
+    out.resize(total);
+    return out;
+}
+
 namespace {
 
-// Every kind in the catalogue, in the order of the enum.
+// Every kind in the catalogue, in the order of the enum, and the loop.
 [[maybe_unused]] const bool soundKindsRegistered = [] {
     for (int i = 0; i < kSoundKindCount; ++i) {
         const auto kind = static_cast<SoundKind>(i);
         host::SoundCatalog::Instance().Register(ToString(kind),
                                                 [kind](int rate) { return SoundOf(kind, rate); });
     }
+    host::SoundCatalog::Instance().SetMusic(&MusicLoop);
     return true;
 }();
 

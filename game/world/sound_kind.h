@@ -29,3 +29,6 @@ const char* ToString(SoundKind kind);
 
 // The samples of the kind at the rate.
 std::vector<float> SoundOf(SoundKind kind, int rate);
+
+// The background loop: four bars, seamless, quiet enough to sit under the effects.
+std::vector<float> MusicLoop(int rate);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "host/sound/sound_synth.h"
-
 namespace host {
 namespace {
 
@@ -37,7 +35,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
     for (int i = 0; i < catalog.Count(); ++i) {
         audio->effects.push_back(catalog.Make(static_cast<SoundId>(i), kRate));
     }
-    audio->music = SoundSynth::MusicLoop(kRate);
+    audio->music = catalog.MakeMusic(kRate);
     audio->voices.reserve(kMaxVoices);
 
     SDL_AudioSpec wanted{};

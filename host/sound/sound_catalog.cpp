@@ -29,4 +29,8 @@ std::vector<float> SoundCatalog::Make(SoundId id, int rate) const {
     return effect != nullptr && effect->make ? effect->make(rate) : std::vector<float>{};
 }
 
+std::vector<float> SoundCatalog::MakeMusic(int rate) const {
+    return music ? music(rate) : std::vector<float>{};
+}
+
 }  // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -11,7 +12,7 @@ enum class SoundId : int {};
 // The short effects the game can ask for: each one's name (the run report's) and how to make
 // its samples, registered by the game's sources when the program starts. It describes code,
 // not game state: it never changes once the program runs. Numbers count from 0 in the order
-// of registration. The background loop is not one of them (Sounds::StartMusic).
+// of registration. The background loop is registered apart (Sounds::StartMusic plays it).
 class SoundCatalog {
 public:
     // Mono samples in [-1, 1] at the given rate.
@@ -26,6 +27,11 @@ public:
     // Nothing for a number no one registered.
     std::vector<float> Make(SoundId id, int rate) const;
 
+    // The background loop: seamless, quiet enough to sit under the effects.
+    void SetMusic(Maker make) { music = std::move(make); }
+    // Nothing when no one set it.
+    std::vector<float> MakeMusic(int rate) const;
+
 private:
     struct Effect {
         std::string name;
@@ -34,6 +40,7 @@ private:
     const Effect* Find(SoundId id) const;
 
     std::vector<Effect> effects;
+    Maker music;
 };
 
 }  // namespace host

@@ -20,7 +20,9 @@ float Envelope(float t, float length) {
     return std::exp(-5.0f * (t - attack) / length);
 }
 
-void AddNote(std::vector<float>& out, int rate, const Note& note) {
+}  // namespace
+
+void SoundSynth::AddNote(std::vector<float>& out, int rate, const Note& note) {
     const auto first = static_cast<std::size_t>(note.start * static_cast<float>(rate));
     const auto count = static_cast<std::size_t>(note.length * static_cast<float>(rate));
     if (out.size() < first + count) {
@@ -36,8 +38,6 @@ void AddNote(std::vector<float>& out, int rate, const Note& note) {
         out[first + i] += note.volume * Envelope(t, note.length) * tone / (1 + note.brightness);
     }
 }
-
-}  // namespace
 
 // Seeded, so every start sounds alike.
 void SoundSynth::AddNoise(std::vector<float>& out, int rate, float start, float length,
@@ -63,34 +63,6 @@ std::vector<float> SoundSynth::Notes(int rate, std::initializer_list<Note> notes
     for (const Note& note : notes) {
         AddNote(out, rate, note);
     }
-    return out;
-}
-
-std::vector<float> SoundSynth::MusicLoop(int rate) {
-    // Four bars of a slow I-vi-IV-V in C, a soft pad and a plucked arpeggio, 2 s a bar.
-    constexpr float bar = 2.0f;
-    const float chords[4][3] = {
-        {261.6f, 329.6f, 392.0f},  // C
-        {220.0f, 261.6f, 329.6f},  // Am
-        {174.6f, 220.0f, 261.6f},  // F
-        {196.0f, 246.9f, 293.7f},  // G
-    };
-    const auto total = static_cast<std::size_t>(4 * bar * static_cast<float>(rate));
-    std::vector<float> out(total, 0.0f);
-    for (int b = 0; b < 4; ++b) {
-        for (int n = 0; n < 3; ++n) {
-            AddNote(out, rate, {b * bar, bar, chords[b][n] / 2, chords[b][n] / 2, 0.05f, 0.1f});
-        }
-        for (int step = 0; step < 8; ++step) {
-            const float f = chords[b][step % 3] * (step >= 3 && step < 6 ? 2.0f : 1.0f);
-            AddNote(out, rate, {b * bar + step * bar / 8, 0.4f, f, f, 0.045f, 0.3f});
-        }
-    }
-    // The last notes ring past the end: fold their tail onto the start so the loop is seamless.
-    for (std::size_t i = total; i < out.size(); ++i) {
-        out[i - total] += out[i];
-    }
-    out.resize(total);
     return out;
 }
 

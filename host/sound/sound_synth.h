@@ -5,7 +5,7 @@
 namespace host {
 
 // Sounds made from sine and noise at start-up: no sample files to ship or load. Mono samples
-// in [-1, 1] at the given rate. The game composes its effects from these (its sound kinds).
+// in [-1, 1] at the given rate. The game composes its effects and its music from these.
 class SoundSynth {
 public:
     struct Note {
@@ -17,6 +17,8 @@ public:
         float brightness;  // share of the second harmonic
     };
 
+    // Mixes one note in, the samples growing to hold it.
+    static void AddNote(std::vector<float>& out, int rate, const Note& note);
     // The notes mixed, each with a short attack and an exponential fall: the plucked, glassy
     // sound of the genre.
     static std::vector<float> Notes(int rate, std::initializer_list<Note> notes);
@@ -24,8 +26,6 @@ public:
     // the lower the smoothing, the duller.
     static void AddNoise(std::vector<float>& out, int rate, float start, float length, float volume,
                          float smoothing);
-    // A soft, seamless loop of a few bars, quiet enough to sit under the effects.
-    static std::vector<float> MusicLoop(int rate);
 };
 
 }  // namespace host

@@ -35,4 +35,17 @@ TEST(SoundKindTest, EveryKindIsCataloguedUnderItsNumberAndIsShortAudibleAndInRan
     EXPECT_EQ(std::string(ToString(SoundKind::PaymentTick)), "paymentTick");
 }
 
+TEST(SoundKindTest, TheCataloguedLoopIsTheGamesAndSeamless) {
+    constexpr int rate = 22050;
+    const std::vector<float> loop = host::SoundCatalog::Instance().MakeMusic(rate);
+    EXPECT_EQ(loop, MusicLoop(rate));
+    ASSERT_GT(loop.size(), static_cast<std::size_t>(rate));
+    // The wrap from the last sample to the first is no larger a step than the loop takes.
+    float largestStep = 0;
+    for (std::size_t i = 1; i < loop.size(); ++i) {
+        largestStep = std::max(largestStep, std::abs(loop[i] - loop[i - 1]));
+    }
+    EXPECT_LE(std::abs(loop.front() - loop.back()), largestStep);
+}
+
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/sound/sound_synth.h"
+#include "host/sound/sound_catalog.h"
 
 namespace host {
 namespace {
@@ -201,7 +201,7 @@ bool WebAudio::MakeNextSound() {
         return false;
     }
     const std::vector<float> samples =
-        made == MusicIndex() ? SoundSynth::MusicLoop(kRate)
+        made == MusicIndex() ? SoundCatalog::Instance().MakeMusic(kRate)
                              : SoundCatalog::Instance().Make(static_cast<SoundId>(made), kRate);
     lapidary_audio_buffer(made, samples.data(), static_cast<int>(samples.size()), kRate);
     ++made;

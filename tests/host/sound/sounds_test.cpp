@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <string>
 #include <vector>
 
-#include "host/sound/sound_synth.h"
+#include "host/sound/sound_catalog.h"
 
 namespace host {
 namespace {
@@ -61,18 +59,6 @@ TEST(SoundsTest, SettingsSilenceEffectsAndTheLoop) {
     sounds.SetEffectsOn(true);
     sounds.Play(SoundId{6});  // no device: recorded all the same
     EXPECT_EQ(sounds.Requests().size(), 1u);
-}
-
-TEST(SoundSynthTest, TheLoopIsSeamless) {
-    constexpr int rate = 22050;
-    const std::vector<float> loop = SoundSynth::MusicLoop(rate);
-    ASSERT_GT(loop.size(), static_cast<std::size_t>(rate));
-    // The wrap from the last sample to the first is no larger a step than the loop takes.
-    float largestStep = 0;
-    for (std::size_t i = 1; i < loop.size(); ++i) {
-        largestStep = std::max(largestStep, std::abs(loop[i] - loop[i - 1]));
-    }
-    EXPECT_LE(std::abs(loop.front() - loop.back()), largestStep);
 }
 
 TEST(SoundCatalogTest, ANumberNoOneRegisteredHasNoNameAndNoSamples) {
