@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "assistants/assistant_assembler_system.h"
-#include "assistants/assistant_component.h"
-#include "assistants/assistant_loader_system.h"
-#include "assistants/assistant_seller_system.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "game/assistants/assistant_assembler_system.h"
+#include "game/assistants/assistant_component.h"
+#include "game/assistants/assistant_loader_system.h"
+#include "game/assistants/assistant_seller_system.h"
+#include "game/sales/cashbox_component.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "sales/cashbox_component.h"
 
 namespace {
 

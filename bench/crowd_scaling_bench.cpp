@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/people_queue_system.h"
+#include "game/world/navigation_update_signal.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/scene/node.h"
-#include "sales/cashbox_component.h"
-#include "sales/people_queue_system.h"
-#include "world/navigation_update_signal.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/indicators/progress_ui_system.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "indicators/bubble_ui_system.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/progress_ui_system.h"
-#include "indicators/progress_ui_update_signal.h"
 
 namespace {
 
@@ -79,9 +79,10 @@ Json BenchScene() {
     canvas["children"] = Json::array({background, ScreenNode("Bubbles", "BubbleUIScreen", 101),
                                       ScreenNode("Progress", "ProgressUIScreen", 102)});
     Json nodes = Json::array();
-    nodes.push_back(
-        {{"name", "Bootstrap"},
-         {"components", {Component("Bootstrap", {{"config", {{"class", "GameConfig"}}}})}}});
+    nodes.push_back({{"name", "Bootstrap"},
+                     {"components",
+                      {Component("Bootstrap", {{"config", {{"class", "GameConfig"}}},
+                                               {"game", {{"class", "GameData"}}}})}}});
     nodes.push_back(installers);
     nodes.push_back(canvas);
     nodes.push_back(

@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "framework/data/game_data.h"
 #include "framework/states/injections_installer.h"
+#include "game/world/carried_stack.h"
+#include "game/world/character_component.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
+#include "game/world/item_sway_system.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
-#include "world/carried_stack.h"
-#include "world/character_component.h"
-#include "world/item_component.h"
-#include "world/item_sway_system.h"
 
 namespace {
 

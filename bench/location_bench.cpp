@@ -11,12 +11,12 @@
 #include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data_installer.h"
+#include "game/sales/cashbox_component.h"
 #include "host/app/engine.h"
 #include "host/scene/class_registry.h"
 #include "host/scene/field_table.h"
 #include "host/scene/scene.h"
 #include "host/store/key_value_store.h"
-#include "sales/cashbox_component.h"
 
 namespace {
 

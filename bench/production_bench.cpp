@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
-#include "framework/data/game_data.h"
+#include "game/production/conveyor_component.h"
+#include "game/production/conveyor_work_system.h"
+#include "game/production/item_flight.h"
+#include "game/production/jewelry_production_system.h"
+#include "game/production/table_component.h"
+#include "game/world/game_data.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
-#include "production/conveyor_component.h"
-#include "production/conveyor_work_system.h"
-#include "production/item_flight.h"
-#include "production/jewelry_production_system.h"
-#include "production/table_component.h"
 
 namespace {
 

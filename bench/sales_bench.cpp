@@ -6,14 +6,14 @@
 #include <string>
 
 #include "framework/bootstrap/bootstrap.h"
-#include "framework/data/game_data.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/people_queue_system.h"
+#include "game/world/carried_stack.h"
+#include "game/world/extensions.h"
+#include "game/world/game_data.h"
+#include "game/world/navigation_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "sales/cashbox_component.h"
-#include "sales/people_queue_system.h"
-#include "world/carried_stack.h"
-#include "world/extensions.h"
-#include "world/navigation_update_signal.h"
 
 namespace {
 

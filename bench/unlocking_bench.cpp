@@ -10,11 +10,11 @@
 
 #include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/unlock_zone_system.h"
 #include "host/app/engine.h"
 #include "host/app/script_player.h"
 #include "host/scene/scene.h"
-#include "sales/cashbox_component.h"
-#include "unlocking/unlock_zone_system.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "bench/bench_paths.h"
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data_installer.h"
+#include "game/unlocking/upgrade_ui_system.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
 #include "host/store/key_value_store.h"
-#include "unlocking/upgrade_ui_system.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/camera_billboard.h"
+#include "game/world/camera_movement_system.h"
+#include "game/world/item_component.h"
+#include "game/world/player_input_system.h"
+#include "game/world/player_movement_system.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/vibration_system.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_loader.h"
 #include "host/tween/tween_engine.h"
-#include "world/camera_billboard.h"
-#include "world/camera_movement_system.h"
-#include "world/item_component.h"
-#include "world/player_input_system.h"
-#include "world/player_movement_system.h"
-#include "world/resource_change_signal.h"
-#include "world/vibration_system.h"
 
 namespace {
 
@@ -78,7 +78,9 @@ Json WorldOnlyScene() {
     return {{"nodes",
              {{{"name", "Bootstrap"},
                {"components",
-                {{{"class", "Bootstrap"}, {"fields", {{"config", {{"class", "GameConfig"}}}}}}}}},
+                {{{"class", "Bootstrap"},
+                  {"fields",
+                   {{"config", {{"class", "GameConfig"}}}, {"game", {{"class", "GameData"}}}}}}}}},
               {{"name", "Installers"},
                {"children",
                 {{{"name", "GameStateInstaller"},

@@ -20,7 +20,7 @@ include(cmake/warnings.cmake)
 
 # Exceptions are off by default in emscripten; the game reports bad files by throwing.
 add_library(lapidary_deps INTERFACE)
-target_include_directories(lapidary_deps INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/game)
+target_include_directories(lapidary_deps INTERFACE ${CMAKE_SOURCE_DIR})
 target_include_directories(lapidary_deps SYSTEM INTERFACE "${LAPIDARY_WEB_LIBS}/include")
 target_compile_definitions(lapidary_deps INTERFACE GLM_FORCE_RADIANS GLM_ENABLE_EXPERIMENTAL
   LAPIDARY_FONT_PATH="/assets/fonts/DejaVuSans.ttf")
@@ -44,7 +44,10 @@ endfunction()
 lapidary_web_objects(lapidary_engine host)
 target_include_directories(lapidary_engine SYSTEM PRIVATE "${LAPIDARY_WEB_LIBS}/include/recastnavigation")
 lapidary_web_objects(lapidary_framework framework)
+target_link_libraries(lapidary_framework PUBLIC lapidary_engine)
 lapidary_web_objects(lapidary_game game)
+# The layers below, as on the desktop (usage only: the programs take every object themselves).
+target_link_libraries(lapidary_game PUBLIC lapidary_framework)
 
 # Unity batches, as scripts/test.sh builds the desktop: most of a source's compile time is spent
 # instantiating the templates (the JSON field codecs) its neighbours instantiate too, so a batch

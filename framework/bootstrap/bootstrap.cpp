@@ -1,6 +1,5 @@
 #include "framework/bootstrap/bootstrap.h"
 
-#include "framework/data/game_data.h"
 #include "framework/pooling/pooling_system.h"
 #include "framework/ui/ui_manager.h"
 #include "host/app/engine.h"
@@ -30,7 +29,9 @@ void Bootstrap::Start() {
     if (config != nullptr) {
         itemsToInject.push_back(config);
     }
-    itemsToInject.push_back(std::make_shared<GameData>());
+    if (game != nullptr) {
+        itemsToInject.push_back(game);
+    }
     if (OnGamePreStartEvent.HasListeners()) {
         OnGamePreStartEvent.Dispatch();
     }

@@ -47,6 +47,7 @@ public:
 
     static void Describe(host::Fields<Bootstrap>& fields) {
         fields.Add("config", &Bootstrap::config);
+        fields.Add("game", &Bootstrap::game);
     }
 
     // Tests run many engines in one process: this puts every static of the framework (these,
@@ -54,6 +55,8 @@ public:
     static void ResetForTests();
 
     std::shared_ptr<GameConfig> config;
+    // The game's run-time data (never saved), new with every scene: the scene names its class.
+    std::shared_ptr<host::Asset> game;
 
     static EGamestate lastState;
     static std::shared_ptr<GameState> currentState;

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "framework/data/game_config.h"
-#include "framework/data/game_data.h"
 #include "framework/data/player_data.h"
 #include "framework/systems/i_game_system.h"
 #include "host/scene/component.h"
@@ -10,8 +9,12 @@
 
 namespace Ravlo {
 
+// What the game's systems share at run time: the game's own (game/world/game_data.h), which
+// the scene names for Bootstrap to inject. The framework only carries it.
+class GameData;
+
 // The base of every system. The three shared objects arrive by injection before the first
-// init; no system assigns them.
+// init; no system assigns them. A subclass that describes its fields sees GameData whole.
 class GameSystem : public host::Component, public virtual IGameSystem {
 public:
     // Subclasses that add fields call this first.

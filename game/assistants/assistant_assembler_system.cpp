@@ -1,11 +1,11 @@
-#include "assistants/assistant_assembler_system.h"
+#include "game/assistants/assistant_assembler_system.h"
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
+#include "game/world/effect_signal.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
-#include "world/effect_signal.h"
-#include "world/extensions.h"
 
 void AssistantAssemblerSystem::StageUpdate(AssistantComponent& post, AssistantData& assistant) {
     TableComponent* table = post.TableComponent();
@@ -20,7 +20,7 @@ void AssistantAssemblerSystem::StageUpdate(AssistantComponent& post, AssistantDa
             break;
         case Stage::WalkToTable:
             // This walk keeps the speed the assistant was hired with.
-            if (WalkStep(assistant, -1, host::CharacterPose::Run, host::CharacterPose::None, 0,
+            if (WalkStep(assistant, -1, CharacterPose::Run, CharacterPose::None, 0,
                          table->ProductionPoint())) {
                 assistant.SetStage(Stage::AwaitRecipe);
             }

@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "assistants/assistant_system.h"
+#include "game/assistants/assistant_system.h"
+#include "game/production/table_component.h"
 #include "host/routines/routine.h"
 #include "host/scene/node_ref.h"
-#include "production/table_component.h"
 
 // The assembler: crafts at its table whenever every slot holds its amount and the finished
 // pile has room, after a work time counted in ticks under a progress ring.

@@ -1,4 +1,4 @@
-#include "assistants/assistant_component.h"
+#include "game/assistants/assistant_component.h"
 
 #include "host/scene/node.h"
 

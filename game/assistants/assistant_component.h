@@ -3,16 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "assistants/assistant_data.h"
-#include "assistants/assistant_type.h"
+#include "game/assistants/assistant_data.h"
+#include "game/assistants/assistant_type.h"
+#include "game/production/conveyor_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/editor_visibility.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "production/conveyor_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
-#include "world/editor_visibility.h"
 
 // An assistant post: the kind of work, the station it is done at and the spots it is done
 // from, and the assistants hired for it. The first action point is the home spot.

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "framework/data/item_type.h"
+#include "game/world/carried_stack.h"
+#include "game/world/character_component.h"
+#include "game/world/item_component.h"
 #include "host/scene/node_ref.h"
-#include "world/carried_stack.h"
-#include "world/character_component.h"
-#include "world/item_component.h"
 
 class PlaceComponent;
 class TableComponent;

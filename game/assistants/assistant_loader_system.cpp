@@ -1,17 +1,17 @@
-#include "assistants/assistant_loader_system.h"
+#include "game/assistants/assistant_loader_system.h"
 
 #include <cstdio>
 #include <glm/glm.hpp>
 #include <string>
 
+#include "game/production/item_flight.h"
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/world/extensions.h"
+#include "game/world/item_type_names.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
-#include "production/item_flight.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "world/extensions.h"
-#include "world/item_type_names.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ void AssistantLoaderSystem::StageUpdate(AssistantComponent& post, AssistantData&
                 assistant.SetStage(Stage::ChooseSlot);  // the source is gone: choose again
                 break;
             }
-            if (WalkStep(assistant, AssistantSpeed(), host::CharacterPose::Run,
-                         host::CharacterPose::None, 0, &source->GetNode())) {
+            if (WalkStep(assistant, AssistantSpeed(), CharacterPose::Run, CharacterPose::None, 0,
+                         &source->GetNode())) {
                 assistant.SetStage(Stage::TakeItem);
             }
             break;
@@ -94,8 +94,8 @@ void AssistantLoaderSystem::StageUpdate(AssistantComponent& post, AssistantData&
             break;
         case Stage::WalkHome: {
             const ConveyorComponent* conveyor = post.ConveyorComponent();
-            if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
-                         host::CharacterPose::Take, 0,
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, CharacterPose::TakeRun,
+                         CharacterPose::Take, 0,
                          conveyor != nullptr ? &conveyor->GetNode() : nullptr)) {
                 assistant.SetStage(Stage::StartDrop);
             }
@@ -170,7 +170,7 @@ void AssistantLoaderSystem::TakeItem(AssistantData& assistant) {
             ItemFlight::StopTweens(*node);
         }
         if (const CharacterComponent* character = carrier.Get()) {
-            Extensions::PeopleAnimation(character->Animator(), host::CharacterPose::Take, 0);
+            Extensions::PeopleAnimation(character->Animator(), CharacterPose::Take, 0);
         }
     });
 }
@@ -206,7 +206,7 @@ host::Routine AssistantLoaderSystem::DropItem(host::ComponentRef<AssistantCompon
         slot->ConveyorItem.emplace_back(item);
         co_await host::Wait(step);
     }
-    Pose(*assistant, host::CharacterPose::None, 0);
+    Pose(*assistant, CharacterPose::None, 0);
     assistant->SetStage(Stage::ChooseSlot);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "assistants/assistant_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/assistants/assistant_system.h"
 #include "host/routines/routine.h"
 #include "host/scene/node_ref.h"
 

@@ -1,17 +1,17 @@
-#include "assistants/assistant_seller_system.h"
+#include "game/assistants/assistant_seller_system.h"
 
 #include <algorithm>
 #include <glm/glm.hpp>
 
+#include "game/production/item_flight.h"
+#include "game/production/table_component.h"
+#include "game/sales/money_layout.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/carried_stack.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
-#include "production/item_flight.h"
-#include "production/table_component.h"
-#include "sales/money_layout.h"
-#include "sales/people_queue_check_signal.h"
-#include "world/carried_stack.h"
-#include "world/extensions.h"
 
 void AssistantSellerSystem::OnInit() {
     GetEngine().SetReportSection("sales", [] {
@@ -74,9 +74,8 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
         case Stage::WalkToTable: {
             const bool carrying = !assistant.Items.Empty();
             const float speed = carrying ? AssistantSpeed() / carryingPace : AssistantSpeed();
-            if (WalkStep(assistant, speed,
-                         carrying ? host::CharacterPose::TakeRun : host::CharacterPose::Run,
-                         host::CharacterPose::None, 0, assistant.Target.Get())) {
+            if (WalkStep(assistant, speed, carrying ? CharacterPose::TakeRun : CharacterPose::Run,
+                         CharacterPose::None, 0, assistant.Target.Get())) {
                 assistant.SetStage(Stage::TakePiece);
             }
             break;
@@ -91,8 +90,8 @@ void AssistantSellerSystem::StageUpdate(AssistantComponent& post, AssistantData&
             break;
         }
         case Stage::WalkHome:
-            if (WalkStep(assistant, AssistantSpeed() / carryingPace, host::CharacterPose::TakeRun,
-                         host::CharacterPose::Take, 0, queuePoint)) {
+            if (WalkStep(assistant, AssistantSpeed() / carryingPace, CharacterPose::TakeRun,
+                         CharacterPose::Take, 0, queuePoint)) {
                 assistant.SetStage(Stage::Serve);
             }
             break;
@@ -150,7 +149,7 @@ void AssistantSellerSystem::TakePiece(AssistantData& assistant) {
             ItemFlight::StopTweens(*node);
         }
     });
-    Pose(assistant, host::CharacterPose::Take, 0);
+    Pose(assistant, CharacterPose::Take, 0);
 }
 
 void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assistant,
@@ -174,8 +173,7 @@ void AssistantSellerSystem::SellItem(CashboxComponent& desk, AssistantData& assi
     }
     customer->Items.Push(buyerBase, *piece);
     ++desk.jewelrySold;
-    Pose(assistant, assistant.Items.Empty() ? host::CharacterPose::None : host::CharacterPose::Take,
-         0);
+    Pose(assistant, assistant.Items.Empty() ? CharacterPose::None : CharacterPose::Take, 0);
 
     const int price = piece->GetJewelryPrice();
     const host::NodeRef startPoint = buyerBase;

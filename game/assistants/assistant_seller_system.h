@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "assistants/assistant_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/assistants/assistant_system.h"
+#include "game/sales/cashbox_component.h"
 #include "host/routines/routine.h"
 #include "host/scene/node_ref.h"
-#include "sales/cashbox_component.h"
 
 // The seller: serves the front customer of its desk from the pieces it carries, and fetches
 // a piece of the wanted kind from the nearest table that makes it when it has none.

@@ -1,14 +1,14 @@
-#include "assistants/assistant_system.h"
+#include "game/assistants/assistant_system.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
 #include "framework/utilities/math_extensions.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
-#include "world/extensions.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void AssistantSystem::OnUpdate() {
     nextUpdate = now + cooldown;
 }
 
-bool AssistantSystem::WalkStep(AssistantData& assistant, float speed, host::CharacterPose walking,
-                               host::CharacterPose arrival, float arrivalSpeed,
+bool AssistantSystem::WalkStep(AssistantData& assistant, float speed, CharacterPose walking,
+                               CharacterPose arrival, float arrivalSpeed,
                                const host::Node* facing) {
     const host::Node* target = assistant.Target.Get();
     host::Node* node = assistant.Transform.Get();
@@ -100,7 +100,7 @@ void AssistantSystem::SetStoppingDistance(AssistantData& assistant) const {
     }
 }
 
-void AssistantSystem::Pose(const AssistantData& assistant, host::CharacterPose pose, float speed) {
+void AssistantSystem::Pose(const AssistantData& assistant, CharacterPose pose, float speed) {
     if (const CharacterComponent* character = assistant.Component.Get()) {
         Extensions::PeopleAnimation(character->Animator(), pose, speed);
     }

@@ -1,15 +1,16 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "assistants/assistant_component.h"
-#include "assistants/assistant_data.h"
-#include "assistants/assistant_type.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_updating.h"
-#include "host/animation/character_pose.h"
+#include "game/assistants/assistant_component.h"
+#include "game/assistants/assistant_data.h"
+#include "game/assistants/assistant_type.h"
+#include "game/look/character_pose.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
 #include "host/scene/field_codec.h"
-#include "world/editor_visibility.h"
-#include "world/item_component.h"
 
 // What the loader, the assembler and the seller share: the tick that steps the first
 // assistant of every post of the system's kind, and the walk, turn, pose and carry steps
@@ -44,15 +45,15 @@ protected:
     // One walk step towards `Target`: still walking, it heads there at `speed` (a negative
     // speed keeps the agent's own) with the `walking` pose and answers false; arrived, it
     // stops, takes the `arrival` pose (at `arrivalSpeed`), turns to `facing` and answers true.
-    bool WalkStep(AssistantData& assistant, float speed, host::CharacterPose walking,
-                  host::CharacterPose arrival, float arrivalSpeed, const host::Node* facing);
+    bool WalkStep(AssistantData& assistant, float speed, CharacterPose walking,
+                  CharacterPose arrival, float arrivalSpeed, const host::Node* facing);
     // Turns the assistant, over one cooldown, to look horizontally at the point.
     void Face(AssistantData& assistant, glm::vec3 point);
     // Puts the item on top of the assistant's stack where it is in the world; answers the new
     // count, for the flight home.
     static int Carry(AssistantData& assistant, ItemComponent& item);
     void SetStoppingDistance(AssistantData& assistant) const;
-    static void Pose(const AssistantData& assistant, host::CharacterPose pose, float speed);
+    static void Pose(const AssistantData& assistant, CharacterPose pose, float speed);
     float AgentSpeed(const AssistantData& assistant) const;
     float AssistantSpeed() const;
 

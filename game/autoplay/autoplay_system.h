@@ -7,6 +7,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 

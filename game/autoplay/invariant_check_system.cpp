@@ -1,24 +1,24 @@
-#include "autoplay/invariant_check_system.h"
+#include "game/autoplay/invariant_check_system.h"
 
 #include <cstdio>
 
-#include "assistants/assistant_component.h"
 #include "framework/data/item_type.h"
-#include "framework/ui/debug_ui_screen.h"
+#include "game/assistants/assistant_component.h"
 #include "game/autoplay/run_tools.h"
+#include "game/production/conveyor_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/start_pack_component.h"
+#include "game/unlocking/upgrade_ui_system.h"
+#include "game/world/debug_ui_screen.h"
+#include "game/world/item_component.h"
+#include "game/world/money_place.h"
+#include "game/world/resource_loading_system.h"
+#include "game/world/unlockable_object.h"
 #include "host/app/engine.h"
 #include "host/app/exit_code.h"
 #include "host/tween/tween_engine.h"
 #include "host/ui/ui_button.h"
-#include "production/conveyor_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
-#include "sales/start_pack_component.h"
-#include "unlocking/unlockable_object.h"
-#include "unlocking/upgrade_ui_system.h"
-#include "world/item_component.h"
-#include "world/money_place.h"
-#include "world/resource_loading_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "autoplay/timeline.h"
+#include "game/autoplay/timeline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,20 +1,20 @@
-#include "autoplay/timeline_system.h"
+#include "game/autoplay/timeline_system.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "assistants/assistant_assembler_system.h"
-#include "assistants/assistant_component.h"
+#include "game/assistants/assistant_assembler_system.h"
+#include "game/assistants/assistant_component.h"
 #include "game/autoplay/run_tools.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/unlock_assistant_component.h"
+#include "game/unlocking/upgrade_ui_system.h"
+#include "game/world/money_place.h"
+#include "game/world/unlockable_object.h"
 #include "host/app/engine.h"
 #include "host/app/exit_code.h"
 #include "host/files/file_layer.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
-#include "unlocking/unlock_assistant_component.h"
-#include "unlocking/unlockable_object.h"
-#include "unlocking/upgrade_ui_system.h"
-#include "world/money_place.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "indicators/bubble_icon_component.h"
+#include "game/indicators/bubble_icon_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(BubbleIconComponent, "BubbleIconComponent")

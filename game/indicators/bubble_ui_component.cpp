@@ -1,3 +1,3 @@
-#include "indicators/bubble_ui_component.h"
+#include "game/indicators/bubble_ui_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(BubbleUIComponent, "BubbleUIComponent")

@@ -2,12 +2,12 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "game/world/editor_visibility.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
-#include "world/editor_visibility.h"
 
 // The writable parts of a bubble template; the system writes element 0 of each list.
 class BubbleUIComponent : public host::Component {

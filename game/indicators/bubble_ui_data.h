@@ -1,9 +1,9 @@
 #pragma once
 #include <glm/glm.hpp>
+#include "game/indicators/bubble_ui_component.h"
+#include "game/world/bubble_ui_type.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/node_ref.h"
-#include "indicators/bubble_ui_component.h"
-#include "indicators/bubble_ui_type.h"
-#include "indicators/indicator_follow.h"
 
 // One live bubble. Held by shared pointer, so that the per-frame walk over a snapshot of the
 // list and the list itself see the same record.

@@ -1,21 +1,21 @@
-#include "indicators/bubble_ui_system.h"
+#include "game/indicators/bubble_ui_system.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "framework/ui/hud_area.h"
+#include "game/indicators/bubble_icon_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/fit_to_text.h"
+#include "game/world/item_component.h"
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
 #include "host/view/view_module.h"
-#include "indicators/bubble_icon_component.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "sales/cashbox_component.h"
-#include "world/fit_to_text.h"
-#include "world/item_component.h"
 
 namespace {
 

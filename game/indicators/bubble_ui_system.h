@@ -3,18 +3,19 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "game/world/bubble_ui_update_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "indicators/bubble_ui_update_signal.h"
 
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "framework/ui/bubble_ui_screen.h"
-#include "indicators/bubble_ui_data.h"
-#include "indicators/bubble_ui_transfer_data.h"
-#include "indicators/indicator_list.h"
-#include "sales/people_queue_check_signal.h"
-#include "world/editor_visibility.h"
+#include "game/indicators/bubble_ui_data.h"
+#include "game/indicators/bubble_ui_screen.h"
+#include "game/indicators/indicator_list.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/bubble_ui_transfer_data.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 
 namespace host {
 class Camera;

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
+#include "game/world/indicator_follow.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/scene.h"
 #include "host/ui/ui_rect.h"
-#include "indicators/indicator_follow.h"
 
 // The live indicators of one system (bubbles, progress rings), each a record with the
 // indicator node `Transform`, the world node `Target` it hangs over and the `Placed` flag.

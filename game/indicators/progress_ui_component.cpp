@@ -1,3 +1,3 @@
-#include "indicators/progress_ui_component.h"
+#include "game/indicators/progress_ui_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(ProgressUIComponent, "ProgressUIComponent")

@@ -1,8 +1,8 @@
 #pragma once
+#include "game/world/editor_visibility.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/ui/ui_image.h"
-#include "world/editor_visibility.h"
 
 // The fillable image of a progress template: full at 1, empty at 0.
 class ProgressUIComponent : public host::Component {

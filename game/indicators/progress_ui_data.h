@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
+#include "game/indicators/progress_ui_component.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/node_ref.h"
-#include "indicators/indicator_follow.h"
-#include "indicators/progress_ui_component.h"
 
 // One live indicator; endTime is the countdown's length, not a point in time. Held by shared
 // pointer, as BubbleUIData is.

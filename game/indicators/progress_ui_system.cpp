@@ -1,15 +1,15 @@
-#include "indicators/progress_ui_system.h"
+#include "game/indicators/progress_ui_system.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "framework/ui/hud_area.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
-#include "indicators/bubble_ui_system.h"
-#include "indicators/progress_ui_update_signal.h"
 
 namespace {
 

@@ -2,17 +2,18 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
+#include "game/world/progress_ui_update_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "indicators/progress_ui_update_signal.h"
 
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "framework/ui/progress_ui_screen.h"
-#include "indicators/indicator_list.h"
-#include "indicators/progress_ui_data.h"
-#include "indicators/progress_ui_transfer_data.h"
-#include "world/editor_visibility.h"
+#include "game/indicators/indicator_list.h"
+#include "game/indicators/progress_ui_data.h"
+#include "game/indicators/progress_ui_screen.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/progress_ui_transfer_data.h"
 
 // Keeps at most one countdown indicator per target: a request starts or restarts it, a
 // request with duration 0 removes it, and it removes itself when its time is up. Every frame

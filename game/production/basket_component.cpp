@@ -1,3 +1,3 @@
-#include "production/basket_component.h"
+#include "game/production/basket_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(BasketComponent, "BasketComponent")

@@ -1,8 +1,8 @@
 #pragma once
+#include "game/world/editor_visibility.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
-#include "world/editor_visibility.h"
 
 // A bin the player throws unwanted carried items into; its volume sits on its own node.
 class BasketComponent : public host::Component {

@@ -1,10 +1,10 @@
-#include "production/basket_drop_system.h"
+#include "game/production/basket_drop_system.h"
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
+#include "game/world/character_component.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
-#include "world/character_component.h"
-#include "world/extensions.h"
 
 void BasketDropSystem::OnInit() {
     if (game == nullptr) {

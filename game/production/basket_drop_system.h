@@ -3,11 +3,12 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/production/basket_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/extensions.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/node.h"
-#include "production/basket_component.h"
-#include "world/editor_visibility.h"
-#include "world/extensions.h"
-#include "world/zone_subscription.h"
 
 // The basket: while the player stands at it, the top carried item is thrown in and destroyed
 // once per cooldown, with a ring above the player counting down to the next throw.

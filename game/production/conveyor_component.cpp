@@ -1,4 +1,4 @@
-#include "production/conveyor_component.h"
+#include "game/production/conveyor_component.h"
 
 host::InstanceSet<ConveyorComponent> ConveyorComponent::Hashset;
 

@@ -1,13 +1,13 @@
 #pragma once
 #include <vector>
 
+#include "game/production/table_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/item_component.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "production/table_component.h"
-#include "world/editor_visibility.h"
-#include "world/item_component.h"
 
 // The belt under a table: one item at a time rides its three points, turning into the
 // processed kind on the way, and lands on the table's stock.

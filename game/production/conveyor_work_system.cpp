@@ -1,12 +1,12 @@
-#include "production/conveyor_work_system.h"
+#include "game/production/conveyor_work_system.h"
 
 #include <algorithm>
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
+#include "game/world/effect_signal.h"
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
-#include "world/effect_signal.h"
 
 void ConveyorWorkSystem::OnInit() {
     if (game == nullptr) {
@@ -98,7 +98,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
                         ItemFlight::PlayerBubble(anchor);
                         arrived->SetItemStage(ItemStage::Resting);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
-                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::Drop);
+                        ItemFlight::Sound(arrived->GetEngine(), SoundKind::Drop);
                     });
     // Queued before it lands, so the next item of the slot stacks on it.
     slot->ConveyorItem.emplace_back(item);

@@ -4,13 +4,14 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/production/conveyor_component.h"
+#include "game/production/table_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
+#include "game/world/zone_subscription.h"
 #include "host/routines/routine.h"
 #include "host/scene/node.h"
-#include "production/conveyor_component.h"
-#include "production/table_component.h"
-#include "world/editor_visibility.h"
-#include "world/item_component.h"
-#include "world/zone_subscription.h"
 
 // The conveyors: the player's drop of accepted raw items into the slot queues, and the tick
 // that takes one queued item at a time along the belt, swaps it for the processed kind and

@@ -1,13 +1,13 @@
-#include "production/item_flight.h"
+#include "game/production/item_flight.h"
 
+#include "game/world/bubble_ui_type.h"
+#include "game/world/character_component.h"
+#include "game/world/extensions.h"
+#include "game/world/sound_signal.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/tween/tween_engine.h"
-#include "indicators/bubble_ui_type.h"
-#include "world/character_component.h"
-#include "world/extensions.h"
-#include "world/sound_signal.h"
-#include "world/vibration_signal.h"
 
 ItemComponent* ItemFlight::Create(host::Engine& engine, const Ravlo::GameData& game, ItemType type,
                                   glm::vec3 position) {
@@ -53,7 +53,7 @@ void ItemFlight::Vibrate(host::Engine& engine, host::HapticKind kind) {
     engine.Signals().Get<VibrationSignal>().Dispatch(kind);
 }
 
-void ItemFlight::Sound(host::Engine& engine, host::SoundKind kind) {
+void ItemFlight::Sound(host::Engine& engine, SoundKind kind) {
     engine.Signals().Get<SoundSignal>().Dispatch(kind);
 }
 

@@ -2,12 +2,12 @@
 #include <functional>
 #include <glm/glm.hpp>
 
-#include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
+#include "game/world/sound_kind.h"
 #include "host/scene/node.h"
-#include "host/sound/sound_kind.h"
 #include "host/store/haptic_kind.h"
-#include "world/item_component.h"
 
 namespace host {
 class Engine;
@@ -35,7 +35,7 @@ public:
     // The player's bubble over its anchor (it reads "MAX" while the stack is full).
     static void PlayerBubble(const host::NodeRef& anchor);
     static void Vibrate(host::Engine& engine, host::HapticKind kind);
-    static void Sound(host::Engine& engine, host::SoundKind kind);
+    static void Sound(host::Engine& engine, SoundKind kind);
 
     // The player's anchor and stack base, or null before the player is published.
     static host::Node* PlayerAnchor(const Ravlo::GameData& game);

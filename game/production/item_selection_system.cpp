@@ -1,8 +1,8 @@
-#include "production/item_selection_system.h"
+#include "game/production/item_selection_system.h"
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
 #include "host/app/engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
 
 void ItemSelectionSystem::OnInit() {
     if (game == nullptr) {
@@ -81,7 +81,7 @@ void ItemSelectionSystem::TakeItem() {
                         ItemFlight::StopTweens(arrived->GetNode());
                         ItemFlight::PlayerBubble(anchor);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
-                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::PickUp);
+                        ItemFlight::Sound(arrived->GetEngine(), SoundKind::PickUp);
                     });
     CheckSelection(true);
 }

@@ -3,10 +3,11 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/production/place_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/node.h"
-#include "production/place_component.h"
-#include "world/editor_visibility.h"
-#include "world/zone_subscription.h"
 
 // The player's pick-up at a material source: while the player stands in an open source's
 // volume with room on the stack, a new item of the source's kind flies onto the top of the

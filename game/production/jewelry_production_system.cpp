@@ -1,14 +1,14 @@
-#include "production/jewelry_production_system.h"
+#include "game/production/jewelry_production_system.h"
 
 #include <nlohmann/json.hpp>
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
+#include "game/world/character_component.h"
+#include "game/world/effect_signal.h"
+#include "game/world/extensions.h"
+#include "game/world/item_type_names.h"
 #include "host/app/engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
-#include "world/character_component.h"
-#include "world/effect_signal.h"
-#include "world/extensions.h"
-#include "world/item_type_names.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ host::Routine JewelryProductionSystem::JewelryProduction() {
     }
     CreateJewelry(*at);
     ItemFlight::Vibrate(GetEngine(), host::HapticKind::MediumImpact);
-    ItemFlight::Sound(GetEngine(), host::SoundKind::CraftDone);
+    ItemFlight::Sound(GetEngine(), SoundKind::CraftDone);
 }
 
 void JewelryProductionSystem::ConsumeIngredients(TableComponent& table) {

@@ -3,11 +3,12 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/production/table_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/routines/routine.h"
 #include "host/scene/node.h"
-#include "production/table_component.h"
-#include "world/editor_visibility.h"
-#include "world/zone_subscription.h"
 
 // The player's crafting: standing at a table whose every slot holds its amount runs a
 // countdown of GameData.playerProduction seconds with a ring above the player; then the

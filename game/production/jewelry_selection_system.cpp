@@ -1,8 +1,8 @@
-#include "production/jewelry_selection_system.h"
+#include "game/production/jewelry_selection_system.h"
 
+#include "game/production/item_flight.h"
+#include "game/world/carried_stack.h"
 #include "host/app/engine.h"
-#include "production/item_flight.h"
-#include "world/carried_stack.h"
 
 void JewelrySelectionSystem::OnInit() {
     if (game == nullptr) {
@@ -77,7 +77,7 @@ void JewelrySelectionSystem::TakeJewelry() {
                         }
                         ItemFlight::PlayerBubble(anchor);
                         ItemFlight::Vibrate(arrived->GetEngine(), host::HapticKind::LightImpact);
-                        ItemFlight::Sound(arrived->GetEngine(), host::SoundKind::PickUp);
+                        ItemFlight::Sound(arrived->GetEngine(), SoundKind::PickUp);
                     });
 }
 

@@ -3,11 +3,12 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/production/table_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/extensions.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/node.h"
-#include "production/table_component.h"
-#include "world/editor_visibility.h"
-#include "world/extensions.h"
-#include "world/zone_subscription.h"
 
 // The player's pick-up of finished jewelry: one landed piece per cooldown from the top of the
 // table's pile onto the carried stack.

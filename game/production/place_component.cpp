@@ -1,9 +1,9 @@
-#include "production/place_component.h"
+#include "game/production/place_component.h"
 
+#include "game/world/bubble_ui_type.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "indicators/bubble_ui_type.h"
-#include "world/extensions.h"
 
 host::InstanceSet<PlaceComponent> PlaceComponent::Hashset;
 

@@ -1,11 +1,11 @@
 #pragma once
 #include "framework/data/item_type.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/unlockable_object.h"
 #include "host/routines/routine.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "unlocking/unlockable_object.h"
-#include "world/editor_visibility.h"
 
 // A material source: hands out its kind without limit, each item made on the spot from the
 // kind's template. It stores nothing; the pick-up, the loader and the unlocking read it.

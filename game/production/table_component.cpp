@@ -1,13 +1,10 @@
-#include "production/table_component.h"
+#include "game/production/table_component.h"
 
-#include <algorithm>
 #include <string>
 
+#include "game/production/table_opened_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "sales/cashbox_component.h"
-#include "sales/people_queue_check_signal.h"
-#include "unlocking/unlock_zone_system.h"
 
 host::InstanceSet<TableComponent> TableComponent::Hashset;
 
@@ -35,16 +32,7 @@ void TableComponent::SetStatus(bool status) {
 }
 
 void TableComponent::Opened(host::Engine& engine) {
-    CashboxComponent* desk = UnlockZoneSystem::SearchComponent(GetNode());
-    if (desk == nullptr) {
-        return;
-    }
-    std::vector<ItemType>& sold = desk->ItemSellList();
-    if (std::find(sold.begin(), sold.end(), tableType) != sold.end()) {
-        return;
-    }
-    sold.push_back(tableType);
-    engine.Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
+    engine.Signals().Get<TableOpenedSignal>().Dispatch(*this);
 }
 
 TableItemData* TableComponent::SlotForRaw(ItemType raw) {

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "framework/data/item_type.h"
+#include "game/production/table_item_data.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/item_component.h"
+#include "game/world/unlockable_object.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_label.h"
-#include "production/table_item_data.h"
-#include "unlocking/unlockable_object.h"
-#include "world/editor_visibility.h"
-#include "world/item_component.h"
 
 // A work table: its recipe slots with their queues and stock, and the finished pile. The
 // conveyor fills the stock, crafting (the player's or an assembler's) empties it onto the
@@ -81,7 +81,7 @@ public:
     // Open shows the working table and hides its unlock zone; closed the other way round.
     void SetStatus(bool status) override;
     void SetPrice(int priceNew) override { price = priceNew; }
-    // Its jewelry goes on sale at the nearest desk, which then checks its queue.
+    // Says so (TableOpenedSignal): its jewelry is to go on sale.
     void Opened(host::Engine& engine) override;
 
     // The first slot, in list order, that accepts this raw kind / lays this processed kind.

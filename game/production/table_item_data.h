@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "framework/data/item_type.h"
+#include "game/world/item_component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
-#include "world/item_component.h"
 
 // One recipe slot of a table: the raw kind its conveyor accepts, the processed kind that lies
 // on the table, how many one crafting consumes, and the slot's conveyor queue and table stock.

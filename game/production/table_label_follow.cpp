@@ -1,9 +1,9 @@
-#include "production/table_label_follow.h"
+#include "game/production/table_label_follow.h"
 
 #include "framework/ui/hud_area.h"
+#include "game/production/table_component.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "production/table_component.h"
 
 void TableLabelFollow::Start() {
     host::Node& node = GetNode();

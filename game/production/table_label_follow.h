@@ -1,10 +1,10 @@
 #pragma once
+#include "game/world/indicator_follow.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
-#include "indicators/indicator_follow.h"
 
 class TableComponent;
 

@@ -1,8 +1,8 @@
-#include "sales/cashbox_component.h"
+#include "game/sales/cashbox_component.h"
 
+#include "game/sales/people_queue_check_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "sales/people_queue_check_signal.h"
 
 host::InstanceSet<CashboxComponent> CashboxComponent::Hashset;
 

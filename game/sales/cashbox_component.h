@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "framework/data/item_type.h"
+#include "game/sales/people_data.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/item_component.h"
+#include "game/world/unlockable_object.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "sales/people_data.h"
-#include "unlocking/unlockable_object.h"
-#include "world/editor_visibility.h"
-#include "world/item_component.h"
 
 // A cash desk: where customers queue, where jewelry is sold and where the payment waits on
 // the desk in columns until the player collects it. The systems of the shop floor, the

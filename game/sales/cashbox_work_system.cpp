@@ -1,16 +1,16 @@
-#include "sales/cashbox_work_system.h"
+#include "game/sales/cashbox_work_system.h"
 
 #include <algorithm>
 
+#include "game/sales/money_layout.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/carried_stack.h"
+#include "game/world/extensions.h"
+#include "game/world/sound_signal.h"
 #include "host/app/engine.h"
 #include "host/routines/routine_scheduler.h"
 #include "host/tween/tween_engine.h"
 #include "host/ui/ui_label.h"
-#include "sales/money_layout.h"
-#include "sales/people_queue_check_signal.h"
-#include "world/carried_stack.h"
-#include "world/extensions.h"
-#include "world/sound_signal.h"
 
 void CashboxWorkSystem::OnInit() {
     const host::ComponentRef<CashboxWorkSystem> self(this);
@@ -144,7 +144,7 @@ void CashboxWorkSystem::SellItem() {
                 Extensions::BubbleUIUpdate(
                     BubbleUIType::Player, anchor != nullptr ? *anchor : player->GetNode(), type, 0);
             }
-            engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Sale);
+            engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Sale);
             engine.Routines().Start(*system, system->Payment(soldAt, startPoint, price, customer));
         });
 }

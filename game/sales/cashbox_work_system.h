@@ -4,12 +4,13 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/extensions.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/routines/routine.h"
 #include "host/scene/template.h"
-#include "sales/cashbox_component.h"
-#include "world/editor_visibility.h"
-#include "world/extensions.h"
-#include "world/zone_subscription.h"
 
 // The player's selling: standing in a desk's selling volume with a piece the front customer
 // wants, the piece flies to the customer, a label shows what it earned, and the customer

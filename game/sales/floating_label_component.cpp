@@ -1,4 +1,4 @@
-#include "sales/floating_label_component.h"
+#include "game/sales/floating_label_component.h"
 
 #include <algorithm>
 

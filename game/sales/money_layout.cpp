@@ -1,10 +1,10 @@
-#include "sales/money_layout.h"
+#include "game/sales/money_layout.h"
 
 #include <algorithm>
 
+#include "game/production/item_flight.h"
+#include "game/sales/cashbox_component.h"
 #include "host/app/engine.h"
-#include "production/item_flight.h"
-#include "sales/cashbox_component.h"
 
 host::Node& MoneyLayout::NextPoint(const std::vector<host::NodeRef>& points, const Money& money,
                                    host::Node& fallback) {

@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/data/resource_data.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
-#include "world/item_component.h"
 
 class CashboxComponent;
 namespace host {

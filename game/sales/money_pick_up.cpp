@@ -1,11 +1,11 @@
-#include "sales/money_pick_up.h"
+#include "game/sales/money_pick_up.h"
 
 #include <utility>
 
+#include "game/production/item_flight.h"
+#include "game/world/resource_change_signal.h"
 #include "host/app/engine.h"
 #include "host/store/haptic_kind.h"
-#include "production/item_flight.h"
-#include "world/resource_change_signal.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void MoneyPickUp::TakeTop(Money& money, host::Node& taker, host::Component& owne
                         engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money,
                                                                               worth());
                         ItemFlight::Vibrate(engine, host::HapticKind::LightImpact);
-                        ItemFlight::Sound(engine, host::SoundKind::CoinCollect);
+                        ItemFlight::Sound(engine, SoundKind::CoinCollect);
                         if (landed) {
                             landed();
                         }

@@ -2,10 +2,10 @@
 #include <functional>
 #include <vector>
 
+#include "game/world/item_component.h"
 #include "host/scene/component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
-#include "world/item_component.h"
 
 // The one way money on a desk or a pack reaches the player: the top item flies into the
 // taker and, on landing, is gone and its worth is in the balance.

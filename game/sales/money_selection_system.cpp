@@ -1,8 +1,8 @@
-#include "sales/money_selection_system.h"
+#include "game/sales/money_selection_system.h"
 
+#include "game/sales/money_layout.h"
+#include "game/sales/money_pick_up.h"
 #include "host/app/engine.h"
-#include "sales/money_layout.h"
-#include "sales/money_pick_up.h"
 
 void MoneySelectionSystem::OnInit() {
     const host::ComponentRef<MoneySelectionSystem> self(this);

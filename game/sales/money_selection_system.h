@@ -3,9 +3,10 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
-#include "sales/cashbox_component.h"
-#include "world/editor_visibility.h"
-#include "world/zone_subscription.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 
 // Hands the money lying on a desk to the player standing in the desk's money volume: fast
 // while the pile is high, slower for the last few items.

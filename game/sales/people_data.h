@@ -1,8 +1,8 @@
 #pragma once
 #include "framework/data/item_type.h"
+#include "game/world/carried_stack.h"
+#include "game/world/character_component.h"
 #include "host/scene/node_ref.h"
-#include "world/carried_stack.h"
-#include "world/character_component.h"
 
 // A customer's stage: the number is what the record has always held.
 enum class CustomerStage : int {

@@ -1,4 +1,4 @@
-#include "sales/people_queue_system.h"
+#include "game/sales/people_queue_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include <utility>
 
 #include "framework/utilities/math_extensions.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/tween/tween_engine.h"
-#include "sales/people_queue_check_signal.h"
-#include "world/extensions.h"
 
 namespace {
 
@@ -154,12 +154,11 @@ void PeopleQueueSystem::Move() {
                 if (host::NavAgent* agent = person.Component->Agent()) {
                     agent->ResetPath();
                 }
-                Extensions::PeopleAnimation(person.Component->Animator(), host::CharacterPose::None,
-                                            0);
+                Extensions::PeopleAnimation(person.Component->Animator(), CharacterPose::None, 0);
                 FaceQueuePoint(person, *queuePoint);
                 person.PeopleStage = CustomerStage::Queued;
             } else {
-                WalkTo(person, slot, host::CharacterPose::Run);
+                WalkTo(person, slot, CharacterPose::Run);
             }
         }
     }
@@ -187,7 +186,7 @@ void PeopleQueueSystem::MoveExit() {
                     agent->ApplySettings();
                 }
             }
-            WalkTo(*person, exit, host::CharacterPose::TakeRun);
+            WalkTo(*person, exit, CharacterPose::TakeRun);
         }
     }
 }
@@ -276,7 +275,7 @@ bool PeopleQueueSystem::Arrived(const PeopleData& person, glm::vec3 goal) const 
     return glm::distance(goal, node->Position()) - distanceOffset <= stopping;
 }
 
-void PeopleQueueSystem::WalkTo(PeopleData& person, glm::vec3 goal, host::CharacterPose animation) {
+void PeopleQueueSystem::WalkTo(PeopleData& person, glm::vec3 goal, CharacterPose animation) {
     host::NavAgent* agent = person.Component->Agent();
     if (agent == nullptr) {
         return;

@@ -1,18 +1,19 @@
 #pragma once
 #include <memory>
 #include <vector>
+#include "game/sales/people_queue_check_signal.h"
+#include "game/sales/queue_spots.h"
 #include "host/signals/signal_subscription.h"
-#include "sales/people_queue_check_signal.h"
-#include "sales/queue_spots.h"
 
 #include "framework/data/item_type.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "host/animation/character_pose.h"
+#include "game/look/character_pose.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "host/scene/template.h"
-#include "sales/cashbox_component.h"
-#include "world/editor_visibility.h"
 
 // Brings customers to every open desk that sells something, walks them up the queue, and
 // walks the served ones out and away.
@@ -88,7 +89,7 @@ private:
     // Whether the customer stands within its agent's stopping distance (plus the offset) of
     // `goal`.
     bool Arrived(const PeopleData& person, glm::vec3 goal) const;
-    void WalkTo(PeopleData& person, glm::vec3 goal, host::CharacterPose animation);
+    void WalkTo(PeopleData& person, glm::vec3 goal, CharacterPose animation);
     void FaceQueuePoint(PeopleData& person, const host::Node& queuePoint);
     // Leaves out records whose customer is gone, so a lost node cannot block a queue.
     static void DropVanished(CashboxComponent::Customers& people);

@@ -1,4 +1,4 @@
-#include "sales/start_pack_component.h"
+#include "game/sales/start_pack_component.h"
 
 host::InstanceSet<StartPackComponent> StartPackComponent::Hashset;
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <vector>
 
+#include "game/world/editor_visibility.h"
+#include "game/world/item_component.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "world/editor_visibility.h"
-#include "world/item_component.h"
 
 // The player's starting capital, laid out as money items in columns on the pack until it is
 // collected.

@@ -1,12 +1,12 @@
-#include "sales/start_pack_system.h"
+#include "game/sales/start_pack_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/sales/money_layout.h"
+#include "game/sales/money_pick_up.h"
+#include "game/world/extensions.h"
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
-#include "sales/money_layout.h"
-#include "sales/money_pick_up.h"
-#include "world/extensions.h"
 
 namespace {
 

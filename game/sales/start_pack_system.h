@@ -3,9 +3,10 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
-#include "sales/start_pack_component.h"
-#include "world/editor_visibility.h"
-#include "world/zone_subscription.h"
+#include "game/sales/start_pack_component.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 
 // Lays out the starting capital on the start pack, hands it to the player item by item, and
 // remembers across launches how much has been taken. Also sets the worth of one money item.

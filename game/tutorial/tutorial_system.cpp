@@ -1,4 +1,4 @@
-#include "tutorial/tutorial_system.h"
+#include "game/tutorial/tutorial_system.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -7,6 +7,16 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/ui/hud_area.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/production/conveyor_component.h"
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/start_pack_component.h"
+#include "game/unlocking/unlock_location_component.h"
+#include "game/world/item_component.h"
+#include "game/world/modal_panel_component.h"
+#include "game/world/money_place.h"
 #include "host/app/engine.h"
 #include "host/render/meshes/mesh_data.h"
 #include "host/store/analytics.h"
@@ -14,16 +24,6 @@
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
 #include "host/view/visual.h"
-#include "indicators/bubble_ui_system.h"
-#include "production/conveyor_component.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
-#include "sales/start_pack_component.h"
-#include "unlocking/unlock_location_component.h"
-#include "world/item_component.h"
-#include "world/modal_panel_component.h"
-#include "world/money_place.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "framework/ui/pointer_ui_screen.h"
+#include "game/tutorial/pointer_ui_screen.h"
+#include "game/world/bubble_ui_type.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/template.h"
-#include "indicators/bubble_ui_type.h"
-#include "world/editor_visibility.h"
 
 class TableComponent;
 struct TableItemData;

@@ -1,3 +1,3 @@
-#include "unlocking/assistant_ui_component.h"
+#include "game/unlocking/assistant_ui_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(AssistantUIComponent, "AssistantUIComponent")

@@ -1,6 +1,6 @@
 #pragma once
+#include "game/unlocking/assistant_ui_component.h"
 #include "host/scene/node_ref.h"
-#include "unlocking/assistant_ui_component.h"
 
 // One open (or closing) hire panel and the hire spot it was opened for. Held by shared
 // pointer, so that a click, a tween's completion and the list all mean the same record.

@@ -1,12 +1,12 @@
-#include "unlocking/location_sign.h"
+#include "game/unlocking/location_sign.h"
 
 #include <string>
 
 #include "framework/ui/hud_area.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/unlocking/unlock_location_component.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
-#include "indicators/bubble_ui_system.h"
-#include "unlocking/unlock_location_component.h"
 
 void LocationSign::LateUpdate() {
     auto* rect = GetNode().GetComponent<host::UiRect>();

@@ -2,12 +2,12 @@
 #include <glm/glm.hpp>
 #include <optional>
 
+#include "game/world/indicator_follow.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
-#include "indicators/indicator_follow.h"
 
 class UnlockLocationComponent;
 

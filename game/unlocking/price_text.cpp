@@ -1,4 +1,4 @@
-#include "unlocking/price_text.h"
+#include "game/unlocking/price_text.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "unlocking/unlock_assistant_component.h"
+#include "game/unlocking/unlock_assistant_component.h"
 
-#include "assistants/assistant_component.h"
+#include "game/assistants/assistant_component.h"
 #include "host/physics_scene/collider.h"
 #include "host/scene/node.h"
 

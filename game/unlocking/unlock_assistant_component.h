@@ -1,9 +1,9 @@
 #pragma once
+#include "game/world/editor_visibility.h"
+#include "game/world/unlockable_object.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "unlocking/unlockable_object.h"
-#include "world/editor_visibility.h"
 
 class AssistantComponent;
 

@@ -1,27 +1,27 @@
-#include "unlocking/unlock_assistant_system.h"
+#include "game/unlocking/unlock_assistant_system.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "assistants/assistant_component.h"
 #include "framework/data/player_data.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/assistants/assistant_component.h"
+#include "game/look/character_visual.h"
+#include "game/unlocking/price_text.h"
+#include "game/unlocking/unlock_assistant_component.h"
+#include "game/world/extensions.h"
+#include "game/world/money_place.h"
+#include "game/world/panel_tweens.h"
+#include "game/world/purchase_signal.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/sound_signal.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/scene/node.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
-#include "host/view/character_visual.h"
-#include "unlocking/panel_tweens.h"
-#include "unlocking/price_text.h"
-#include "unlocking/unlock_assistant_component.h"
-#include "world/extensions.h"
-#include "world/money_place.h"
-#include "world/purchase_signal.h"
-#include "world/resource_change_signal.h"
-#include "world/sound_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void UnlockAssistantSystem::CreateAssistant(AssistantComponent& post) {
         engine.Destroy(node);  // a worker nobody can drive would stand at the post for good
         return;
     }
-    if (auto* look = node.GetComponentInChildren<host::CharacterVisual>(true)) {
+    if (auto* look = node.GetComponentInChildren<CharacterVisual>(true)) {
         look->capTint = post.capColor;
     }
     auto assistant = std::make_shared<AssistantData>();
@@ -292,7 +292,7 @@ void UnlockAssistantSystem::Hire(std::shared_ptr<AssistantUIData> panel, host::N
     engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
     ClosePanel(panel);
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::MediumImpact);
-    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Hire);
+    engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Hire);
     // The worker is drawn whole, not tinted piece by piece; the station it now staffs flashes.
     engine.Signals().Get<PurchaseSignal>().Dispatch(post->GetNode().Parent());
     engine.GetAnalytics().DesignEvent(building + "_" + name + "_unlocked", 0);

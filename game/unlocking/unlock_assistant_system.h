@@ -3,19 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "assistants/assistant_type.h"
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "framework/ui/assistant_ui_screen.h"
+#include "game/assistants/assistant_type.h"
+#include "game/unlocking/assistant_ui_data.h"
+#include "game/unlocking/assistant_ui_screen.h"
+#include "game/unlocking/sequential_opening_signal.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/template.h"
 #include "host/signals/signal_subscription.h"
-#include "unlocking/assistant_ui_data.h"
-#include "unlocking/sequential_opening_signal.h"
-#include "world/editor_visibility.h"
-#include "world/zone_subscription.h"
 
 class AssistantComponent;
 namespace Ravlo {

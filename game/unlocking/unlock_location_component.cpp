@@ -1,4 +1,4 @@
-#include "unlocking/unlock_location_component.h"
+#include "game/unlocking/unlock_location_component.h"
 
 #include "host/physics_scene/collider.h"
 #include "host/scene/node.h"

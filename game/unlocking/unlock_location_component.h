@@ -1,9 +1,9 @@
 #pragma once
+#include "game/world/editor_visibility.h"
+#include "game/world/unlockable_object.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "unlocking/unlockable_object.h"
-#include "world/editor_visibility.h"
 
 // A whole area of the floor sold in one piece: a cover stands where the content will be until
 // the price is paid. The location's zone is paid like any unlock zone and takes part in the

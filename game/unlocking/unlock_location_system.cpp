@@ -1,4 +1,4 @@
-#include "unlocking/unlock_location_system.h"
+#include "game/unlocking/unlock_location_system.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,19 +7,19 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/unlocking/unlock_location_component.h"
+#include "game/world/extensions.h"
+#include "game/world/money_place.h"
+#include "game/world/purchase_signal.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/sound_signal.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
 #include "host/tween/tween_engine.h"
-#include "unlocking/unlock_location_component.h"
-#include "world/extensions.h"
-#include "world/money_place.h"
-#include "world/purchase_signal.h"
-#include "world/resource_change_signal.h"
-#include "world/sound_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ void UnlockLocationSystem::ZoneCheck() {
     host::Engine& engine = GetEngine();
     const int payment = std::clamp(location->GetLocationPrice() / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
-    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PaymentTick);
+    engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::PaymentTick);
     const int remaining = location->GetLocationPrice() - payment;
     ShowPrice(*location, remaining);
     location->SetLocationPrice(remaining);
@@ -127,7 +127,7 @@ void UnlockLocationSystem::ZoneCheck() {
             Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
         Ravlo::Bootstrap::SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
-        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
+        engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Purchase);
         engine.Signals().Get<PurchaseSignal>().Dispatch(room);
         engine.GetAnalytics().DesignEvent(name, 0);
     }

@@ -3,12 +3,13 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/unlocking/sequential_opening_signal.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/signals/signal_subscription.h"
-#include "unlocking/sequential_opening_signal.h"
-#include "world/editor_visibility.h"
-#include "world/zone_subscription.h"
 
 class UnlockLocationComponent;
 namespace Ravlo {

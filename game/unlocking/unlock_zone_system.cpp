@@ -1,4 +1,4 @@
-#include "unlocking/unlock_zone_system.h"
+#include "game/unlocking/unlock_zone_system.h"
 
 #include <algorithm>
 #include <glm/glm.hpp>
@@ -8,21 +8,23 @@
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/data/player_data.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/effect_signal.h"
+#include "game/world/extensions.h"
+#include "game/world/money_place.h"
+#include "game/world/purchase_signal.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/sound_signal.h"
+#include "game/world/unlock_zone_component.h"
+#include "game/world/unlockable_object.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
-#include "sales/cashbox_component.h"
-#include "unlocking/unlock_zone_component.h"
-#include "unlocking/unlockable_object.h"
-#include "world/effect_signal.h"
-#include "world/extensions.h"
-#include "world/money_place.h"
-#include "world/purchase_signal.h"
-#include "world/resource_change_signal.h"
-#include "world/sound_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 
@@ -39,6 +41,7 @@ void ShowPrice(host::Node* unlockPoint, int amount) {
 void UnlockZoneSystem::OnInit() {
     // Subscribing anew replaces the old hold: a state entered twice must not pay twice per stay.
     opening.Subscribe(GetEngine().Signals(), *this, &UnlockZoneSystem::LoadingInformation);
+    tableOpening.Subscribe(GetEngine().Signals(), *this, &UnlockZoneSystem::SellAtNearestDesk);
     if (game == nullptr) {
         zones.Clear();
     } else {
@@ -136,7 +139,7 @@ void UnlockZoneSystem::ZoneCheck() {
     host::Engine& engine = GetEngine();
     const int payment = std::clamp(price / 10, 1, money->Amount);
     engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -payment);
-    engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PaymentTick);
+    engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::PaymentTick);
     const int remaining = price - payment;
     ShowPrice(unlockPoint.Get(), remaining);
     if (UnlockableObject* object = unlockComponent.Get()) {
@@ -153,7 +156,7 @@ void UnlockZoneSystem::ZoneCheck() {
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
         engine.Signals().Get<PurchaseSignal>().Dispatch(bought);
-        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Purchase);
+        engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Purchase);
         engine.GetAnalytics().DesignEvent(name + "_unlocked", 0);
     }
     engine.Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::LightImpact);
@@ -176,6 +179,19 @@ void UnlockZoneSystem::SaveInformation(const std::string& name, int price) {
     }
     found->Price = price;
     Ravlo::Bootstrap::SaveGame();
+}
+
+void UnlockZoneSystem::SellAtNearestDesk(TableComponent& table) {
+    CashboxComponent* desk = SearchComponent(table.GetNode());
+    if (desk == nullptr) {
+        return;
+    }
+    std::vector<ItemType>& sold = desk->ItemSellList();
+    if (std::find(sold.begin(), sold.end(), table.GetTableType()) != sold.end()) {
+        return;
+    }
+    sold.push_back(table.GetTableType());
+    GetEngine().Signals().Get<PeopleQueueCheckSignal>().Dispatch(true);
 }
 
 CashboxComponent* UnlockZoneSystem::SearchComponent(const host::Node& node) {

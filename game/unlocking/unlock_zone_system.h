@@ -3,14 +3,17 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/production/table_opened_signal.h"
+#include "game/unlocking/sequential_opening_signal.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/node_ref.h"
 #include "host/signals/signal_subscription.h"
-#include "unlocking/sequential_opening_signal.h"
-#include "world/editor_visibility.h"
-#include "world/zone_subscription.h"
 
 class CashboxComponent;
+class TableComponent;
 class UnlockableObject;
 namespace Ravlo {
 struct ResourceAmountData;
@@ -36,6 +39,8 @@ public:
     // The registered cash desk nearest to the node (the first visited among equals); null when
     // none is nearer than 99999.
     static CashboxComponent* SearchComponent(const host::Node& node);
+    // An opened table's jewelry goes on sale at the nearest desk, which then checks its queue.
+    void SellAtNearestDesk(TableComponent& table);
 
     static void Describe(host::Fields<UnlockZoneSystem>& fields) {
         Ravlo::GameSystem::Describe(fields);
@@ -61,5 +66,6 @@ private:
     void AddReportSection();
 
     host::SignalSubscription<SequentialOpeningSignal> opening;
+    host::SignalSubscription<TableOpenedSignal> tableOpening;
     ZoneSubscription zones;
 };

@@ -1,3 +1,3 @@
-#include "unlocking/upgrade_component.h"
+#include "game/unlocking/upgrade_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(UpgradeComponent, "UpgradeComponent")

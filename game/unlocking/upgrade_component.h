@@ -1,8 +1,8 @@
 #pragma once
+#include "game/world/editor_visibility.h"
+#include "game/world/upgrade_type.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
-#include "world/editor_visibility.h"
-#include "world/upgrade_type.h"
 
 // The upgrade spot: a trigger volume whose panel sells the upgrades of its type.
 class UpgradeComponent : public host::Component {

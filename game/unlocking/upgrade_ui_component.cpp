@@ -1,3 +1,3 @@
-#include "unlocking/upgrade_ui_component.h"
+#include "game/unlocking/upgrade_ui_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(UpgradeUIComponent, "UpgradeUIComponent")

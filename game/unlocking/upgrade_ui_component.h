@@ -1,13 +1,13 @@
 #pragma once
 #include <vector>
 
+#include "game/world/editor_visibility.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_picture.h"
-#include "world/editor_visibility.h"
 
 // The parts of an upgrade panel template that the upgrade system drives. Entry i of every
 // list belongs to the upgrade whose button is named i.

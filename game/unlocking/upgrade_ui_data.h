@@ -1,7 +1,7 @@
 #pragma once
+#include "game/unlocking/upgrade_ui_component.h"
+#include "game/world/upgrade_type.h"
 #include "host/scene/node_ref.h"
-#include "unlocking/upgrade_ui_component.h"
-#include "world/upgrade_type.h"
 
 // One open (or closing) upgrade panel. Held by shared pointer, so that a click, a tween's
 // completion and the list all mean the same record.

@@ -1,4 +1,4 @@
-#include "unlocking/upgrade_ui_system.h"
+#include "game/unlocking/upgrade_ui_system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,23 +6,23 @@
 #include "framework/data/player_data.h"
 #include "framework/data/player_data_range.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/unlocking/price_text.h"
+#include "game/unlocking/upgrade_component.h"
+#include "game/world/bubble_ui_type.h"
+#include "game/world/character_component.h"
+#include "game/world/extensions.h"
+#include "game/world/money_place.h"
+#include "game/world/panel_tweens.h"
+#include "game/world/player_movement_system.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/sound_signal.h"
+#include "game/world/upgrade_signal.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
 #include "host/store/analytics.h"
 #include "host/store/haptic_kind.h"
-#include "indicators/bubble_ui_type.h"
-#include "unlocking/panel_tweens.h"
-#include "unlocking/price_text.h"
-#include "unlocking/upgrade_component.h"
-#include "world/character_component.h"
-#include "world/extensions.h"
-#include "world/money_place.h"
-#include "world/player_movement_system.h"
-#include "world/resource_change_signal.h"
-#include "world/sound_signal.h"
-#include "world/upgrade_signal.h"
-#include "world/vibration_signal.h"
 
 namespace {
 
@@ -289,7 +289,7 @@ void UpgradeUISystem::BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, ho
         levels[slot] += 1;
         engine.Signals().Get<ResourceChangeSignal>().Dispatch(ResourceType::Money, -*price);
         engine.Signals().Get<UpgradeSignal>().Dispatch(panel->Type);
-        engine.Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Upgrade);
+        engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Upgrade);
         const CharacterComponent* character =
             game != nullptr ? game->playerComponent.Get() : nullptr;
         if (host::Node* anchor = character != nullptr ? character->AnchorPoint() : nullptr) {

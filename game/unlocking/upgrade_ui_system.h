@@ -6,12 +6,13 @@
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "framework/ui/upgrade_ui_screen.h"
+#include "game/unlocking/upgrade_ui_data.h"
+#include "game/unlocking/upgrade_ui_screen.h"
+#include "game/world/editor_visibility.h"
+#include "game/world/game_data.h"
+#include "game/world/upgrade_type.h"
+#include "game/world/zone_subscription.h"
 #include "host/scene/field_codec.h"
-#include "unlocking/upgrade_ui_data.h"
-#include "world/editor_visibility.h"
-#include "world/upgrade_type.h"
-#include "world/zone_subscription.h"
 
 namespace Ravlo {
 struct ResourceAmountData;

@@ -1,4 +1,4 @@
-#include "world/camera_billboard.h"
+#include "game/world/camera_billboard.h"
 
 #include "host/scene/node.h"
 #include "host/scene/scene.h"

@@ -1,4 +1,4 @@
-#include "world/camera_follow_area.h"
+#include "game/world/camera_follow_area.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "world/camera_installer.h"
+#include "game/world/camera_installer.h"
 
 #include <algorithm>
 #include <cmath>

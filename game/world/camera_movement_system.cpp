@@ -1,4 +1,4 @@
-#include "world/camera_movement_system.h"
+#include "game/world/camera_movement_system.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,10 +6,11 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_fixed_updating.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/camera_follow_area.h"
+#include "game/world/game_data.h"
+#include "game/world/purchase_signal.h"
 #include "host/routines/routine.h"
 #include "host/signals/signal_subscription.h"
-#include "world/camera_follow_area.h"
-#include "world/purchase_signal.h"
 
 // Publishes the main camera and, every physics step, eases it after the player at the offset
 // of its starting place, a little slower than the player runs; the followed point is held

@@ -1,4 +1,4 @@
-#include "world/carried_stack.h"
+#include "game/world/carried_stack.h"
 
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"

@@ -2,9 +2,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/world/item_component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
-#include "world/item_component.h"
 
 // A figure's carried stack: a chain of item nodes, item 0 hanging on the figure's stack point
 // and item k on item k-1's, listed bottom first. The same edits serve the player's stack

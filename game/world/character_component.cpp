@@ -1,3 +1,3 @@
-#include "world/character_component.h"
+#include "game/world/character_component.h"
 
 LAPIDARY_REGISTER_COMPONENT(CharacterComponent, "CharacterComponent")

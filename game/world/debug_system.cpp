@@ -1,8 +1,8 @@
-#include "world/debug_system.h"
+#include "game/world/debug_system.h"
 
 #include "framework/data/resource_type.h"
+#include "game/world/resource_change_signal.h"
 #include "host/app/engine.h"
-#include "world/resource_change_signal.h"
 
 namespace {
 

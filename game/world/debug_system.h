@@ -3,7 +3,8 @@
 
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
-#include "framework/ui/debug_ui_screen.h"
+#include "game/world/debug_ui_screen.h"
+#include "game/world/game_data.h"
 
 // The developer panel: shown only in a debug run, where its buttons open and close it and add
 // money.

@@ -1,11 +1,11 @@
-#include "world/effect_loading_system.h"
+#include "game/world/effect_loading_system.h"
 
 #include <string>
 
+#include "game/world/effect_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
-#include "world/effect_signal.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 #pragma once
 #include <vector>
+#include "game/world/effect_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "world/effect_signal.h"
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
-#include "world/effect_type.h"
+#include "game/world/effect_type.h"
+#include "game/world/game_data.h"
 
 // Plays a short effect at a node on request: an instance of the kind's template, left where it
 // was made and removed a second later.

@@ -1,12 +1,12 @@
-#include "world/extensions.h"
+#include "game/world/extensions.h"
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
 #include "host/tween/tween_engine.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/progress_ui_update_signal.h"
 
 std::shared_ptr<host::TweenSequence> Extensions::MoveItem(host::Node& item, int count, float time,
                                                           float scaleIncrease,
@@ -46,13 +46,13 @@ void Extensions::ProgressUIUpdate(host::Node& target, float start, float end) {
     target.GetScene().GetEngine().Signals().Get<ProgressUIUpdateSignal>().Dispatch(data);
 }
 
-void Extensions::PeopleAnimation(host::Animator* animator, host::CharacterPose pose, float speed) {
+void Extensions::PeopleAnimation(host::Animator* animator, CharacterPose pose, float speed) {
     if (animator == nullptr) {
         return;
     }
-    const char* name = host::PoseParameter(pose);
-    if (pose != host::CharacterPose::None) {
-        animator->SetFloat(host::kPoseSpeedParameter, speed);
+    const char* name = PoseParameter(pose);
+    if (pose != CharacterPose::None) {
+        animator->SetFloat(kPoseSpeedParameter, speed);
         animator->SetBool(name, true);
     }
     animator->SetBoolsExcept(name, false);

@@ -2,15 +2,15 @@
 #include <memory>
 #include <string>
 
-#include "framework/data/game_data.h"
 #include "framework/data/item_loading_data.h"
 #include "framework/data/item_type.h"
+#include "game/look/character_pose.h"
+#include "game/world/bubble_ui_type.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
 #include "host/animation/animator.h"
-#include "host/animation/character_pose.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_sequence.h"
-#include "indicators/bubble_ui_type.h"
-#include "world/item_component.h"
 
 // Small shared steps of many systems: an item's flight home, the character poses, and the
 // requests for bubbles and countdowns.
@@ -33,7 +33,7 @@ public:
 
     // Shows the pose: sets its bool parameter (and the stride speed) and clears every other
     // bool; None only clears the bools.
-    static void PeopleAnimation(host::Animator* animator, host::CharacterPose pose, float speed);
+    static void PeopleAnimation(host::Animator* animator, CharacterPose pose, float speed);
 
     // The first template entry of the kind, or null when the scene lists none.
     static const ItemLoadingData* ItemData(const Ravlo::GameData& game, ItemType type);

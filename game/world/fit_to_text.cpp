@@ -1,4 +1,4 @@
-#include "world/fit_to_text.h"
+#include "game/world/fit_to_text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "world/game_settings.h"
+#include "game/world/game_settings.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "world/hall_look.h"
+#include "game/world/hall_look.h"
 
 #include "host/scene/node.h"
 #include "host/view/visual.h"

@@ -1,4 +1,4 @@
-#include "world/item_component.h"
+#include "game/world/item_component.h"
 
 host::InstanceSet<ItemComponent> ItemComponent::Hashset;
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "framework/data/item_type.h"
+#include "game/world/item_stage.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
 #include "host/scene/node_ref.h"
-#include "world/item_stage.h"
 
 // Anything that can be carried, laid on a table or paid with. The template sets the kind, the
 // sale value and the point the next stacked item hangs on.

@@ -1,11 +1,11 @@
-#include "world/item_loading_system.h"
+#include "game/world/item_loading_system.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "game/world/item_component.h"
+#include "game/world/item_type_names.h"
 #include "host/app/engine.h"
-#include "world/item_component.h"
-#include "world/item_type_names.h"
 
 void ItemLoadingSystem::OnInit() {
     if (game == nullptr) {

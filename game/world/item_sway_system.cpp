@@ -1,10 +1,10 @@
-#include "world/item_sway_system.h"
+#include "game/world/item_sway_system.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "game/world/item_component.h"
 #include "host/app/engine.h"
-#include "world/item_component.h"
 
 void ItemSwaySystem::OnInit() {
     swayId = GetEngine().GetRandom().Range(0.0f, swayIdRange);

@@ -2,6 +2,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
 
 // Bends a tall carried stack: each item drifts on its stack point towards a slowly turning
 // offset with a little jitter, so the offsets add up towards the top.

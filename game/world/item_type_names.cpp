@@ -1,4 +1,4 @@
-#include "world/item_type_names.h"
+#include "game/world/item_type_names.h"
 
 #include "framework/utilities/framework_extensions.h"
 

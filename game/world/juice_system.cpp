@@ -1,4 +1,4 @@
-#include "world/juice_system.h"
+#include "game/world/juice_system.h"
 
 #include <algorithm>
 
@@ -13,17 +13,17 @@ void JuiceSystem::OnInit() {
     purchases.Subscribe(GetEngine().Signals(), *this, &JuiceSystem::Purchase);
 }
 
-void JuiceSystem::Sound(host::SoundKind kind) {
+void JuiceSystem::Sound(SoundKind kind) {
     if (game == nullptr) {
         return;
     }
     // These sounds are the player's own hands at work: its pick-ups, its drops, its money.
     switch (kind) {
-        case host::SoundKind::PickUp:
-        case host::SoundKind::Drop:
+        case SoundKind::PickUp:
+        case SoundKind::Drop:
             Squash();
             break;
-        case host::SoundKind::CoinCollect: {
+        case SoundKind::CoinCollect: {
             const double now = GetEngine().Time().time;
             const host::Node* player = game->player.Get();
             if (player == nullptr || now < nextCoin) {

@@ -5,12 +5,13 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
+#include "game/world/purchase_signal.h"
+#include "game/world/sound_kind.h"
+#include "game/world/sound_signal.h"
 #include "host/scene/node_ref.h"
 #include "host/signals/signal_subscription.h"
-#include "host/sound/sound_kind.h"
 #include "host/view/visual.h"
-#include "world/purchase_signal.h"
-#include "world/sound_signal.h"
 
 // The small touches that make the play feel alive, and nothing more: the character squashes
 // as an item lands on or leaves its stack, coins burst as money reaches it, whatever is bought
@@ -22,7 +23,7 @@ public:
     void OnInit() override;
     void OnUpdate() override;
 
-    void Sound(host::SoundKind kind);
+    void Sound(SoundKind kind);
     void Purchase(const host::NodeRef& bought);
 
     static void Describe(host::Fields<JuiceSystem>& fields) {

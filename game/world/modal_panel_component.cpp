@@ -1,4 +1,4 @@
-#include "world/modal_panel_component.h"
+#include "game/world/modal_panel_component.h"
 
 host::InstanceSet<ModalPanelComponent> ModalPanelComponent::Hashset;
 

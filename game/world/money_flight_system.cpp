@@ -1,16 +1,16 @@
-#include "world/money_flight_system.h"
+#include "game/world/money_flight_system.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "game/world/fit_to_text.h"
+#include "game/world/money_place.h"
 #include "host/app/engine.h"
 #include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
-#include "world/fit_to_text.h"
-#include "world/money_place.h"
 
 void MoneyFlightSystem::OnInit() {
     changes.Subscribe(GetEngine().Signals(), *this, &MoneyFlightSystem::ResourceChange);

@@ -6,11 +6,12 @@
 #include "framework/data/resource_type.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
+#include "game/world/resource_change_signal.h"
 #include "host/scene/node_ref.h"
 #include "host/scene/template.h"
 #include "host/signals/signal_subscription.h"
 #include "host/ui/ui_label.h"
-#include "world/resource_change_signal.h"
 
 // Money the character collects is seen to go into the counter: a coin flies from the character
 // up to the money counter for each run of landings, and the counter counts up to the balance

@@ -1,4 +1,4 @@
-#include "world/money_place.h"
+#include "game/world/money_place.h"
 
 #include <cstddef>
 #include <vector>

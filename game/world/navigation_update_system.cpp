@@ -1,10 +1,10 @@
-#include "world/navigation_update_system.h"
+#include "game/world/navigation_update_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/navigation_update_signal.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/store/analytics.h"
-#include "world/navigation_update_signal.h"
 
 void NavigationUpdateSystem::OnInit() {
     host::Engine& engine = GetEngine();

@@ -1,8 +1,9 @@
 #pragma once
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
+#include "game/world/navigation_update_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "world/navigation_update_signal.h"
 
 // Builds the walkable mesh for customers and assistants at the start of play, reports that
 // play started, and marks the first launch in the save record.

@@ -1,4 +1,4 @@
-#include "world/occluder_cut_system.h"
+#include "game/world/occluder_cut_system.h"
 
 #include "host/app/engine.h"
 #include "host/scene/node.h"

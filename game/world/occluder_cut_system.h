@@ -3,6 +3,7 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
 #include "host/scene/node_ref.h"
 
 // Drops the things that could stand between the camera and the character (an entrance's

@@ -1,11 +1,11 @@
-#include "world/panel_navigation_system.h"
+#include "game/world/panel_navigation_system.h"
 
 #include <algorithm>
 
+#include "game/world/modal_panel_component.h"
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
 #include "host/scene/node.h"
-#include "world/modal_panel_component.h"
 
 void PanelNavigationSystem::OnUpdate() {
     host::InputState& input = GetEngine().Input().State();

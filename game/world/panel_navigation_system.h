@@ -4,6 +4,7 @@
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
 #include "host/scene/node_ref.h"
 #include "host/ui/ui_button.h"
 

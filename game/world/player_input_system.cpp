@@ -1,4 +1,4 @@
-#include "world/player_input_system.h"
+#include "game/world/player_input_system.h"
 
 #include "host/scene/scene.h"
 

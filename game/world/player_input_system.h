@@ -2,6 +2,7 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
 #include "host/input/joystick.h"
 
 // Hands the stick's two readings to the movement as GameData.direction, once a frame.

@@ -1,4 +1,4 @@
-#include "world/player_movement_system.h"
+#include "game/world/player_movement_system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include "framework/bootstrap/bootstrap.h"
 #include "framework/utilities/math_extensions.h"
+#include "game/world/character_component.h"
+#include "game/world/extensions.h"
+#include "game/world/upgrade_signal.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
-#include "world/character_component.h"
-#include "world/extensions.h"
-#include "world/upgrade_signal.h"
 
 namespace {
 
@@ -105,13 +105,12 @@ void PlayerMovementSystem::OnFixedUpdate() {
         Move();
         Rotate();
         game->playerSpeed = carrying ? speed / 1.5f : speed;
-        Animate(carrying ? host::CharacterPose::TakeRun : host::CharacterPose::Run,
-                game->playerSpeed);
+        Animate(carrying ? CharacterPose::TakeRun : CharacterPose::Run, game->playerSpeed);
         return;
     }
     body->SetVelocity(glm::vec3(0));
     body->SetAngularVelocity(glm::vec3(0));
-    Animate(carrying ? host::CharacterPose::Take : host::CharacterPose::None, 0);
+    Animate(carrying ? CharacterPose::Take : CharacterPose::None, 0);
 }
 
 void PlayerMovementSystem::Move() {
@@ -142,7 +141,7 @@ float PlayerMovementSystem::GetEulerAnglesFromJoystick() const {
     return std::atan2(game->direction.x, game->direction.z) * kDegreesPerRadian;
 }
 
-void PlayerMovementSystem::Animate(host::CharacterPose pose, float value) const {
+void PlayerMovementSystem::Animate(CharacterPose pose, float value) const {
     const CharacterComponent* character = game != nullptr ? game->playerComponent.Get() : nullptr;
     if (character == nullptr) {
         return;

@@ -1,14 +1,15 @@
 #pragma once
 #include <string>
+#include "game/world/upgrade_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "world/upgrade_signal.h"
 
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_fixed_updating.h"
 #include "framework/systems/i_initing.h"
-#include "host/animation/character_pose.h"
+#include "game/look/character_pose.h"
+#include "game/world/game_data.h"
+#include "game/world/upgrade_type.h"
 #include "host/physics_scene/rigidbody.h"
-#include "world/upgrade_type.h"
 
 // Finds the player, derives its stats from the upgrade levels, and in every physics step turns
 // the body towards the stick and drives it along its own facing.
@@ -50,7 +51,7 @@ public:
 
 private:
     void AddReportSections();
-    void Animate(host::CharacterPose pose, float value) const;
+    void Animate(CharacterPose pose, float value) const;
 
     host::SignalSubscription<UpgradeSignal> subscription;
 };

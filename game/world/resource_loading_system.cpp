@@ -1,15 +1,15 @@
-#include "world/resource_loading_system.h"
+#include "game/world/resource_loading_system.h"
 
-#include "world/fit_to_text.h"
+#include "game/world/fit_to_text.h"
 
 #include <algorithm>
 #include <limits>
 #include <string>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/resource_change_signal.h"
 #include "host/app/engine.h"
 #include "host/tween/tween_engine.h"
-#include "world/resource_change_signal.h"
 
 namespace {
 

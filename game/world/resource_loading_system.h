@@ -1,12 +1,13 @@
 #pragma once
 #include <vector>
+#include "game/world/resource_change_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "world/resource_change_signal.h"
 
 #include "framework/data/resource_data.h"
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
-#include "framework/ui/resource_ui_screen.h"
+#include "game/world/game_data.h"
+#include "game/world/resource_ui_screen.h"
 
 // The one place a balance changes: applies each signed change, saves, and shows the new
 // balance with a short punch of its counter.

@@ -1,6 +1,7 @@
-#include "world/settings_system.h"
+#include "game/world/settings_system.h"
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/panel_tweens.h"
 #include "host/app/engine.h"
 #include "host/app/full_screen_choice.h"
 #include "host/scene/node.h"
@@ -10,7 +11,6 @@
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
-#include "unlocking/panel_tweens.h"
 
 void SettingsSystem::OnInit() {
     const std::optional<std::string> stored = GetEngine().Store().GetString(settingsKey);

@@ -4,9 +4,10 @@
 
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
+#include "game/world/game_settings.h"
+#include "game/world/settings_ui_screen.h"
 #include "host/ui/ui_picture.h"
-#include "world/game_settings.h"
-#include "world/settings_ui_screen.h"
 
 // The settings panel: switches for sound, music and vibration, applied at once and stored
 // under their own key; full screen where the program offers that choice, which the program

@@ -1,3 +1,3 @@
-#include "world/settings_ui_screen.h"
+#include "game/world/settings_ui_screen.h"
 
 LAPIDARY_REGISTER_COMPONENT(SettingsUIScreen, "SettingsUIScreen")

@@ -1,5 +1,5 @@
 #pragma once
+#include "game/world/sound_kind.h"
 #include "host/signals/signal_hub.h"
-#include "host/sound/sound_kind.h"
 
-class SoundSignal : public host::Signal<host::SoundKind> {};
+class SoundSignal : public host::Signal<SoundKind> {};

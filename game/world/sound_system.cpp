@@ -1,4 +1,4 @@
-#include "world/sound_system.h"
+#include "game/world/sound_system.h"
 
 #include "host/app/engine.h"
 #include "host/sound/sounds.h"
@@ -10,8 +10,8 @@ void SoundSystem::OnInit() {
     }
 }
 
-void SoundSystem::Sound(host::SoundKind kind) {
-    GetEngine().GetSounds().Play(kind);
+void SoundSystem::Sound(SoundKind kind) {
+    GetEngine().GetSounds().Play(SoundIdOf(kind));
 }
 
 LAPIDARY_REGISTER_COMPONENT(SoundSystem, "SoundSystem")

@@ -1,9 +1,10 @@
 #pragma once
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/world/game_data.h"
+#include "game/world/sound_kind.h"
+#include "game/world/sound_signal.h"
 #include "host/signals/signal_subscription.h"
-#include "host/sound/sound_kind.h"
-#include "world/sound_signal.h"
 
 // Turns sound requests into the engine's sounds and starts the background loop with the
 // gameplay; the engine merges requests of one effect that come together.
@@ -11,7 +12,7 @@ class SoundSystem : public Ravlo::GameSystem, public Ravlo::IIniting {
 public:
     void OnInit() override;
 
-    void Sound(host::SoundKind kind);
+    void Sound(SoundKind kind);
 
     static void Describe(host::Fields<SoundSystem>& fields) {
         Ravlo::GameSystem::Describe(fields);

@@ -1,9 +1,9 @@
-#include "world/station_ghost.h"
+#include "game/world/station_ghost.h"
 
+#include "game/world/unlockable_object.h"
 #include "host/render/meshes/mesh_data.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
-#include "unlocking/unlockable_object.h"
 
 void StationGhost::Start() {
     station = GetNode().GetComponent<UnlockableObject>();

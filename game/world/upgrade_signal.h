@@ -1,5 +1,5 @@
 #pragma once
+#include "game/world/upgrade_type.h"
 #include "host/signals/signal_hub.h"
-#include "world/upgrade_type.h"
 
 class UpgradeSignal : public host::Signal<UpgradeType> {};

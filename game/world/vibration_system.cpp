@@ -1,8 +1,8 @@
-#include "world/vibration_system.h"
+#include "game/world/vibration_system.h"
 
+#include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
 #include "host/store/haptics.h"
-#include "world/vibration_signal.h"
 
 void VibrationSystem::OnInit() {
     subscription.Subscribe(GetEngine().Signals(), *this, &VibrationSystem::Vibration);

@@ -2,9 +2,10 @@
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
+#include "game/world/game_data.h"
+#include "game/world/vibration_signal.h"
 #include "host/signals/signal_subscription.h"
 #include "host/store/haptic_kind.h"
-#include "world/vibration_signal.h"
 
 // Turns vibration requests into haptic pulses, at most one per cooldown: the gate re-arms on
 // its own clock, and requests that meet a closed gate are dropped, not queued.

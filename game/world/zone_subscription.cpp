@@ -1,4 +1,4 @@
-#include "world/zone_subscription.h"
+#include "game/world/zone_subscription.h"
 
 bool ZoneSubscription::Subscribe(const Ravlo::GameData& game, Handler enter, Handler stay,
                                  Handler exit) {

@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
 
-#include "framework/data/game_data.h"
+#include "game/world/game_data.h"
+#include "game/world/trigger_listener_component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
-#include "world/trigger_listener_component.h"
 
 // A station system's hold on the player's trigger events: the zone handlers it subscribed
 // at init, dropped again when the system goes or subscribes anew (a second init).

@@ -45,7 +45,8 @@ nlohmann::ordered_json RunReport::Build(Engine& engine, const std::vector<std::s
     report["haptics"] = pulses;
     Json sounds = Json::array();
     for (const auto& request : engine.GetSounds().Requests()) {
-        sounds.push_back({{"kind", ToString(request.kind)}, {"time", request.time}});
+        sounds.push_back(
+            {{"kind", SoundCatalog::Instance().Name(request.kind)}, {"time", request.time}});
     }
     report["sounds"] = sounds;
     report["music"] = engine.GetSounds().MusicPlaying();

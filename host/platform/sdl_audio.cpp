@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "host/sound/sound_synth.h"
-
 namespace host {
 namespace {
 
@@ -33,11 +31,11 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string* error) {
         return nullptr;
     }
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
-    for (int i = 0; i < kSoundKindCount; ++i) {
-        audio->effects[static_cast<std::size_t>(i)] =
-            SoundSynth::Effect(static_cast<SoundKind>(i), kRate);
+    const SoundCatalog& catalog = SoundCatalog::Instance();
+    for (int i = 0; i < catalog.Count(); ++i) {
+        audio->effects.push_back(catalog.Make(static_cast<SoundId>(i), kRate));
     }
-    audio->music = SoundSynth::MusicLoop(kRate);
+    audio->music = catalog.MakeMusic(kRate);
     audio->voices.reserve(kMaxVoices);
 
     SDL_AudioSpec wanted{};
@@ -67,11 +65,12 @@ SdlAudio::~SdlAudio() {
     }
 }
 
-void SdlAudio::Play(SoundKind kind) {
-    const std::vector<float>& samples = effects[static_cast<std::size_t>(kind)];
-    if (samples.empty()) {
+void SdlAudio::Play(SoundId id) {
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= effects.size() || effects[index].empty()) {
         return;
     }
+    const std::vector<float>& samples = effects[index];
     SDL_LockAudioDevice(device);
     if (voices.size() >= kMaxVoices) {
         voices.erase(voices.begin());

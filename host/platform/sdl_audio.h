@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sound/sound_kind.h"
+#include "host/sound/sound_catalog.h"
 #include "host/sound/sound_output.h"
 
 namespace host {
@@ -23,7 +23,7 @@ public:
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    void Play(SoundKind kind) override;
+    void Play(SoundId id) override;
     void SetMusic(bool playing) override;
     // Stops the device where it is; sounds resume from there.
     void SetPaused(bool on);
@@ -39,7 +39,7 @@ private:
     void Mix(float* out, std::size_t count);
 
     std::uint32_t device = 0;
-    std::array<std::vector<float>, kSoundKindCount> effects;
+    std::vector<std::vector<float>> effects;  // by sound number
     std::vector<float> music;
     std::size_t musicPosition = 0;
     float musicGain = 0;  // eased towards musicTarget, so switching never clicks

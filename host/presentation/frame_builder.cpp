@@ -4,8 +4,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "host/animation/animator.h"
-#include "host/animation/character_pose.h"
 #include "host/app/engine.h"
 #include "host/input/input_module.h"
 #include "host/input/joystick.h"
@@ -13,7 +11,6 @@
 #include "host/navigation_scene/navigation_module.h"
 #include "host/navigation_scene/walkable_surface.h"
 #include "host/physics_scene/physics_module.h"
-#include "host/render/meshes/character_model.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_canvas.h"
@@ -21,7 +18,7 @@
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
-#include "host/view/character_visual.h"
+#include "host/view/custom_visual.h"
 #include "host/view/sparkle_burst.h"
 #include "host/view/view_module.h"
 #include "host/view/visual.h"
@@ -52,43 +49,6 @@ bool TwinOnTop(const Node& node, const MeshData* mesh) {
         }
     }
     return false;
-}
-
-// The pose the animator's parameters ask for; the stride clock advances once per game frame.
-PoseInput PoseOf(const Animator* animator, CharacterVisual& look, double now) {
-    bool carrying = false;
-    float speed = 0;
-    if (animator != nullptr) {
-        const bool takeRun = animator->GetBool(PoseParameter(CharacterPose::TakeRun));
-        const bool running = animator->GetBool(PoseParameter(CharacterPose::Run)) || takeRun;
-        carrying = animator->GetBool(PoseParameter(CharacterPose::Take)) || takeRun;
-        if (running) {
-            const float full = std::max(0.1f, look.runSpeedForFullCycle);
-            speed = std::clamp(animator->GetFloat(kPoseSpeedParameter) / full, 0.25f, 1.0f);
-        }
-    }
-    const float elapsed = look.poseTime < 0 ? 0.0f : static_cast<float>(now - look.poseTime);
-    if (elapsed > 0 || look.poseTime < 0) {
-        look.poseClock.Advance(std::min(elapsed, 0.1f), speed);
-        look.poseTime = now;
-    }
-    return PoseInput{look.poseClock.Speed(), carrying, look.poseClock.Time()};
-}
-
-CharacterLook LookOf(CharacterLookKind kind) {
-    switch (kind) {
-        case CharacterLookKind::Customer1:
-            return CharacterLook::Customer1;
-        case CharacterLookKind::Customer2:
-            return CharacterLook::Customer2;
-        case CharacterLookKind::Customer3:
-            return CharacterLook::Customer3;
-        case CharacterLookKind::Assistant:
-            return CharacterLook::Assistant;
-        case CharacterLookKind::Player:
-            break;
-    }
-    return CharacterLook::Player;
 }
 
 // A stable pseudo-random number per (burst, index), so glints do not flicker frame to frame.
@@ -223,10 +183,13 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
             model = glm::scale(model, visual->displayScale);
         }
         if (visual->scroll != 0) {
-            const float period = MeshLibrary::BeltRibPeriod();
-            float offset = std::fmod(static_cast<float>(now) * visual->scroll, period);
-            if (offset < 0) {
-                offset += period;
+            const float period = MeshLibrary::ScrollPeriod(visual->mesh);
+            float offset = static_cast<float>(now) * visual->scroll;
+            if (period > 0) {
+                offset = std::fmod(offset, period);
+                if (offset < 0) {
+                    offset += period;
+                }
             }
             model = glm::translate(model, glm::vec3(0, 0, offset));
         }
@@ -242,17 +205,8 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
         // The renderer sizes a shadow from the mesh's footprint.
         frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
     }
-    for (CharacterVisual* character : views.Characters().Items()) {
-        const Node& node = character->GetNode();
-        const PoseInput pose = PoseOf(character->PoseSource(), *character, now);
-        const glm::mat4& base = node.LocalToWorld();
-        for (const CharacterPart& part : CharacterModel::Parts(LookOf(character->look))) {
-            const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
-                                    CharacterModel::PartTransform(part.part, pose);
-            const glm::vec4 tint = part.part == BodyPart::Hat ? character->capTint : glm::vec4(1);
-            frame.meshes.push_back({&part.mesh, model, tint, false});
-        }
-        frame.shadows.push_back({node.Position(), 0.45f});
+    for (CustomVisual* custom : views.Customs().Items()) {
+        custom->Draw(now, frame);
     }
     for (const SparkleBurst* burst : views.Sparkles().Items()) {
         AddSparkles(*burst, now, frame);

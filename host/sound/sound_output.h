@@ -1,5 +1,5 @@
 #pragma once
-#include "host/sound/sound_kind.h"
+#include "host/sound/sound_catalog.h"
 
 namespace host {
 
@@ -8,7 +8,7 @@ namespace host {
 class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
-    virtual void Play(SoundKind kind) = 0;
+    virtual void Play(SoundId id) = 0;
     virtual void SetMusic(bool playing) = 0;
 };
 

@@ -1,10 +1,10 @@
 #pragma once
-#include "host/sound/sound_kind.h"
+#include "host/sound/sound_catalog.h"
 
 namespace host {
 
 struct SoundRequest {
-    SoundKind kind = SoundKind::PickUp;
+    SoundId kind{};
     double time = 0;
 };
 

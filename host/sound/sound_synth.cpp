@@ -9,14 +9,7 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
-struct Note {
-    float start;       // seconds
-    float length;      // seconds
-    float from;        // Hz at the start
-    float to;          // Hz at the end (a glide when it differs)
-    float volume;      // peak, 0..1
-    float brightness;  // share of the second harmonic
-};
+using Note = SoundSynth::Note;
 
 // A short attack and an exponential fall: the plucked, glassy sound of the genre.
 float Envelope(float t, float length) {
@@ -27,7 +20,9 @@ float Envelope(float t, float length) {
     return std::exp(-5.0f * (t - attack) / length);
 }
 
-void AddNote(std::vector<float>& out, int rate, const Note& note) {
+}  // namespace
+
+void SoundSynth::AddNote(std::vector<float>& out, int rate, const Note& note) {
     const auto first = static_cast<std::size_t>(note.start * static_cast<float>(rate));
     const auto count = static_cast<std::size_t>(note.length * static_cast<float>(rate));
     if (out.size() < first + count) {
@@ -44,9 +39,9 @@ void AddNote(std::vector<float>& out, int rate, const Note& note) {
     }
 }
 
-// A puff of filtered noise: soft thuds and shuffles, seeded so every start sounds alike.
-void AddNoise(std::vector<float>& out, int rate, float start, float length, float volume,
-              float smoothing) {
+// Seeded, so every start sounds alike.
+void SoundSynth::AddNoise(std::vector<float>& out, int rate, float start, float length,
+                          float volume, float smoothing) {
     const auto first = static_cast<std::size_t>(start * static_cast<float>(rate));
     const auto count = static_cast<std::size_t>(length * static_cast<float>(rate));
     if (out.size() < first + count) {
@@ -63,81 +58,11 @@ void AddNoise(std::vector<float>& out, int rate, float start, float length, floa
     }
 }
 
-std::vector<float> Notes(int rate, std::initializer_list<Note> notes) {
+std::vector<float> SoundSynth::Notes(int rate, std::initializer_list<Note> notes) {
     std::vector<float> out;
     for (const Note& note : notes) {
         AddNote(out, rate, note);
     }
-    return out;
-}
-
-}  // namespace
-
-std::vector<float> SoundSynth::Effect(SoundKind kind, int rate) {
-    switch (kind) {
-        case SoundKind::PickUp:
-            return Notes(rate, {{0, 0.08f, 520, 780, 0.35f, 0.2f}});
-        case SoundKind::Drop: {
-            std::vector<float> out = Notes(rate, {{0, 0.09f, 300, 190, 0.3f, 0.1f}});
-            AddNoise(out, rate, 0, 0.06f, 0.15f, 0.25f);
-            return out;
-        }
-        case SoundKind::CraftDone:
-            return Notes(rate, {{0, 0.14f, 880, 880, 0.3f, 0.4f},
-                                {0.07f, 0.14f, 1108.7f, 1108.7f, 0.3f, 0.4f},
-                                {0.14f, 0.3f, 1318.5f, 1318.5f, 0.3f, 0.4f}});
-        case SoundKind::Sale:
-            return Notes(rate, {{0, 0.12f, 1046.5f, 1046.5f, 0.3f, 0.3f},
-                                {0.08f, 0.25f, 1568, 1568, 0.3f, 0.3f}});
-        case SoundKind::CoinCollect:
-            return Notes(rate, {{0, 0.06f, 1975.5f, 1975.5f, 0.22f, 0.5f},
-                                {0.04f, 0.12f, 2637, 2637, 0.22f, 0.5f}});
-        case SoundKind::PaymentTick:
-            return Notes(rate, {{0, 0.035f, 1400, 1300, 0.18f, 0.3f}});
-        case SoundKind::Purchase: {
-            std::vector<float> out = Notes(rate, {{0, 0.15f, 523.3f, 523.3f, 0.3f, 0.3f},
-                                                  {0.08f, 0.15f, 659.3f, 659.3f, 0.3f, 0.3f},
-                                                  {0.16f, 0.15f, 784, 784, 0.3f, 0.3f},
-                                                  {0.24f, 0.45f, 1046.5f, 1046.5f, 0.3f, 0.3f}});
-            AddNoise(out, rate, 0, 0.1f, 0.08f, 0.6f);
-            return out;
-        }
-        case SoundKind::Hire:
-            return Notes(rate, {{0, 0.16f, 392, 392, 0.3f, 0.2f},
-                                {0.1f, 0.16f, 523.3f, 523.3f, 0.3f, 0.2f},
-                                {0.2f, 0.35f, 659.3f, 659.3f, 0.3f, 0.2f}});
-        case SoundKind::Upgrade:
-            return Notes(rate, {{0, 0.3f, 440, 880, 0.28f, 0.3f},
-                                {0.18f, 0.3f, 1318.5f, 1318.5f, 0.22f, 0.4f}});
-    }
-    return {};
-}
-
-std::vector<float> SoundSynth::MusicLoop(int rate) {
-    // Four bars of a slow I-vi-IV-V in C, a soft pad and a plucked arpeggio, 2 s a bar.
-    constexpr float bar = 2.0f;
-    const float chords[4][3] = {
-        {261.6f, 329.6f, 392.0f},  // C
-        {220.0f, 261.6f, 329.6f},  // Am
-        {174.6f, 220.0f, 261.6f},  // F
-        {196.0f, 246.9f, 293.7f},  // G
-    };
-    const auto total = static_cast<std::size_t>(4 * bar * static_cast<float>(rate));
-    std::vector<float> out(total, 0.0f);
-    for (int b = 0; b < 4; ++b) {
-        for (int n = 0; n < 3; ++n) {
-            AddNote(out, rate, {b * bar, bar, chords[b][n] / 2, chords[b][n] / 2, 0.05f, 0.1f});
-        }
-        for (int step = 0; step < 8; ++step) {
-            const float f = chords[b][step % 3] * (step >= 3 && step < 6 ? 2.0f : 1.0f);
-            AddNote(out, rate, {b * bar + step * bar / 8, 0.4f, f, f, 0.045f, 0.3f});
-        }
-    }
-    // The last notes ring past the end: fold their tail onto the start so the loop is seamless.
-    for (std::size_t i = total; i < out.size(); ++i) {
-        out[i - total] += out[i];
-    }
-    out.resize(total);
     return out;
 }
 

@@ -6,19 +6,23 @@ namespace host {
 
 Sounds::Sounds(std::function<double()> gameClock) : gameClock(std::move(gameClock)) {}
 
-void Sounds::Play(SoundKind kind) {
+void Sounds::Play(SoundId id) {
     if (!effectsOn) {
         return;
     }
     const double now = gameClock ? gameClock() : 0;
-    std::optional<double>& last = lastPlayed[static_cast<std::size_t>(kind)];
+    const auto index = static_cast<std::size_t>(id);
+    if (lastPlayed.size() <= index) {
+        lastPlayed.resize(index + 1);
+    }
+    std::optional<double>& last = lastPlayed[index];
     if (last && now - *last < kMergeWindow) {
         return;
     }
     last = now;
-    requests.push_back(SoundRequest{kind, now});
+    requests.push_back(SoundRequest{id, now});
     if (output != nullptr) {
-        output->Play(kind);
+        output->Play(id);
     }
 }
 

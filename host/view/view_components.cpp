@@ -1,8 +1,7 @@
-#include "host/animation/animator.h"
 #include "host/app/engine.h"
 #include "host/render/meshes/mesh_library.h"
 #include "host/view/camera.h"
-#include "host/view/character_visual.h"
+#include "host/view/custom_visual.h"
 #include "host/view/sparkle_burst.h"
 #include "host/view/view_module.h"
 #include "host/view/visual.h"
@@ -35,25 +34,16 @@ const MeshData* Visual::Mesh() const {
     return resolved;
 }
 
-void CharacterVisual::OnEnable() {
-    GetEngine().Views().Characters().Add(*this);
+void CustomVisual::OnEnable() {
+    GetEngine().Views().Customs().Add(*this);
 }
 
-void CharacterVisual::OnDisable() {
-    GetEngine().Views().Characters().Remove(*this);
-}
-
-const Animator* CharacterVisual::PoseSource() const {
-    if (const Animator* found = animator.Get()) {
-        return found;
-    }
-    animator = ComponentRef<Animator>(GetNode().GetComponent<Animator>());
-    return animator.Get();
+void CustomVisual::OnDisable() {
+    GetEngine().Views().Customs().Remove(*this);
 }
 
 }  // namespace host
 
 LAPIDARY_REGISTER_COMPONENT(host::Camera, "Camera")
 LAPIDARY_REGISTER_COMPONENT(host::Visual, "Visual")
-LAPIDARY_REGISTER_COMPONENT(host::CharacterVisual, "CharacterVisual")
 LAPIDARY_REGISTER_COMPONENT(host::SparkleBurst, "SparkleBurst")

@@ -9,7 +9,7 @@ namespace host {
 
 struct MeshData;
 class Camera;
-class CharacterVisual;
+class CustomVisual;
 class SparkleBurst;
 class UiCanvas;
 class Visual;
@@ -19,7 +19,7 @@ class Visual;
 class ViewModule : public EngineModule {
 public:
     LiveList<Visual>& Visuals() { return visuals; }
-    LiveList<CharacterVisual>& Characters() { return characters; }
+    LiveList<CustomVisual>& Customs() { return customs; }
     LiveList<SparkleBurst>& Sparkles() { return sparkles; }
     LiveList<Camera>& Cameras() { return cameras; }
     LiveList<UiCanvas>& Canvases() { return canvases; }
@@ -31,7 +31,7 @@ public:
 
 private:
     LiveList<Visual> visuals;
-    LiveList<CharacterVisual> characters;
+    LiveList<CustomVisual> customs;
     LiveList<SparkleBurst> sparkles;
     LiveList<Camera> cameras;
     LiveList<UiCanvas> canvases;

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "assistants/assistant_assembler_system.h"
-#include "assistants/assistant_loader_system.h"
-#include "assistants/assistant_seller_system.h"
 #include "assistants/support/assistant_scene_fixture.h"
+#include "game/assistants/assistant_assembler_system.h"
+#include "game/assistants/assistant_loader_system.h"
+#include "game/assistants/assistant_seller_system.h"
+#include "game/production/place_component.h"
+#include "game/unlocking/unlock_assistant_system.h"
+#include "game/world/carried_stack.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/scene/node.h"
-#include "indicators/progress_ui_update_signal.h"
-#include "production/place_component.h"
-#include "unlocking/unlock_assistant_system.h"
-#include "world/carried_stack.h"
 
 // The stage machines stepped one tick at a time on the real scene's posts, with the tables'
 // stocks, piles and the front customer set by hand.

@@ -3,13 +3,13 @@
 #include <map>
 #include <string>
 
-#include "assistants/assistant_assembler_system.h"
 #include "assistants/support/assistant_scene_fixture.h"
+#include "game/assistants/assistant_assembler_system.h"
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/effect_signal.h"
 #include "host/scene/node.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
-#include "world/effect_signal.h"
 
 namespace assistant_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "unlocking/unlock_assistant_system.h"
+#include "game/unlocking/unlock_assistant_system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 
 #include "assistants/support/assistant_scene_fixture.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/look/character_visual.h"
+#include "game/unlocking/assistant_ui_component.h"
+#include "game/unlocking/unlock_assistant_component.h"
 #include "host/app/script_player.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
-#include "host/view/character_visual.h"
-#include "indicators/bubble_ui_system.h"
-#include "unlocking/assistant_ui_component.h"
-#include "unlocking/unlock_assistant_component.h"
 
 namespace assistant_test {
 namespace {
@@ -154,7 +154,7 @@ TEST_F(HiringTest, EveryRecordedPostIsStaffedFromTheOneTemplate) {
         ASSERT_EQ(post.GetAssistantCount(), 1);
         const host::Node& worker = *post.AssistantList().front()->Transform;
         EXPECT_EQ(worker.Name(), "Assistant");
-        EXPECT_EQ(worker.GetComponent<host::CharacterVisual>()->capTint, post.capColor);
+        EXPECT_EQ(worker.GetComponent<CharacterVisual>()->capTint, post.capColor);
     }
     EXPECT_EQ(Player().assistants.size(), hallOneStaff.size());
     EXPECT_FALSE(Offered("CashDesk2/Seller/hireSpot")) << "hall 2 is still closed";

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/autoplay_system.h"
-#include "autoplay/invariant_check_system.h"
+#include "game/autoplay/autoplay_system.h"
+#include "game/autoplay/invariant_check_system.h"
 #include "host/input/input_module.h"
 #include "support/workshop_fixture.h"
 

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "autoplay/invariant_check_system.h"
 #include "framework/data/item_type.h"
+#include "game/autoplay/invariant_check_system.h"
+#include "game/production/item_flight.h"
+#include "game/sales/cashbox_component.h"
 #include "host/ui/ui_button.h"
-#include "production/item_flight.h"
-#include "sales/cashbox_component.h"
 #include "support/workshop_fixture.h"
 
 namespace {

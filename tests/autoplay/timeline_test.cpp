@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "autoplay/timeline.h"
+#include "game/autoplay/timeline.h"
 
 namespace {
 

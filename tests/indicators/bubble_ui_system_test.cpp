@@ -1,18 +1,18 @@
-#include "indicators/bubble_ui_system.h"
+#include "game/indicators/bubble_ui_system.h"
 
 #include <gmock/gmock.h>
 
+#include "game/indicators/bubble_icon_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/character_component.h"
+#include "game/world/indicator_follow.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_image.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
-#include "indicators/bubble_icon_component.h"
-#include "indicators/bubble_ui_update_signal.h"
 #include "indicators/indicator_fixture.h"
-#include "indicators/indicator_follow.h"
-#include "sales/cashbox_component.h"
-#include "world/character_component.h"
 
 namespace indicators_test {
 namespace {

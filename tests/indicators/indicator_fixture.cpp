@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/indicator_follow.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/scene/node.h"
 #include "host/view/camera.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/indicator_follow.h"
-#include "indicators/progress_ui_update_signal.h"
 #include "support/test_engine.h"
 
 namespace indicators_test {
@@ -86,8 +86,8 @@ Json Scene(Json systems) {
                                       ScreenNode("ProgressScreen", "ProgressUIScreen", 102)});
 
     Json bootstrap = {{"name", "Bootstrap"}};
-    bootstrap["components"] =
-        Json::array({Component("Bootstrap", {{"config", {{"class", "GameConfig"}}}})});
+    bootstrap["components"] = Json::array({Component(
+        "Bootstrap", {{"config", {{"class", "GameConfig"}}}, {"game", {{"class", "GameData"}}}})});
     Json manager = {{"name", "UIManager"}};
     manager["components"] =
         Json::array({Component("UIManager", {{"backgroundScreen", "Canvas/Background"}})});

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/i_initing.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/indicators/progress_ui_system.h"
+#include "game/world/game_data.h"
 #include "host/app/engine.h"
 #include "host/scene/field_codec.h"
-#include "indicators/bubble_ui_system.h"
-#include "indicators/progress_ui_system.h"
 
 namespace indicators_test {
 

@@ -1,13 +1,13 @@
-#include "indicators/progress_ui_system.h"
+#include "game/indicators/progress_ui_system.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
 
+#include "game/world/indicator_follow.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_image.h"
 #include "indicators/indicator_fixture.h"
-#include "indicators/indicator_follow.h"
 
 namespace indicators_test {
 namespace {

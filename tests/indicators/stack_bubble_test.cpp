@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "game/indicators/bubble_ui_system.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/character_component.h"
+#include "game/world/extensions.h"
 #include "host/physics_scene/collider.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
-#include "indicators/bubble_ui_system.h"
-#include "sales/cashbox_component.h"
 #include "support/workshop_fixture.h"
-#include "world/character_component.h"
-#include "world/extensions.h"
 
 namespace indicators_test {
 namespace {

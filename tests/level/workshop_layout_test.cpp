@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "game/look/character_pose.h"
+#include "game/look/character_visual.h"
 #include "host/animation/animator.h"
-#include "host/animation/character_pose.h"
 #include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
@@ -21,7 +22,6 @@
 #include "host/scene/scene.h"
 #include "host/scene/scene_loader.h"
 #include "host/view/camera.h"
-#include "host/view/character_visual.h"
 #include "host/view/visual.h"
 #include "support/test_engine.h"
 
@@ -694,19 +694,19 @@ TEST_F(WorkshopTemplatesTest, EveryItemKindStacksOnItsStackPoint) {
 TEST_F(WorkshopTemplatesTest, CharactersCarryTheirPartsAndAnimatorParameters) {
     struct Character {
         std::string name;
-        host::CharacterLookKind look;
+        CharacterLookKind look;
         bool walksOnTheMesh;
     };
     const std::vector<Character> characters = {
-        {"Player", host::CharacterLookKind::Player, false},
-        {"Customer1", host::CharacterLookKind::Customer1, true},
-        {"Customer2", host::CharacterLookKind::Customer2, true},
-        {"Customer3", host::CharacterLookKind::Customer3, true},
-        {"Assistant", host::CharacterLookKind::Assistant, true},
+        {"Player", CharacterLookKind::Player, false},
+        {"Customer1", CharacterLookKind::Customer1, true},
+        {"Customer2", CharacterLookKind::Customer2, true},
+        {"Customer3", CharacterLookKind::Customer3, true},
+        {"Assistant", CharacterLookKind::Assistant, true},
     };
     for (const Character& character : characters) {
         host::Node& node = Make(character.name);
-        const auto* look = node.GetComponent<host::CharacterVisual>();
+        const auto* look = node.GetComponent<CharacterVisual>();
         ASSERT_NE(look, nullptr) << character.name;
         EXPECT_EQ(look->look, character.look) << character.name;
         EXPECT_EQ(node.GetComponent<host::NavAgent>() != nullptr, character.walksOnTheMesh)
@@ -719,10 +719,10 @@ TEST_F(WorkshopTemplatesTest, CharactersCarryTheirPartsAndAnimatorParameters) {
         }
         // Every pose the game sets has its bool, so no pose is silently lost.
         std::map<std::string, host::AnimatorParameterKind> expected = {
-            {host::kPoseSpeedParameter, host::AnimatorParameterKind::Float}};
-        for (const host::CharacterPose pose :
-             {host::CharacterPose::Run, host::CharacterPose::TakeRun, host::CharacterPose::Take}) {
-            expected[host::PoseParameter(pose)] = host::AnimatorParameterKind::Bool;
+            {kPoseSpeedParameter, host::AnimatorParameterKind::Float}};
+        for (const CharacterPose pose :
+             {CharacterPose::Run, CharacterPose::TakeRun, CharacterPose::Take}) {
+            expected[PoseParameter(pose)] = host::AnimatorParameterKind::Bool;
         }
         EXPECT_EQ(kinds, expected) << character.name;
         for (const char* point :

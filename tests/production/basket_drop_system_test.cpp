@@ -1,10 +1,10 @@
-#include "production/basket_drop_system.h"
+#include "game/production/basket_drop_system.h"
 
 #include <gtest/gtest.h>
 
+#include "game/world/character_component.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
-#include "world/character_component.h"
 
 namespace production_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "production/conveyor_work_system.h"
+#include "game/production/conveyor_work_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "production/item_selection_system.h"
+#include "game/production/item_selection_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "production/jewelry_production_system.h"
+#include "game/production/jewelry_production_system.h"
 
 #include <gtest/gtest.h>
 
+#include "game/world/character_component.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
-#include "world/character_component.h"
 
 namespace production_test {
 namespace {

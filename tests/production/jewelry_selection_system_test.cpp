@@ -1,8 +1,8 @@
-#include "production/jewelry_selection_system.h"
+#include "game/production/jewelry_selection_system.h"
 
 #include <gtest/gtest.h>
 
-#include "production/jewelry_production_system.h"
+#include "game/production/jewelry_production_system.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
 

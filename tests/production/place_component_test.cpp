@@ -1,4 +1,4 @@
-#include "production/place_component.h"
+#include "game/production/place_component.h"
 
 #include <gtest/gtest.h>
 

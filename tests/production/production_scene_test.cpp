@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/production/basket_component.h"
 #include "host/scene/scene.h"
-#include "production/basket_component.h"
 #include "support/workshop_fixture.h"
 
 namespace production_test {

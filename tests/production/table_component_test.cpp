@@ -1,4 +1,4 @@
-#include "production/table_component.h"
+#include "game/production/table_component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "production/table_item_data.h"
+#include "game/production/table_item_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "production/table_label_follow.h"
+#include "game/production/table_label_follow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sales/cashbox_component.h"
+#include "game/sales/cashbox_component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "sales/cashbox_work_system.h"
+#include "game/sales/cashbox_work_system.h"
 
 #include <gtest/gtest.h>
 
+#include "game/sales/money_selection_system.h"
+#include "game/sales/people_queue_system.h"
 #include "host/scene/scene.h"
 #include "host/ui/ui_label.h"
-#include "sales/money_selection_system.h"
-#include "sales/people_queue_system.h"
 #include "support/workshop_fixture.h"
 
 namespace sales_test {

@@ -1,4 +1,4 @@
-#include "sales/money_layout.h"
+#include "game/sales/money_layout.h"
 
 #include <gtest/gtest.h>
 

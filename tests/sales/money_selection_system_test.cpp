@@ -1,9 +1,9 @@
-#include "sales/money_selection_system.h"
+#include "game/sales/money_selection_system.h"
 
 #include <gtest/gtest.h>
 
+#include "game/sales/cashbox_work_system.h"
 #include "host/routines/routine_scheduler.h"
-#include "sales/cashbox_work_system.h"
 #include "support/workshop_fixture.h"
 
 namespace sales_test {

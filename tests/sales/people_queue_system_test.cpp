@@ -1,15 +1,15 @@
-#include "sales/people_queue_system.h"
+#include "game/sales/people_queue_system.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "game/sales/people_queue_check_signal.h"
+#include "game/world/navigation_update_signal.h"
 #include "host/navigation/nav_mesh.h"
 #include "host/navigation_scene/nav_agent.h"
 #include "host/navigation_scene/navigation_module.h"
-#include "sales/people_queue_check_signal.h"
 #include "support/workshop_fixture.h"
-#include "world/navigation_update_signal.h"
 
 namespace sales_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "sales/queue_spots.h"
+#include "game/sales/queue_spots.h"
 
 #include <gtest/gtest.h>
 

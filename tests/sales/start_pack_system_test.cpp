@@ -1,4 +1,4 @@
-#include "sales/start_pack_system.h"
+#include "game/sales/start_pack_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "support/signal_recorder.h"
 
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/progress_ui_update_signal.h"
-#include "sales/people_queue_check_signal.h"
-#include "unlocking/sequential_opening_signal.h"
-#include "world/effect_signal.h"
-#include "world/resource_change_signal.h"
-#include "world/vibration_signal.h"
+#include "game/sales/people_queue_check_signal.h"
+#include "game/unlocking/sequential_opening_signal.h"
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/effect_signal.h"
+#include "game/world/progress_ui_update_signal.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/vibration_signal.h"
 
 namespace testing_support {
 namespace {

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "game/world/bubble_ui_type.h"
+#include "game/world/effect_type.h"
 #include "host/app/engine.h"
 #include "host/scene/node_ref.h"
 #include "host/store/haptic_kind.h"
-#include "indicators/bubble_ui_type.h"
-#include "world/effect_type.h"
 
 namespace testing_support {
 

@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
 #include "framework/data/player_data.h"
+#include "game/production/conveyor_component.h"
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
+#include "game/world/unlock_zone_component.h"
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
-#include "production/conveyor_component.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
 #include "support/signal_recorder.h"
-#include "unlocking/unlock_zone_component.h"
-#include "world/item_component.h"
 
 namespace testing_support {
 

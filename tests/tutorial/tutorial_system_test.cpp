@@ -1,4 +1,4 @@
-#include "tutorial/tutorial_system.h"
+#include "game/tutorial/tutorial_system.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "framework/ui/hud_area.h"
+#include "game/indicators/bubble_ui_system.h"
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/unlock_location_component.h"
+#include "game/world/item_component.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
 #include "host/render/meshes/mesh_data.h"
@@ -17,12 +21,8 @@
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
 #include "host/view/visual.h"
-#include "indicators/bubble_ui_system.h"
-#include "sales/cashbox_component.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
-#include "unlocking/unlock_location_component.h"
-#include "world/item_component.h"
 
 namespace tutorial_test {
 namespace {

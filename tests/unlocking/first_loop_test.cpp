@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/start_pack_component.h"
+#include "game/world/sound_kind.h"
+#include "game/world/unlock_zone_component.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/sound/sounds.h"
 #include "host/store/haptics.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
-#include "sales/start_pack_component.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
-#include "unlocking/unlock_zone_component.h"
 
 namespace unlock_test {
 namespace {
@@ -95,8 +96,8 @@ TEST_F(FirstLoopTest, TheFirstLoopSoundsInOrder) {
     std::vector<std::string> runs;
     std::size_t coins = 0;
     for (const host::SoundRequest& request : engine->GetSounds().Requests()) {
-        const std::string kind = host::ToString(request.kind);
-        coins += request.kind == host::SoundKind::CoinCollect ? 1 : 0;
+        const std::string kind = host::SoundCatalog::Instance().Name(request.kind);
+        coins += request.kind == SoundIdOf(SoundKind::CoinCollect) ? 1 : 0;
         if (runs.empty() || runs.back() != kind) {
             runs.push_back(kind);
         }

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "game/indicators/bubble_ui_system.h"
+#include "game/sales/cashbox_component.h"
+#include "game/sales/people_data.h"
 #include "host/app/script_player.h"
 #include "host/physics_scene/collider.h"
 #include "host/scene/class_registry.h"
 #include "host/scene/field_table.h"
 #include "host/scene/scene.h"
-#include "indicators/bubble_ui_system.h"
-#include "sales/cashbox_component.h"
-#include "sales/people_data.h"
 #include "support/workshop_fixture.h"
 
 namespace {

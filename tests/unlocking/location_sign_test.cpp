@@ -1,15 +1,15 @@
-#include "unlocking/location_sign.h"
+#include "game/unlocking/location_sign.h"
 
 #include <gtest/gtest.h>
 
+#include "game/unlocking/unlock_location_component.h"
+#include "game/world/fit_to_text.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
 #include "host/view/view_module.h"
 #include "support/workshop_fixture.h"
-#include "unlocking/unlock_location_component.h"
-#include "world/fit_to_text.h"
 
 namespace unlocking_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "unlocking/unlock_location_component.h"
+#include "game/unlocking/unlock_location_component.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "unlocking/unlock_location_system.h"
+#include "game/unlocking/unlock_location_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/unlock_location_component.h"
+#include "game/world/sound_signal.h"
+#include "game/world/unlock_zone_component.h"
 #include "host/app/script_player.h"
 #include "host/physics_scene/collider.h"
 #include "host/tween/tween_engine.h"
-#include "sales/cashbox_component.h"
 #include "support/workshop_fixture.h"
-#include "unlocking/unlock_location_component.h"
-#include "unlocking/unlock_zone_component.h"
-#include "world/sound_signal.h"
 
 namespace {
 
@@ -60,9 +60,9 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     EXPECT_FALSE(content.ActiveSelf());
     EXPECT_EQ(LocationReport(*engine)["state"], "offered");
 
-    std::vector<host::SoundKind> sounds;
+    std::vector<SoundKind> sounds;
     engine->Signals().Get<SoundSignal>().AddListener(
-        [&sounds](host::SoundKind kind) { sounds.push_back(kind); });
+        [&sounds](SoundKind kind) { sounds.push_back(kind); });
     host::ScriptPlayer script = host::ScriptPlayer::FromJson(
         R"([{"walkTo": "Hall2/locationClose/zone"}, {"wait": 4}])", "buy-hall-2");
     ASSERT_FALSE(script.Validate(*engine));
@@ -126,9 +126,9 @@ TEST_F(UnlockLocationSystemTest, BuyingHallTwoPaysInTenthsAndOpensItAnimated) {
     EXPECT_EQ(std::vector<int>(paid.end() - 18, paid.end()), std::vector<int>(18, 1));
     EXPECT_EQ(std::accumulate(paid.begin(), paid.end(), 0), 670);
     EXPECT_EQ(heard.vibrations, static_cast<int>(paid.size()));
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), host::SoundKind::PaymentTick),
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SoundKind::PaymentTick),
               static_cast<long>(paid.size()));
-    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), host::SoundKind::Purchase), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), SoundKind::Purchase), 1);
     // The last unit comes a quarter of a second after the one before it.
     const double lastGap = heard.paymentTimes.back() - heard.paymentTimes.end()[-2];
     EXPECT_GE(lastGap, 0.25 - 1e-6);

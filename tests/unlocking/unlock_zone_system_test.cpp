@@ -1,4 +1,4 @@
-#include "unlocking/unlock_zone_system.h"
+#include "game/unlocking/unlock_zone_system.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/production/place_component.h"
+#include "game/production/table_component.h"
+#include "game/sales/cashbox_component.h"
+#include "game/unlocking/sequential_opening_signal.h"
+#include "game/world/effect_signal.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/unlock_zone_component.h"
+#include "game/world/unlockable_object.h"
+#include "game/world/vibration_signal.h"
 #include "host/physics_scene/collider.h"
 #include "host/scene/scene.h"
-#include "production/place_component.h"
-#include "production/table_component.h"
-#include "sales/cashbox_component.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
-#include "unlocking/sequential_opening_signal.h"
-#include "unlocking/unlock_zone_component.h"
-#include "unlocking/unlockable_object.h"
-#include "world/effect_signal.h"
-#include "world/resource_change_signal.h"
-#include "world/vibration_signal.h"
 
 namespace unlock_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "unlocking/upgrade_ui_system.h"
+#include "game/unlocking/upgrade_ui_system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "game/indicators/bubble_ui_system.h"
 #include "host/app/run_report.h"
 #include "host/app/script_player.h"
 #include "host/input/input_module.h"
 #include "host/store/haptics.h"
 #include "host/tween/tween_engine.h"
-#include "indicators/bubble_ui_system.h"
 #include "support/workshop_fixture.h"
 
 namespace unlock_test {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/world/camera_billboard.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_loader.h"
 #include "support/test_engine.h"
-#include "world/camera_billboard.h"
 
 namespace world_test {
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "game/world/camera_installer.h"
 #include "host/scene/scene.h"
 #include "host/scene/scene_loader.h"
 #include "host/view/camera.h"
 #include "support/test_engine.h"
-#include "world/camera_installer.h"
 
 namespace world_test {
 namespace {

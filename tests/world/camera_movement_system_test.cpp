@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/camera_movement_system.h"
+#include "game/world/upgrade_signal.h"
 #include "host/input/input_module.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
 #include "support/workshop_fixture.h"
-#include "world/camera_movement_system.h"
-#include "world/upgrade_signal.h"
 
 namespace world_test {
 namespace {

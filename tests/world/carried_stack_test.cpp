@@ -1,9 +1,9 @@
-#include "world/carried_stack.h"
+#include "game/world/carried_stack.h"
 
 #include <gtest/gtest.h>
 
+#include "game/world/extensions.h"
 #include "host/tween/tween_engine.h"
-#include "world/extensions.h"
 #include "world/stack_fixture.h"
 
 namespace items_test {

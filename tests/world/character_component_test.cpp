@@ -1,12 +1,12 @@
-#include "world/character_component.h"
+#include "game/world/character_component.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/world/trigger_listener_component.h"
 #include "host/scene/scene.h"
 #include "support/test_engine.h"
-#include "world/trigger_listener_component.h"
 
 namespace items_test {
 namespace {

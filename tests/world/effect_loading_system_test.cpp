@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "game/world/effect_signal.h"
 #include "host/scene/scene.h"
 #include "host/view/sparkle_burst.h"
 #include "support/case_name.h"
 #include "support/workshop_fixture.h"
-#include "world/effect_signal.h"
 
 namespace world_test {
 namespace {

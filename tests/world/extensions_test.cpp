@@ -1,13 +1,13 @@
-#include "world/extensions.h"
+#include "game/world/extensions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "game/world/bubble_ui_update_signal.h"
+#include "game/world/progress_ui_update_signal.h"
 #include "host/tween/tween_engine.h"
-#include "indicators/bubble_ui_update_signal.h"
-#include "indicators/progress_ui_update_signal.h"
 #include "world/stack_fixture.h"
 
 namespace items_test {
@@ -83,17 +83,17 @@ TEST_F(ExtensionsTest, PeopleAnimationSetsOneBoolAndClearsTheOthers) {
                            {"isTake", Kind::Bool, 0},
                            {"speed", Kind::Float, 3}};
 
-    Extensions::PeopleAnimation(&animator, host::CharacterPose::Take, 4);
+    Extensions::PeopleAnimation(&animator, CharacterPose::Take, 4);
     EXPECT_TRUE(animator.GetBool("isTake"));
     EXPECT_FALSE(animator.GetBool("isRun"));
     EXPECT_FALSE(animator.GetBool("isTakeRun"));
     EXPECT_FLOAT_EQ(animator.GetFloat("speed"), 4);
 
-    Extensions::PeopleAnimation(&animator, host::CharacterPose::None, 9);
+    Extensions::PeopleAnimation(&animator, CharacterPose::None, 9);
     EXPECT_FALSE(animator.GetBool("isTake"));
     EXPECT_FLOAT_EQ(animator.GetFloat("speed"), 4);  // None leaves the speed alone
 
-    Extensions::PeopleAnimation(nullptr, host::CharacterPose::Run,
+    Extensions::PeopleAnimation(nullptr, CharacterPose::Run,
                                 1);  // a figure without an animator
 }
 

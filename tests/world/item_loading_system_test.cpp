@@ -1,12 +1,12 @@
-#include "world/item_loading_system.h"
+#include "game/world/item_loading_system.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-#include "world/carried_stack.h"
-#include "world/item_type_names.h"
+#include "game/world/carried_stack.h"
+#include "game/world/item_type_names.h"
 #include "world/stack_fixture.h"
 
 namespace items_test {

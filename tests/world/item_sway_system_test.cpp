@@ -1,10 +1,10 @@
-#include "world/item_sway_system.h"
+#include "game/world/item_sway_system.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "world/carried_stack.h"
+#include "game/world/carried_stack.h"
 #include "world/stack_fixture.h"
 
 namespace items_test {

@@ -1,6 +1,6 @@
-#include "world/juice_system.h"
+#include "game/world/juice_system.h"
 
-#include "world/occluder_cut_system.h"
+#include "game/world/occluder_cut_system.h"
 
 #include <gtest/gtest.h>
 
@@ -136,8 +136,8 @@ TEST_F(JuiceSystemTest, APickUpSquashesTheCharacterBackToItsSize) {
     Launch();
     auto& juice = System<JuiceSystem>();
     host::Node& player = PlayerNode();
-    engine->Signals().Get<SoundSignal>().Dispatch(host::SoundKind::PickUp);
-    engine->Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Drop);
+    engine->Signals().Get<SoundSignal>().Dispatch(SoundKind::PickUp);
+    engine->Signals().Get<SoundSignal>().Dispatch(SoundKind::Drop);
     Frames(3);
     EXPECT_NE(player.LocalScale(), glm::vec3(1));
     RunFor(juice.squashTime + 0.05);
@@ -150,7 +150,7 @@ TEST_F(JuiceSystemTest, CoinsBurstPerIntervalAndDustRisesOnlyWhileRunning) {
     auto& juice = System<JuiceSystem>();
     const int start = Bursts(*engine);
     for (int i = 0; i < 5; ++i) {
-        engine->Signals().Get<SoundSignal>().Dispatch(host::SoundKind::CoinCollect);
+        engine->Signals().Get<SoundSignal>().Dispatch(SoundKind::CoinCollect);
     }
     EXPECT_EQ(Bursts(*engine), start + 1);
 

@@ -1,12 +1,12 @@
-#include "world/money_flight_system.h"
+#include "game/world/money_flight_system.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/world/resource_change_signal.h"
 #include "host/ui/ui_label.h"
 #include "support/workshop_fixture.h"
-#include "world/resource_change_signal.h"
 
 namespace world_test {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "game/world/navigation_update_signal.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/store/analytics.h"
 #include "support/workshop_fixture.h"
-#include "world/navigation_update_signal.h"
 
 namespace world_test {
 namespace {

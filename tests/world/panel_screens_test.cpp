@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "framework/ui/hud_area.h"
+#include "game/production/table_label_follow.h"
+#include "game/world/modal_panel_component.h"
+#include "game/world/panel_navigation_system.h"
+#include "game/world/settings_system.h"
 #include "host/input/input_module.h"
 #include "host/ui/ui_button.h"
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
-#include "production/table_label_follow.h"
 #include "support/workshop_fixture.h"
-#include "world/modal_panel_component.h"
-#include "world/panel_navigation_system.h"
-#include "world/settings_system.h"
 
 namespace world_test {
 namespace {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/item_component.h"
+#include "game/world/upgrade_signal.h"
 #include "host/animation/animator.h"
 #include "host/input/input_module.h"
 #include "host/physics_scene/rigidbody.h"
@@ -11,8 +13,6 @@
 #include "host/store/key_value_store.h"
 #include "support/case_name.h"
 #include "support/workshop_fixture.h"
-#include "world/item_component.h"
-#include "world/upgrade_signal.h"
 
 namespace world_test {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/resource_change_signal.h"
+#include "game/world/resource_loading_system.h"
 #include "host/tween/tween_engine.h"
 #include "host/ui/ui_label.h"
 #include "support/workshop_fixture.h"
-#include "world/resource_change_signal.h"
-#include "world/resource_loading_system.h"
 
 namespace world_test {
 namespace {

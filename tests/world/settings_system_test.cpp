@@ -1,4 +1,4 @@
-#include "world/settings_system.h"
+#include "game/world/settings_system.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "game/world/game_settings.h"
+#include "game/world/sound_signal.h"
+#include "game/world/vibration_signal.h"
 #include "host/app/full_screen_choice.h"
 #include "host/sound/sounds.h"
 #include "host/store/haptics.h"
@@ -17,9 +20,6 @@
 #include "host/ui/ui_rect.h"
 #include "support/read_text.h"
 #include "support/workshop_fixture.h"
-#include "world/game_settings.h"
-#include "world/sound_signal.h"
-#include "world/vibration_signal.h"
 
 namespace world_test {
 namespace {
@@ -84,7 +84,7 @@ TEST_F(SettingsTest, AChangeSurvivesARelaunchAndLeavesTheRecordByteIdentical) {
     EXPECT_FALSE(settings.vibration);
     EXPECT_EQ(Node(kPanel + "/SoundRow/Sound/Label").GetComponent<host::UiLabel>()->text, "Off");
     EXPECT_EQ(Node(kPanel + "/MusicRow/Music/Label").GetComponent<host::UiLabel>()->text, "On");
-    engine->Signals().Get<SoundSignal>().Dispatch(host::SoundKind::Sale);
+    engine->Signals().Get<SoundSignal>().Dispatch(SoundKind::Sale);
     engine->Signals().Get<VibrationSignal>().Dispatch(host::HapticKind::RigidImpact);
     Frames(1);
     EXPECT_TRUE(engine->GetSounds().Requests().empty());

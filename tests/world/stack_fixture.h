@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/states/injections_installer.h"
+#include "game/world/character_component.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
 #include "host/app/engine.h"
 #include "host/scene/scene.h"
 #include "support/test_engine.h"
-#include "world/character_component.h"
-#include "world/item_component.h"
 
 namespace items_test {
 

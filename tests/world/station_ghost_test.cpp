@@ -1,4 +1,4 @@
-#include "world/station_ghost.h"
+#include "game/world/station_ghost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/trigger_listener_component.h"
+#include "game/world/trigger_listener_component.h"
 
 #include <gtest/gtest.h>
 

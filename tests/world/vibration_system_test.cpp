@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/world/vibration_signal.h"
 #include "host/store/haptics.h"
 #include "support/workshop_fixture.h"
-#include "world/vibration_signal.h"
 
 namespace world_test {
 namespace {

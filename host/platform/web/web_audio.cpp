@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/sound/sound_synth.h"
+#include "host/sound/sound_catalog.h"
 
 namespace host {
 namespace {
@@ -181,7 +181,10 @@ EM_JS(void, lapidary_audio_close, (), {
 });
 // clang-format on
 
-constexpr int kMusicIndex = kSoundKindCount;
+// The music loop's buffer comes after every effect's.
+int MusicIndex() {
+    return SoundCatalog::Instance().Count();
+}
 
 }  // namespace
 
@@ -189,17 +192,17 @@ std::unique_ptr<WebAudio> WebAudio::Open() {
     if (lapidary_audio_open(kEffectsGain) == 0) {
         return nullptr;
     }
-    lapidary_audio_music(kMusicIndex, 0.0f, 0.0f);
+    lapidary_audio_music(MusicIndex(), 0.0f, 0.0f);
     return std::unique_ptr<WebAudio>(new WebAudio());
 }
 
 bool WebAudio::MakeNextSound() {
-    if (made > kMusicIndex) {
+    if (made > MusicIndex()) {
         return false;
     }
     const std::vector<float> samples =
-        made == kMusicIndex ? SoundSynth::MusicLoop(kRate)
-                            : SoundSynth::Effect(static_cast<SoundKind>(made), kRate);
+        made == MusicIndex() ? SoundCatalog::Instance().MakeMusic(kRate)
+                             : SoundCatalog::Instance().Make(static_cast<SoundId>(made), kRate);
     lapidary_audio_buffer(made, samples.data(), static_cast<int>(samples.size()), kRate);
     ++made;
     return true;
@@ -209,12 +212,12 @@ WebAudio::~WebAudio() {
     lapidary_audio_close();
 }
 
-void WebAudio::Play(SoundKind kind) {
-    lapidary_audio_play(static_cast<int>(kind), kMaxVoices);
+void WebAudio::Play(SoundId id) {
+    lapidary_audio_play(static_cast<int>(id), kMaxVoices);
 }
 
 void WebAudio::SetMusic(bool playing) {
-    lapidary_audio_music(kMusicIndex, playing ? kMusicGain : 0.0f, kMusicFadeSeconds);
+    lapidary_audio_music(MusicIndex(), playing ? kMusicGain : 0.0f, kMusicFadeSeconds);
 }
 
 void WebAudio::SetPaused(bool on) {

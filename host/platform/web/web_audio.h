@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "host/sound/sound_kind.h"
+#include "host/sound/sound_catalog.h"
 #include "host/sound/sound_output.h"
 
 namespace host {
@@ -21,7 +21,7 @@ public:
     WebAudio(const WebAudio&) = delete;
     WebAudio& operator=(const WebAudio&) = delete;
 
-    void Play(SoundKind kind) override;
+    void Play(SoundId id) override;
     void SetMusic(bool playing) override;
     // A tab in the background is silent; sounds go on from where they were.
     void SetPaused(bool on);
@@ -31,7 +31,7 @@ public:
 private:
     WebAudio() = default;
     bool paused = false;
-    int made = 0;  // the sounds made so far, in SoundKind order, then the music loop
+    int made = 0;  // the sounds made so far, in catalogue order, then the music loop
 };
 
 }  // namespace host

@@ -3,13 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-
-#include "host/render/meshes/construction_meshes.h"
-#include "host/render/meshes/icon_meshes.h"
-#include "host/render/meshes/item_meshes.h"
-#include "host/render/meshes/pointer_meshes.h"
-#include "host/render/meshes/station_meshes.h"
-#include "host/render/meshes/world_meshes.h"
+#include <utility>
 
 namespace host {
 
@@ -18,65 +12,13 @@ namespace {
 // Keeps stacked faces apart by less than a millimetre: invisible, but no depth fighting.
 constexpr float stackGap = 0.004f;
 
-struct Recipe {
-    const char* key;
-    MeshData (*build)();
-    bool item;
-};
+std::vector<MeshRecipe>& Recipes() {
+    static std::vector<MeshRecipe> recipes;
+    return recipes;
+}
 
-const Recipe recipes[] = {
-    {"Stone", &ItemMeshes::Stone, true},
-    {"Gold", &ItemMeshes::Gold, true},
-    {"Silver", &ItemMeshes::Silver, true},
-    {"Diamond", &ItemMeshes::Diamond, true},
-    {"Stone_2", &ItemMeshes::CutStone, true},
-    {"Diamond_2", &ItemMeshes::CutDiamond, true},
-    {"Ring", &ItemMeshes::RingBase, true},
-    {"EarringsBase", &ItemMeshes::EarringsBase, true},
-    {"CrownBase", &ItemMeshes::CrownBase, true},
-    {"NecklaceBase", &ItemMeshes::NecklaceBase, true},
-    {"RingJewelry", &ItemMeshes::RingJewelry, true},
-    {"EarringsJewelry", &ItemMeshes::EarringsJewelry, true},
-    {"CrownJewelry", &ItemMeshes::CrownJewelry, true},
-    {"NecklaceJewelry", &ItemMeshes::NecklaceJewelry, true},
-    {"RingJewelry_2", &ItemMeshes::RingJewelryDiamond, true},
-    {"EarringsJewelry_2", &ItemMeshes::EarringsJewelryDiamond, true},
-    {"Money", &ItemMeshes::Money, true},
-    {"FloorTile", &WorldMeshes::FloorTile, false},
-    {"FloorTileAlt", &WorldMeshes::FloorTileAlt, false},
-    {"Wall", &WorldMeshes::Wall, false},
-    {"WallCorner", &WorldMeshes::WallCorner, false},
-    {"Entrance", &WorldMeshes::Entrance, false},
-    {"Hall2Cover", &WorldMeshes::Hall2Cover, false},
-    {"UnlockZone", &WorldMeshes::UnlockZone, false},
-    {"UpgradeSpot", &WorldMeshes::UpgradeSpot, false},
-    {"HireSpot", &WorldMeshes::HireSpot, false},
-    {"SourceStone", &StationMeshes::SourceStone, false},
-    {"SourceGold", &StationMeshes::SourceGold, false},
-    {"SourceSilver", &StationMeshes::SourceSilver, false},
-    {"SourceDiamond", &StationMeshes::SourceDiamond, false},
-    {"Conveyor", &StationMeshes::Conveyor, false},
-    {"ConveyorBelt", &StationMeshes::ConveyorBelt, false},
-    {"WorkTable", &StationMeshes::WorkTable, false},
-    {"CashDesk", &StationMeshes::CashDesk, false},
-    {"Basket", &StationMeshes::Basket, false},
-    {"StartPack", &StationMeshes::StartPack, false},
-    {"Shelf", &StationMeshes::Shelf, false},
-    {"Plant", &StationMeshes::Plant, false},
-    {"GhostBox", &ConstructionMeshes::GhostBox, false},
-    {"SiteTape", &ConstructionMeshes::SiteTape, false},
-    {"SiteSign", &ConstructionMeshes::SiteSign, false},
-    {"Scaffold", &ConstructionMeshes::Scaffold, false},
-    {"PlayerRing", &ConstructionMeshes::PlayerRing, false},
-    {"IconBag", &IconMeshes::Bag, false},
-    {"IconShoe", &IconMeshes::Shoe, false},
-    {"IconHammer", &IconMeshes::Hammer, false},
-    {"PointerArrow", &PointerMeshes::PointerArrow, false},
-    {"PointerFloor", &PointerMeshes::PointerFloor, false},
-};
-
-const Recipe* FindRecipe(const std::string& key) {
-    for (const auto& recipe : recipes) {
+const MeshRecipe* FindRecipe(const std::string& key) {
+    for (const MeshRecipe& recipe : Recipes()) {
         if (key == recipe.key) {
             return &recipe;
         }
@@ -84,10 +26,29 @@ const Recipe* FindRecipe(const std::string& key) {
     return nullptr;
 }
 
+// Each mesh that has a covered variant, with it; built once, at the first question, when
+// every recipe is registered.
+std::vector<std::pair<const MeshData*, std::unique_ptr<const MeshData>>> CoveredVariants() {
+    std::vector<std::pair<const MeshData*, std::unique_ptr<const MeshData>>> variants;
+    for (const MeshRecipe& recipe : Recipes()) {
+        if (recipe.covered != nullptr) {
+            variants.emplace_back(MeshLibrary::Find(recipe.key),
+                                  std::make_unique<const MeshData>(recipe.covered()));
+        }
+    }
+    return variants;
+}
+
 }  // namespace
 
+void MeshLibrary::Register(std::vector<MeshRecipe> recipes) {
+    for (MeshRecipe& recipe : recipes) {
+        Recipes().push_back(recipe);
+    }
+}
+
 const MeshData* MeshLibrary::Find(const std::string& key) {
-    const Recipe* recipe = FindRecipe(key);
+    const MeshRecipe* recipe = FindRecipe(key);
     if (recipe == nullptr) {
         return nullptr;
     }
@@ -104,7 +65,7 @@ const MeshData* MeshLibrary::Find(const std::string& key) {
 
 std::vector<std::string> MeshLibrary::Keys() {
     std::vector<std::string> keys;
-    for (const auto& recipe : recipes) {
+    for (const MeshRecipe& recipe : Recipes()) {
         keys.emplace_back(recipe.key);
     }
     return keys;
@@ -112,14 +73,14 @@ std::vector<std::string> MeshLibrary::Keys() {
 
 std::vector<const MeshData*> MeshLibrary::All() {
     std::vector<const MeshData*> meshes;
-    for (const auto& recipe : recipes) {
+    for (const MeshRecipe& recipe : Recipes()) {
         meshes.push_back(Find(recipe.key));
     }
     return meshes;
 }
 
 float MeshLibrary::StackHeight(const std::string& key) {
-    const Recipe* recipe = FindRecipe(key);
+    const MeshRecipe* recipe = FindRecipe(key);
     if (recipe == nullptr || !recipe->item) {
         return 0.0f;
     }
@@ -128,13 +89,21 @@ float MeshLibrary::StackHeight(const std::string& key) {
 }
 
 const MeshData* MeshLibrary::Covered(const MeshData* mesh) {
-    static const MeshData* const money = Find("Money");
-    static const MeshData moneyCovered = ItemMeshes::MoneyCovered();
-    return mesh != nullptr && mesh == money ? &moneyCovered : nullptr;
+    static const auto variants = CoveredVariants();
+    if (mesh == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [whole, covered] : variants) {
+        if (whole == mesh) {
+            return covered.get();
+        }
+    }
+    return nullptr;
 }
 
-float MeshLibrary::BeltRibPeriod() {
-    return StationMeshes::BeltRibPeriod();
+float MeshLibrary::ScrollPeriod(const std::string& key) {
+    const MeshRecipe* recipe = FindRecipe(key);
+    return recipe != nullptr ? recipe->scrollPeriod : 0.0f;
 }
 
 }  // namespace host

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "framework/bootstrap/bootstrap.h"
+#include "game/production/item_flight.h"
+#include "game/production/table_component.h"
 #include "host/scene/node.h"
-#include "production/item_flight.h"
-#include "production/table_component.h"
 
 namespace assistant_test {
 

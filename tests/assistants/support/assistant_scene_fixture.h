@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "assistants/assistant_component.h"
-#include "framework/data/game_data.h"
 #include "framework/data/item_type.h"
+#include "game/assistants/assistant_component.h"
+#include "game/world/game_data.h"
+#include "game/world/item_component.h"
 #include "support/workshop_fixture.h"
-#include "world/item_component.h"
 
 namespace assistant_test {
 

@@ -38,7 +38,8 @@ Json StartScene(Json stateInstallerFields, std::vector<Json> nodes, std::vector<
         return Json::array({{{"class", className}, {"fields", std::move(fields)}}});
     };
     Json bootstrap = {{"name", "Bootstrap"}};
-    bootstrap["components"] = component("Bootstrap", {{"config", {{"class", "GameConfig"}}}});
+    bootstrap["components"] = component(
+        "Bootstrap", {{"config", {{"class", "GameConfig"}}}, {"game", {{"class", "GameData"}}}});
     Json installers = {{"name", "Installers"}, {"children", Json::array()}};
     const std::pair<const char*, Json> parts[] = {
         {"GameStateInstaller", std::move(stateInstallerFields)},

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "framework/data/game_data.h"
 #include "framework/systems/game_system.h"
 #include "framework/systems/game_system_with_screen.h"
 #include "framework/systems/i_disposing.h"
 #include "framework/systems/i_fixed_updating.h"
 #include "framework/systems/i_initing.h"
 #include "framework/systems/i_updating.h"
-#include "framework/ui/resource_ui_screen.h"
+#include "game/world/game_data.h"
+#include "game/world/resource_ui_screen.h"
 #include "host/scene/asset.h"
 
 namespace framework_test {

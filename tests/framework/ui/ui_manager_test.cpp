@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "framework/support/framework_fixture.h"
-#include "framework/ui/bubble_ui_screen.h"
-#include "framework/ui/resource_ui_screen.h"
+#include "game/indicators/bubble_ui_screen.h"
+#include "game/world/resource_ui_screen.h"
 #include "host/scene/node.h"
 
 namespace framework_test {

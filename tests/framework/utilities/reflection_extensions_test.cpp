@@ -4,7 +4,7 @@
 
 #include "framework/pooling/pool.h"
 #include "framework/support/framework_fixture.h"
-#include "framework/ui/resource_ui_screen.h"
+#include "game/world/resource_ui_screen.h"
 
 namespace framework_test {
 namespace {

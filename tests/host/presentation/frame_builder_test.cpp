@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/look/character_visual.h"
 #include "host/animation/animator.h"
 #include "host/app/engine.h"
 #include "host/navigation_scene/walkable_surface.h"
@@ -12,7 +13,6 @@
 #include "host/ui/ui_label.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
-#include "host/view/character_visual.h"
 #include "host/view/visual.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
@@ -115,7 +115,7 @@ TEST_F(FrameBuilderTest, APiledBundleHidesOnlyWhileItsTwinLiesOnIt) {
 
 TEST_F(FrameBuilderTest, ACharacterIsPosedByTheAnimatorAddedAfterIt) {
     host::Node& node = engine->GetScene().CreateNode("Walker");
-    node.AddComponent<host::CharacterVisual>();
+    node.AddComponent<CharacterVisual>();
     const std::size_t parts = Build().meshes.size();
     ASSERT_GT(parts, 0u);
     EXPECT_EQ(Build().shadows.size(), 1u);

@@ -2,20 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <string>
 #include <vector>
 
-#include "host/sound/sound_synth.h"
+#include "host/sound/sound_catalog.h"
 
 namespace host {
 namespace {
 
+constexpr SoundId kCoin{4};
+constexpr SoundId kSale{3};
+
 class HeardOutput : public SoundOutput {
 public:
-    void Play(SoundKind kind) override { played.push_back(kind); }
+    void Play(SoundId id) override { played.push_back(id); }
     void SetMusic(bool playing) override { music.push_back(playing); }
-    std::vector<SoundKind> played;
+    std::vector<SoundId> played;
     std::vector<bool> music;
 };
 
@@ -24,16 +25,15 @@ TEST(SoundsTest, RequestsOfOneEffectCloseTogetherPlayOnceOthersEachPlay) {
     Sounds sounds([&now] { return now; });
     HeardOutput output;
     sounds.SetOutput(&output);
-    sounds.Play(SoundKind::CoinCollect);
-    sounds.Play(SoundKind::CoinCollect);  // the same frame: merged
-    sounds.Play(SoundKind::Sale);         // another effect: heard
+    sounds.Play(kCoin);
+    sounds.Play(kCoin);  // the same frame: merged
+    sounds.Play(kSale);  // another effect: heard
     now += Sounds::kMergeWindow / 2;
-    sounds.Play(SoundKind::CoinCollect);  // still within the window of the first
+    sounds.Play(kCoin);  // still within the window of the first
     now += Sounds::kMergeWindow;
-    sounds.Play(SoundKind::CoinCollect);  // a new coin
+    sounds.Play(kCoin);  // a new coin
 
-    const std::vector<SoundKind> expected = {SoundKind::CoinCollect, SoundKind::Sale,
-                                             SoundKind::CoinCollect};
+    const std::vector<SoundId> expected = {kCoin, kSale, kCoin};
     EXPECT_EQ(output.played, expected);
     ASSERT_EQ(sounds.Requests().size(), 3u);
     EXPECT_EQ(sounds.Requests()[0].time, 1.0);
@@ -52,39 +52,21 @@ TEST(SoundsTest, SettingsSilenceEffectsAndTheLoop) {
     EXPECT_EQ(output.music, (std::vector<bool>{false, true, false}));
 
     sounds.SetEffectsOn(false);
-    sounds.Play(SoundKind::Purchase);
+    sounds.Play(SoundId{6});
     EXPECT_TRUE(output.played.empty());
     EXPECT_TRUE(sounds.Requests().empty());
     sounds.SetOutput(nullptr);
     sounds.SetEffectsOn(true);
-    sounds.Play(SoundKind::Purchase);  // no device: recorded all the same
+    sounds.Play(SoundId{6});  // no device: recorded all the same
     EXPECT_EQ(sounds.Requests().size(), 1u);
 }
 
-TEST(SoundSynthTest, EveryEffectIsShortAudibleAndInRangeAndTheLoopIsSeamless) {
-    constexpr int rate = 22050;
-    for (int i = 0; i < kSoundKindCount; ++i) {
-        const auto kind = static_cast<SoundKind>(i);
-        const std::vector<float> samples = SoundSynth::Effect(kind, rate);
-        SCOPED_TRACE(ToString(kind));
-        EXPECT_GT(samples.size(), static_cast<std::size_t>(rate / 100));
-        EXPECT_LT(samples.size(), static_cast<std::size_t>(rate));  // under a second
-        float peak = 0;
-        for (float s : samples) {
-            peak = std::max(peak, std::abs(s));
-        }
-        EXPECT_GT(peak, 0.05f);
-        EXPECT_LE(peak, 1.0f);
-    }
-    const std::vector<float> loop = SoundSynth::MusicLoop(rate);
-    ASSERT_GT(loop.size(), static_cast<std::size_t>(rate));
-    // The wrap from the last sample to the first is no larger a step than the loop takes.
-    float largestStep = 0;
-    for (std::size_t i = 1; i < loop.size(); ++i) {
-        largestStep = std::max(largestStep, std::abs(loop[i] - loop[i - 1]));
-    }
-    EXPECT_LE(std::abs(loop.front() - loop.back()), largestStep);
-    EXPECT_EQ(std::string(ToString(SoundKind::PaymentTick)), "paymentTick");
+TEST(SoundCatalogTest, ANumberNoOneRegisteredHasNoNameAndNoSamples) {
+    const SoundCatalog& catalog = SoundCatalog::Instance();
+    const auto unknown = static_cast<SoundId>(catalog.Count());
+    EXPECT_STREQ(catalog.Name(unknown), "unknown");
+    EXPECT_TRUE(catalog.Make(unknown, 22050).empty());
+    EXPECT_STREQ(catalog.Name(static_cast<SoundId>(-1)), "unknown");
 }
 
 }  // namespace

@@ -1,3 +1,0 @@
-#include "framework/ui/assistant_ui_screen.h"
-
-LAPIDARY_REGISTER_COMPONENT(Ravlo::AssistantUIScreen, "AssistantUIScreen")

@@ -1,3 +1,0 @@
-#include "framework/ui/bubble_ui_screen.h"
-
-LAPIDARY_REGISTER_COMPONENT(Ravlo::BubbleUIScreen, "BubbleUIScreen")

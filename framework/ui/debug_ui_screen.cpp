@@ -1,3 +1,0 @@
-#include "framework/ui/debug_ui_screen.h"
-
-LAPIDARY_REGISTER_COMPONENT(Ravlo::DebugUIScreen, "DebugUIScreen")

@@ -1,3 +1,0 @@
-#include "framework/ui/pointer_ui_screen.h"
-
-LAPIDARY_REGISTER_COMPONENT(Ravlo::PointerUIScreen, "PointerUIScreen")

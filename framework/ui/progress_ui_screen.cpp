@@ -1,3 +1,0 @@
-#include "framework/ui/progress_ui_screen.h"
-
-LAPIDARY_REGISTER_COMPONENT(Ravlo::ProgressUIScreen, "ProgressUIScreen")

@@ -1,3 +1,0 @@
-#include "framework/ui/resource_ui_screen.h"
-
-LAPIDARY_REGISTER_COMPONENT(Ravlo::ResourceUIScreen, "ResourceUIScreen")

@@ -1,3 +1,0 @@
-#include "framework/ui/upgrade_ui_screen.h"
-
-LAPIDARY_REGISTER_COMPONENT(Ravlo::UpgradeUIScreen, "UpgradeUIScreen")

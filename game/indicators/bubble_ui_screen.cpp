@@ -1,0 +1,3 @@
+#include "game/indicators/bubble_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::BubbleUIScreen, "BubbleUIScreen")

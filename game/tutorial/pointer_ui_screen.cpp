@@ -1,0 +1,3 @@
+#include "game/tutorial/pointer_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::PointerUIScreen, "PointerUIScreen")

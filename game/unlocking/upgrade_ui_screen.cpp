@@ -1,0 +1,3 @@
+#include "game/unlocking/upgrade_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::UpgradeUIScreen, "UpgradeUIScreen")

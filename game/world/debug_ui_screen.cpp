@@ -1,0 +1,3 @@
+#include "game/world/debug_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::DebugUIScreen, "DebugUIScreen")

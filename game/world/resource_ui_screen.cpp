@@ -1,0 +1,3 @@
+#include "game/world/resource_ui_screen.h"
+
+LAPIDARY_REGISTER_COMPONENT(Ravlo::ResourceUIScreen, "ResourceUIScreen")

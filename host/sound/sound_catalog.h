@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace host {
+
+// A short effect, by its number in the catalogue.
+enum class SoundId : int {};
+
+// The short effects the game can ask for: each one's name (the run report's) and how to make
+// its samples, registered by the game's sources when the program starts. It describes code,
+// not game state: it never changes once the program runs. Numbers count from 0 in the order
+// of registration. The background loop is registered apart (Sounds::StartMusic plays it).
+class SoundCatalog {
+public:
+    // Mono samples in [-1, 1] at the given rate.
+    using Maker = std::function<std::vector<float>(int rate)>;
+
+    static SoundCatalog& Instance();
+
+    SoundId Register(std::string name, Maker make);
+    int Count() const { return static_cast<int>(effects.size()); }
+    // "unknown" for a number no one registered.
+    const char* Name(SoundId id) const;
+    // Nothing for a number no one registered.
+    std::vector<float> Make(SoundId id, int rate) const;
+
+    // The background loop: seamless, quiet enough to sit under the effects.
+    void SetMusic(Maker make) { music = std::move(make); }
+    // Nothing when no one set it.
+    std::vector<float> MakeMusic(int rate) const;
+
+private:
+    struct Effect {
+        std::string name;
+        Maker make;
+    };
+    const Effect* Find(SoundId id) const;
+
+    std::vector<Effect> effects;
+    Maker music;
+};
+
+}  // namespace host
