@@ -1,7 +1,6 @@
 #include "production/item_flight.h"
 
 #include "host/app/engine.h"
-#include "host/scene/load_error.h"
 #include "host/tween/tween_engine.h"
 #include "indicators/bubble_ui_type.h"
 #include "world/character_component.h"
@@ -15,10 +14,8 @@ ItemComponent* ItemFlight::Create(host::Engine& engine, const Ravlo::GameData& g
     if (data == nullptr || !data->Prefab) {
         return nullptr;
     }
-    host::Node* node = nullptr;
-    try {
-        node = &engine.Instantiate(data->Prefab);
-    } catch (const host::LoadError&) {
+    const host::Instantiated node = engine.TryInstantiate(data->Prefab);
+    if (!node) {
         return nullptr;
     }
     auto* item = node->GetComponent<ItemComponent>();

@@ -52,7 +52,11 @@ void MoneyLayout::Lay(host::Engine& engine, const Ravlo::GameData& game, Cashbox
     if (money == nullptr || !money->Prefab) {
         return;
     }
-    host::Node& node = engine.Instantiate(money->Prefab);
+    const host::Instantiated made = engine.TryInstantiate(money->Prefab);
+    if (!made) {
+        return;
+    }
+    host::Node& node = *made;
     ItemComponent* item = node.GetComponent<ItemComponent>();
     if (item == nullptr) {
         engine.Destroy(node);

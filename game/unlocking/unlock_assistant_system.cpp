@@ -117,7 +117,11 @@ void UnlockAssistantSystem::CreateAssistant(AssistantComponent& post) {
         return;
     }
     host::Engine& engine = GetEngine();
-    host::Node& node = engine.Instantiate(assistantPrefab.front(), home);
+    const host::Instantiated made = engine.TryInstantiate(assistantPrefab.front(), home);
+    if (!made) {
+        return;
+    }
+    host::Node& node = *made;
     if (auto* spot = post.GetNode().GetComponentInChildren<UnlockAssistantComponent>(true)) {
         spot->SetAssistantOpen(false);
         spot->SetStatus(true);
@@ -188,7 +192,11 @@ void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantCompone
             return;
         }
         host::Engine& engine = GetEngine();
-        host::Node& node = engine.Instantiate(assistantUIPrefab.front(), parent);
+        const host::Instantiated made = engine.TryInstantiate(assistantUIPrefab.front(), parent);
+        if (!made) {
+            return;
+        }
+        host::Node& node = *made;
         auto panel = std::make_shared<AssistantUIData>();
         panel->Transform = node.Ref();
         panel->Component = node.GetComponent<AssistantUIComponent>();
