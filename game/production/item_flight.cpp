@@ -20,6 +20,7 @@ ItemComponent* ItemFlight::Create(host::Engine& engine, const Ravlo::GameData& g
     }
     auto* item = node->GetComponent<ItemComponent>();
     if (item == nullptr) {
+        engine.Fail("the item template '" + data->Prefab.Name() + "' has no ItemComponent");
         engine.Destroy(*node);
         return nullptr;
     }

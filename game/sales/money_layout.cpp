@@ -59,6 +59,7 @@ void MoneyLayout::Lay(host::Engine& engine, const Ravlo::GameData& game, Cashbox
     host::Node& node = *made;
     ItemComponent* item = node.GetComponent<ItemComponent>();
     if (item == nullptr) {
+        engine.Fail("the money template '" + money->Prefab.Name() + "' has no ItemComponent");
         engine.Destroy(node);
         return;
     }

@@ -128,6 +128,7 @@ void PeopleQueueSystem::PeopleCreate(host::Node& enterPoint,
     CharacterComponent* character = node.GetComponent<CharacterComponent>();
     if (character == nullptr) {
         // A customer nobody could serve or walk would stand in the queue for good.
+        engine.Fail("the customer template '" + prefab.Name() + "' has no CharacterComponent");
         engine.Destroy(node);
         return;
     }

@@ -61,6 +61,7 @@ void StartPackSystem::MoneyCreate(StartPackComponent& pack) {
         host::Node& node = *made;
         ItemComponent* item = node.GetComponent<ItemComponent>();
         if (item == nullptr) {
+            engine.Fail("the money template '" + money->Prefab.Name() + "' has no ItemComponent");
             engine.Destroy(node);
             break;
         }

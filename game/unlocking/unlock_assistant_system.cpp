@@ -130,7 +130,10 @@ void UnlockAssistantSystem::CreateAssistant(AssistantComponent& post) {
     }
     CharacterComponent* character = node.GetComponent<CharacterComponent>();
     if (character == nullptr) {
-        engine.Destroy(node);  // a worker nobody can drive would stand at the post for good
+        // A worker nobody can drive would stand at the post for good.
+        engine.Fail("the assistant template '" + assistantPrefab.front().Name() +
+                    "' has no CharacterComponent");
+        engine.Destroy(node);
         return;
     }
     if (auto* look = node.GetComponentInChildren<host::CharacterVisual>(true)) {
