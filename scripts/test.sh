@@ -12,6 +12,20 @@ cmake --preset release -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 
 cmake --build --preset release -j "$(nproc)" --target lapidary lapidary_tests lapidary_bench
 export SDL_VIDEODRIVER=offscreen
 ctest --preset release -j "$(nproc)"
+# The same tests once more built with AddressSanitizer and UBSan, the program tests and the
+# whole-game autoplay runs among them: a use after free, an overflow, a leak or undefined
+# behaviour fails here like a failing test. On 2 cores the build takes about 5 minutes and the
+# tests about 3; LAPIDARY_SKIP_SANITIZE=1 leaves it out of a quick local run. Built without debug
+# information to keep within CI's time: the reports name functions, and the asan preset (-O0 -g)
+# gives the lines when one needs following.
+if [ -z "${LAPIDARY_SKIP_SANITIZE:-}" ]; then
+    echo "test.sh: the tests again under AddressSanitizer and UBSan (build/sanitize; about 8 minutes on 2 cores)"
+    cmake --preset sanitize >/dev/null
+    cmake --build --preset sanitize -j "$(nproc)" --target lapidary lapidary_tests
+    ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+        UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}" \
+        ctest --preset sanitize -j "$(nproc)"
+fi
 # The web build and its tests, wherever the web toolchain is installed (CI always has it).
 if command -v emcc >/dev/null || [ -n "${CI:-}" ]; then
     bash scripts/web.sh --test

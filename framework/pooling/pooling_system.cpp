@@ -3,7 +3,6 @@
 #include "framework/pooling/pooling_data.h"
 #include "host/app/engine.h"
 #include "host/scene/class_registry.h"
-#include "host/scene/load_error.h"
 #include "host/scene/scene.h"
 
 namespace Ravlo::Pooling {
@@ -92,11 +91,8 @@ bool PoolingSystem::ExtendPool(const host::TemplateRef& prefab) {
         return false;
     }
     host::Engine& engine = group->second->GetScene().GetEngine();
-    host::Node* copy = nullptr;
-    try {
-        copy = &engine.Instantiate(prefab);
-    } catch (const host::LoadError& error) {
-        engine.Fail(error.what());
+    const host::Instantiated copy = engine.TryInstantiate(prefab);
+    if (!copy) {
         return false;
     }
     if (data->second->DontDestroy()) {
@@ -104,7 +100,7 @@ bool PoolingSystem::ExtendPool(const host::TemplateRef& prefab) {
     }
     copy->SetName(name);
     ObjectData made;
-    made.gameObject = copy;
+    made.gameObject = &*copy;
     made.components = CachedComponents(*copy, data->second->Components());
     PoolEnqueue(name, std::move(made));
     return true;

@@ -6,7 +6,6 @@
 #include "game/world/sound_signal.h"
 #include "game/world/vibration_signal.h"
 #include "host/app/engine.h"
-#include "host/scene/load_error.h"
 #include "host/tween/tween_engine.h"
 
 ItemComponent* ItemFlight::Create(host::Engine& engine, const Ravlo::GameData& game, ItemType type,
@@ -15,14 +14,13 @@ ItemComponent* ItemFlight::Create(host::Engine& engine, const Ravlo::GameData& g
     if (data == nullptr || !data->Prefab) {
         return nullptr;
     }
-    host::Node* node = nullptr;
-    try {
-        node = &engine.Instantiate(data->Prefab);
-    } catch (const host::LoadError&) {
+    const host::Instantiated node = engine.TryInstantiate(data->Prefab);
+    if (!node) {
         return nullptr;
     }
     auto* item = node->GetComponent<ItemComponent>();
     if (item == nullptr) {
+        engine.Fail("the item template '" + data->Prefab.Name() + "' has no ItemComponent");
         engine.Destroy(*node);
         return nullptr;
     }

@@ -154,7 +154,12 @@ void CashboxWorkSystem::ShowCost(glm::vec3 where, int amount) {
         return;
     }
     host::Engine& engine = GetEngine();
-    host::Node& label = engine.Instantiate(jewelryCost, where, glm::quat(1, 0, 0, 0));
+    const host::Instantiated made =
+        engine.TryInstantiate(jewelryCost, where, glm::quat(1, 0, 0, 0));
+    if (!made) {
+        return;
+    }
+    host::Node& label = *made;
     if (host::UiLabel* text = label.GetComponentInChildren<host::UiLabel>(true)) {
         text->text = "+$" + std::to_string(amount);
     }

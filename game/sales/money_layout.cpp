@@ -52,9 +52,14 @@ void MoneyLayout::Lay(host::Engine& engine, const Ravlo::GameData& game, Cashbox
     if (money == nullptr || !money->Prefab) {
         return;
     }
-    host::Node& node = engine.Instantiate(money->Prefab);
+    const host::Instantiated made = engine.TryInstantiate(money->Prefab);
+    if (!made) {
+        return;
+    }
+    host::Node& node = *made;
     ItemComponent* item = node.GetComponent<ItemComponent>();
     if (item == nullptr) {
+        engine.Fail("the money template '" + money->Prefab.Name() + "' has no ItemComponent");
         engine.Destroy(node);
         return;
     }

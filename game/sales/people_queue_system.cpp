@@ -120,10 +120,15 @@ void PeopleQueueSystem::PeopleCreate(host::Node& enterPoint,
     if (!prefab) {
         return;
     }
-    host::Node& node = engine.Instantiate(prefab, &enterPoint);
+    const host::Instantiated made = engine.TryInstantiate(prefab, &enterPoint);
+    if (!made) {
+        return;
+    }
+    host::Node& node = *made;
     CharacterComponent* character = node.GetComponent<CharacterComponent>();
     if (character == nullptr) {
         // A customer nobody could serve or walk would stand in the queue for good.
+        engine.Fail("the customer template '" + prefab.Name() + "' has no CharacterComponent");
         engine.Destroy(node);
         return;
     }

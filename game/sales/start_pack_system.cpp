@@ -54,9 +54,14 @@ void StartPackSystem::MoneyCreate(StartPackComponent& pack) {
     const ResourceData* money = MoneyLayout::MoneyResource(*game);
     const int count = startMoney - (player != nullptr ? player->startPack : 0);
     for (int i = 0; i < count && money != nullptr && money->Prefab; ++i) {
-        host::Node& node = engine.Instantiate(money->Prefab);
+        const host::Instantiated made = engine.TryInstantiate(money->Prefab);
+        if (!made) {
+            break;
+        }
+        host::Node& node = *made;
         ItemComponent* item = node.GetComponent<ItemComponent>();
         if (item == nullptr) {
+            engine.Fail("the money template '" + money->Prefab.Name() + "' has no ItemComponent");
             engine.Destroy(node);
             break;
         }

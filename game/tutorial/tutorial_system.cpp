@@ -546,7 +546,11 @@ void TutorialSystem::PointerPlace(host::Node& node) {
             if (character == nullptr || !pointerHorizontal) {
                 return;
             }
-            pointer = engine.Instantiate(pointerHorizontal, character).Ref();
+            const host::Instantiated made = engine.TryInstantiate(pointerHorizontal, character);
+            if (!made) {
+                return;
+            }
+            pointer = made->Ref();
             isHorizontal = true;
         }
         const glm::vec3 at = node.Position();
@@ -559,7 +563,12 @@ void TutorialSystem::PointerPlace(host::Node& node) {
     if (pointer || !pointerVertical) {
         return;
     }
-    pointer = engine.Instantiate(pointerVertical, node.Position(), glm::quat(1, 0, 0, 0)).Ref();
+    const host::Instantiated made =
+        engine.TryInstantiate(pointerVertical, node.Position(), glm::quat(1, 0, 0, 0));
+    if (!made) {
+        return;
+    }
+    pointer = made->Ref();
     PointerTweening();
 }
 

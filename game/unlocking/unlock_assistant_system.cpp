@@ -117,7 +117,11 @@ void UnlockAssistantSystem::CreateAssistant(AssistantComponent& post) {
         return;
     }
     host::Engine& engine = GetEngine();
-    host::Node& node = engine.Instantiate(assistantPrefab.front(), home);
+    const host::Instantiated made = engine.TryInstantiate(assistantPrefab.front(), home);
+    if (!made) {
+        return;
+    }
+    host::Node& node = *made;
     if (auto* spot = post.GetNode().GetComponentInChildren<UnlockAssistantComponent>(true)) {
         spot->SetAssistantOpen(false);
         spot->SetStatus(true);
@@ -126,7 +130,10 @@ void UnlockAssistantSystem::CreateAssistant(AssistantComponent& post) {
     }
     CharacterComponent* character = node.GetComponent<CharacterComponent>();
     if (character == nullptr) {
-        engine.Destroy(node);  // a worker nobody can drive would stand at the post for good
+        // A worker nobody can drive would stand at the post for good.
+        engine.Fail("the assistant template '" + assistantPrefab.front().Name() +
+                    "' has no CharacterComponent");
+        engine.Destroy(node);
         return;
     }
     if (auto* look = node.GetComponentInChildren<CharacterVisual>(true)) {
@@ -188,7 +195,11 @@ void UnlockAssistantSystem::OpenPanel(host::Node& target, const AssistantCompone
             return;
         }
         host::Engine& engine = GetEngine();
-        host::Node& node = engine.Instantiate(assistantUIPrefab.front(), parent);
+        const host::Instantiated made = engine.TryInstantiate(assistantUIPrefab.front(), parent);
+        if (!made) {
+            return;
+        }
+        host::Node& node = *made;
         auto panel = std::make_shared<AssistantUIData>();
         panel->Transform = node.Ref();
         panel->Component = node.GetComponent<AssistantUIComponent>();

@@ -135,7 +135,11 @@ void UpgradeUISystem::OpenPanel(UpgradeType type, host::Node& target,
         return;
     }
     host::Engine& engine = GetEngine();
-    host::Node& node = engine.Instantiate(prefab, parent);
+    const host::Instantiated made = engine.TryInstantiate(prefab, parent);
+    if (!made) {
+        return;
+    }
+    host::Node& node = *made;
     auto panel = std::make_shared<UpgradeUIData>();
     panel->Type = type;
     panel->Transform = node.Ref();

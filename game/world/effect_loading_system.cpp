@@ -4,7 +4,6 @@
 
 #include "game/world/effect_signal.h"
 #include "host/app/engine.h"
-#include "host/scene/load_error.h"
 #include "host/scene/node.h"
 
 namespace {
@@ -53,12 +52,8 @@ void EffectLoadingSystem::EffectCreate(const host::NodeRef& target, EffectType t
         position.y -= kUnlockDrop;
     }
     host::Engine& engine = GetEngine();
-    host::Node* effect = nullptr;
-    try {
-        effect = &engine.Instantiate(effects[index]);
-    } catch (const host::LoadError& error) {
-        // A template the loader could read but not build: stop with its message.
-        engine.Fail(error.what());
+    const host::Instantiated effect = engine.TryInstantiate(effects[index]);
+    if (!effect) {
         return;
     }
     effect->SetPosition(position);

@@ -5,7 +5,6 @@
 
 #include "host/app/engine.h"
 #include "host/render/projection.h"
-#include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
@@ -116,13 +115,10 @@ bool IndicatorFollow::IsGone(const host::NodeRef& node) {
 
 host::Node* IndicatorFollow::Spawn(host::Engine& engine, const host::TemplateRef& prefab,
                                    host::Node& parent) {
-    host::Node* node = nullptr;
-    try {
-        node = &engine.Instantiate(prefab, &parent);
-    } catch (const host::LoadError& error) {
-        engine.Fail(error.what());
+    const host::Instantiated node = engine.TryInstantiate(prefab, &parent);
+    if (!node) {
         return nullptr;
     }
     Park(*node, engine.Screen().size);
-    return node;
+    return &*node;
 }

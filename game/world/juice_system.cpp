@@ -4,7 +4,6 @@
 
 #include "host/app/engine.h"
 #include "host/render/meshes/mesh_data.h"
-#include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/tween/tween_engine.h"
 
@@ -90,11 +89,8 @@ void JuiceSystem::Burst(const host::TemplateRef& prefab, glm::vec3 position) {
         return;
     }
     host::Engine& engine = GetEngine();
-    host::Node* burst = nullptr;
-    try {
-        burst = &engine.Instantiate(prefab);
-    } catch (const host::LoadError& error) {
-        engine.Fail(error.what());
+    const host::Instantiated burst = engine.TryInstantiate(prefab);
+    if (!burst) {
         return;
     }
     burst->SetPosition(position);

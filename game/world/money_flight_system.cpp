@@ -7,7 +7,6 @@
 #include "game/world/fit_to_text.h"
 #include "game/world/money_place.h"
 #include "host/app/engine.h"
-#include "host/scene/load_error.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
 #include "host/view/camera.h"
@@ -46,11 +45,8 @@ void MoneyFlightSystem::Launch(int value) {
     if (!from) {
         return;
     }
-    host::Node* coin = nullptr;
-    try {
-        coin = &engine.Instantiate(coinPrefab, layer);
-    } catch (const host::LoadError& error) {
-        engine.Fail(error.what());
+    const host::Instantiated coin = engine.TryInstantiate(coinPrefab, layer);
+    if (!coin) {
         return;
     }
     coins.push_back({coin->Ref(), *from, engine.Time().time, value});

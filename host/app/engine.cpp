@@ -1,9 +1,11 @@
 #include "host/app/engine.h"
 
 #include "host/app/full_screen_choice.h"
+#include "host/core/assert.h"
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/physics_scene/physics_module.h"
+#include "host/scene/load_error.h"
 #include "host/scene/scene_loader.h"
 #include "host/sound/sounds.h"
 #include "host/store/analytics.h"
@@ -63,7 +65,12 @@ void Engine::LoadSceneFile(const std::filesystem::path& file) {
     scene.Clear();
     clock.RestartSteps();
     time.fixedTime = clock.StepTime();
-    SceneLoader::LoadFile(scene, templates, file);
+    // A check failing in a creation hook is as much a fault of the scene as a bad field.
+    try {
+        SceneLoader::LoadFile(scene, templates, file);
+    } catch (const AssertionError& error) {
+        throw LoadError(error.what());
+    }
 }
 
 void Engine::SetReportSection(const std::string& name, ReportSection section) {
@@ -112,6 +119,25 @@ Node& Engine::Instantiate(const TemplateRef& source, glm::vec3 position, glm::qu
     return node;
 }
 
+Instantiated Engine::TryInstantiate(const TemplateRef& source, Node* parent) {
+    try {
+        return Instantiated::Made(Instantiate(source, parent));
+    } catch (const LoadError& error) {
+        Fail(error.what());
+        return Instantiated::Failed(error.what());
+    }
+}
+
+Instantiated Engine::TryInstantiate(const TemplateRef& source, glm::vec3 position,
+                                    glm::quat rotation, Node* parent) {
+    Instantiated made = TryInstantiate(source, parent);
+    if (made) {
+        made->SetPosition(position);
+        made->SetRotation(rotation);
+    }
+    return made;
+}
+
 void Engine::Destroy(Node& node, float delay) {
     if (delay <= 0) {
         scene.Destroy(node);
@@ -125,7 +151,13 @@ void Engine::Destroy(Node& node, float delay) {
 }
 
 void Engine::Frame(float dt) {
-    Step(dt > 0 ? dt : static_cast<float>(options.fixedFrameTime));
+    // Unwinding past the runner would skip the end of the run (its report, the last saves):
+    // a broken check stops the run the way the faults the game reports itself do.
+    try {
+        Step(dt > 0 ? dt : static_cast<float>(options.fixedFrameTime));
+    } catch (const AssertionError& error) {
+        Fail(error.what());
+    }
 }
 
 void Engine::Step(float dt) {

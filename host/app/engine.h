@@ -14,6 +14,7 @@
 #include "host/core/game_time.h"
 #include "host/core/random.h"
 #include "host/routines/routine_scheduler.h"
+#include "host/scene/instantiated.h"
 #include "host/scene/scene.h"
 #include "host/scene/template_library.h"
 #include "host/signals/event.h"
@@ -74,8 +75,9 @@ public:
         return reportSections;
     }
 
-    // A configuration fault found at start-up (two systems of one class, a state named twice):
-    // the program stops with this message and exit code 2 after the current frame.
+    // A configuration fault found at start-up (two systems of one class, a state named twice),
+    // a template that cannot be built, a failed LAPIDARY_ASSERT: the program stops with this
+    // message and exit code 2 after the current frame. The first failure stands.
     void Fail(std::string message);
     const std::optional<std::string>& Failure() const { return failure; }
 
@@ -106,13 +108,21 @@ public:
     void LoadScene(int buildIndex);
     std::optional<std::filesystem::path> ScenePath(int buildIndex) const;
 
+    // Throws LoadError when the template cannot be built.
     Node& Instantiate(const TemplateRef& source, Node* parent = nullptr);
     Node& Instantiate(const TemplateRef& source, glm::vec3 position, glm::quat rotation,
                       Node* parent = nullptr);
+    // The same, with a template that cannot be built reported through Fail (the run stops
+    // after this frame) and an empty result: what the framework and the game call, so that no
+    // fault is caught and dropped above the engine.
+    Instantiated TryInstantiate(const TemplateRef& source, Node* parent = nullptr);
+    Instantiated TryInstantiate(const TemplateRef& source, glm::vec3 position, glm::quat rotation,
+                                Node* parent = nullptr);
     // Destroys at the end of this frame, or after `delay` seconds of game time.
     void Destroy(Node& node, float delay = 0);
 
-    // One frame of `dt` seconds (dt <= 0: the fixed headless frame time).
+    // One frame of `dt` seconds (dt <= 0: the fixed headless frame time). A failed
+    // LAPIDARY_ASSERT ends the frame where it was raised, through Fail.
     void Frame(float dt = 0);
     std::int64_t FrameCount() const { return time.frameCount; }
 

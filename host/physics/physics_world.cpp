@@ -54,14 +54,14 @@ b2BodyType ToBox2d(BodyType type) {
 std::uint64_t PairKey(ColliderId a, ColliderId b) {
     const ColliderId low = std::min(a, b);
     const ColliderId high = std::max(a, b);
-    return (static_cast<std::uint64_t>(low) << 32) | high;
+    return (static_cast<std::uint64_t>(low.Value()) << 32) | high.Value();
 }
 
 ColliderId KeyLow(std::uint64_t key) {
-    return static_cast<ColliderId>(key >> 32);
+    return ColliderId(static_cast<std::uint32_t>(key >> 32));
 }
 ColliderId KeyHigh(std::uint64_t key) {
-    return static_cast<ColliderId>(key & 0xffffffffu);
+    return ColliderId(static_cast<std::uint32_t>(key & 0xffffffffu));
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
     };
 
     struct Collider {
-        BodyId body = 0;
+        BodyId body;
         b2Fixture* fixture = nullptr;  // owned by the Box2D body; null while disabled
         bool box = false;
         bool sensor = false;
@@ -99,8 +99,8 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
     };
 
     b2World world{b2Vec2(0.0f, 0.0f)};
-    SlotTable<Body> bodies;
-    SlotTable<Collider> colliders;
+    SlotTable<Body, BodyId> bodies;
+    SlotTable<Collider, ColliderId> colliders;
     std::vector<BodyId> turning;
     std::vector<Turn> turns;
     // Pairs touching after the last step, sorted; each key holds the lower collider id first.
@@ -119,7 +119,7 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
 
     // The collider whose neighbours a broad-phase query is collecting.
     b2Fixture* queryFixture = nullptr;
-    ColliderId queryCollider = 0;
+    ColliderId queryCollider;
 
     Impl() {
         // A body at rest in a sensor must keep being seen there.
@@ -132,7 +132,7 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
         def.restitution = 0.0f;
         def.density = collider.sensor ? 0.0f : 1.0f;
         def.isSensor = collider.sensor;
-        def.userData.pointer = id;
+        def.userData.pointer = id.Value();
         const b2Vec2 center = ToPlane(collider.center);
         if (collider.box) {
             b2PolygonShape shape;
@@ -152,12 +152,12 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
         changed = true;
         Body* body = bodies.Find(bodyId);
         if (body == nullptr) {
-            return 0;
+            return ColliderId();
         }
         collider.body = bodyId;
         const ColliderId id = colliders.Insert(collider);
-        if (id == 0) {
-            return 0;
+        if (!id) {
+            return id;
         }
         colliders.Find(id)->fixture = CreateFixture(id, collider, *body->body);
         body->colliders.push_back(id);
@@ -250,7 +250,7 @@ struct PhysicsWorld::Impl final : b2QueryCallback {
         if (!dynamic && !sensor) {
             return true;
         }
-        const auto otherId = static_cast<ColliderId>(other->GetUserData().pointer);
+        const ColliderId otherId(static_cast<std::uint32_t>(other->GetUserData().pointer));
         // A moving neighbour runs its own query; test the pair from the lower id only.
         if (otherBody->GetType() != b2_staticBody && otherId < queryCollider) {
             return true;
@@ -352,8 +352,8 @@ BodyId PhysicsWorld::CreateBody(BodyType type, glm::vec3 position, float yaw, st
     record.user = user;
     record.height = Clean(position.y);
     const BodyId id = impl->bodies.Insert(std::move(record));
-    if (id == 0) {
-        return 0;
+    if (!id) {
+        return id;
     }
     b2BodyDef def;
     def.type = ToBox2d(type);
@@ -362,7 +362,7 @@ BodyId PhysicsWorld::CreateBody(BodyType type, glm::vec3 position, float yaw, st
     def.fixedRotation = type == BodyType::Dynamic;
     def.allowSleep = false;
     def.gravityScale = 0.0f;
-    def.userData.pointer = id;
+    def.userData.pointer = id.Value();
     impl->bodies.Find(id)->body = impl->world.CreateBody(&def);
     return id;
 }

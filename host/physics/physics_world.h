@@ -5,25 +5,25 @@
 
 #include <glm/vec3.hpp>
 
+#include "host/physics/physics_id.h"
+
 namespace host {
 
 enum class BodyType { Static, Kinematic, Dynamic };
 enum class ContactPhase { Enter, Stay, Exit };
 
-// 0 is "none". Ids are generation-checked: once a body or collider is gone, calls with its
-// id do nothing and queries answer zero / false.
-using BodyId = std::uint32_t;
-using ColliderId = std::uint32_t;
+// BodyId and ColliderId (host/physics/physics_id.h) are generation-checked: once a body or
+// collider is gone, calls with its id do nothing and queries answer zero / false.
 
 // One participant's view of a contact: every pair is reported twice per step, once from each
 // side, so the caller can deliver it to both owners.
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;  // either collider is a sensor
-    ColliderId collider = 0;
-    ColliderId otherCollider = 0;
-    BodyId body = 0;
-    BodyId otherBody = 0;
+    ColliderId collider;
+    ColliderId otherCollider;
+    BodyId body;
+    BodyId otherBody;
     std::uint64_t colliderUser = 0;
     std::uint64_t otherColliderUser = 0;
     std::uint64_t bodyUser = 0;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,7 +11,8 @@ namespace host {
 // Values addressed by generation-checked ids: an id taken before its slot was freed never
 // reaches the value that reuses the slot. 0 is never an id. Freed slots are reused oldest
 // first, so a stale id would have to wait for its slot to turn over 4095 times to alias.
-template <class T>
+// `Id` is a bare number or a type made from one (explicitly) that gives it back as Value().
+template <class T, class Id = std::uint32_t>
 class SlotTable {
 public:
     static constexpr std::uint32_t indexBits = 20;
@@ -18,7 +20,7 @@ public:
     static constexpr std::uint32_t maxGeneration = (1u << (32 - indexBits)) - 1u;
 
     // The new value's id, or 0 when every slot is taken.
-    std::uint32_t Insert(T value) {
+    Id Insert(T value) {
         std::uint32_t index = 0;
         if (!freeSlots.empty()) {
             index = freeSlots.front();
@@ -27,28 +29,28 @@ public:
             index = static_cast<std::uint32_t>(slots.size());
             slots.emplace_back();
         } else {
-            return 0;
+            return Id(0);
         }
         Slot& slot = slots[index];
         slot.value.emplace(std::move(value));
-        return (slot.generation << indexBits) | index;
+        return Id((slot.generation << indexBits) | index);
     }
 
-    T* Find(std::uint32_t id) {
+    T* Find(Id id) {
         Slot* slot = SlotOf(id);
         return slot != nullptr ? &*slot->value : nullptr;
     }
 
-    const T* Find(std::uint32_t id) const { return const_cast<SlotTable*>(this)->Find(id); }
+    const T* Find(Id id) const { return const_cast<SlotTable*>(this)->Find(id); }
 
-    bool Erase(std::uint32_t id) {
+    bool Erase(Id id) {
         Slot* slot = SlotOf(id);
         if (slot == nullptr) {
             return false;
         }
         slot->value.reset();
         slot->generation = slot->generation == maxGeneration ? 1u : slot->generation + 1u;
-        freeSlots.push_back(id & indexMask);
+        freeSlots.push_back(Raw(id) & indexMask);
         return true;
     }
 
@@ -58,7 +60,7 @@ public:
         for (std::uint32_t index = 0; index < slots.size(); ++index) {
             const Slot& slot = slots[index];
             if (slot.value) {
-                visit((slot.generation << indexBits) | index, *slot.value);
+                visit(Id((slot.generation << indexBits) | index), *slot.value);
             }
         }
     }
@@ -69,7 +71,16 @@ private:
         std::optional<T> value;
     };
 
-    Slot* SlotOf(std::uint32_t id) {
+    static std::uint32_t Raw(Id id) {
+        if constexpr (std::is_integral_v<Id>) {
+            return id;
+        } else {
+            return id.Value();
+        }
+    }
+
+    Slot* SlotOf(Id typed) {
+        const std::uint32_t id = Raw(typed);
         const std::uint32_t index = id & indexMask;
         if (id == 0 || index >= slots.size()) {
             return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "host/physics/physics_id.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 
@@ -18,8 +19,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    std::uint32_t colliderId = 0;  // in the physics world; 0 while not live
-    std::uint32_t ownBodyId = 0;   // the static body made for a collider without a Rigidbody
+    ColliderId colliderId;  // in the physics world; none while not live
+    BodyId ownBodyId;       // the static body made for a collider without a Rigidbody
 
 protected:
     template <class T>

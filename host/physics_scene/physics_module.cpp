@@ -35,7 +35,7 @@ float PhysicsModule::YawOf(const Node& node) {
 }
 
 void PhysicsModule::AddBody(Rigidbody& body) {
-    if (body.bodyId != 0) {
+    if (body.bodyId) {
         return;
     }
     Node& node = body.GetNode();
@@ -85,7 +85,7 @@ void PhysicsModule::AttachColliders(Rigidbody& body) {
 }
 
 void PhysicsModule::RemoveBody(Rigidbody& body) {
-    if (body.bodyId == 0) {
+    if (!body.bodyId) {
         return;
     }
     const BodyId id = body.bodyId;
@@ -93,7 +93,7 @@ void PhysicsModule::RemoveBody(Rigidbody& body) {
         if (entry->second.body == id) {
             if (Collider* collider = entry->second.collider.Get()) {
                 colliderKeys.erase(collider->colliderId);
-                collider->colliderId = 0;
+                collider->colliderId = ColliderId();
             }
             entry = colliders.erase(entry);
         } else {
@@ -102,13 +102,13 @@ void PhysicsModule::RemoveBody(Rigidbody& body) {
     }
     world.DestroyBody(id);
     RemoveEntry(id);
-    body.bodyId = 0;
+    body.bodyId = BodyId();
 }
 
 BodyId PhysicsModule::BodyFor(Collider& collider, Rigidbody*& owner) {
     owner = collider.GetNode().GetComponentInParent<Rigidbody>();
     if (owner != nullptr && owner->IsActiveAndEnabled()) {
-        return owner->bodyId;  // 0 while the body is not live yet: it attaches us then
+        return owner->bodyId;  // none while the body is not live yet: it attaches us then
     }
     owner = nullptr;
     Node& node = collider.GetNode();
@@ -121,12 +121,12 @@ BodyId PhysicsModule::BodyFor(Collider& collider, Rigidbody*& owner) {
 }
 
 void PhysicsModule::AddCollider(Collider& collider) {
-    if (collider.colliderId != 0) {
+    if (collider.colliderId) {
         return;
     }
     Rigidbody* owner = nullptr;
     const BodyId body = BodyFor(collider, owner);
-    if (body == 0) {
+    if (!body) {
         return;
     }
     Node& node = collider.GetNode();
@@ -147,7 +147,7 @@ void PhysicsModule::AddCollider(Collider& collider) {
         collider.colliderId = world.AddCircle(
             body, center, sphere->radius * std::max(scale.x, scale.z), collider.isTrigger, key);
     }
-    if (collider.colliderId == 0) {
+    if (!collider.colliderId) {
         return;
     }
     colliders[key] = {node.Ref(), ComponentRef<Collider>(&collider), body};
@@ -155,16 +155,16 @@ void PhysicsModule::AddCollider(Collider& collider) {
 }
 
 void PhysicsModule::RemoveCollider(Collider& collider) {
-    if (collider.colliderId != 0) {
+    if (collider.colliderId) {
         world.RemoveCollider(collider.colliderId);
         colliders.erase(colliderKeys[collider.colliderId]);
         colliderKeys.erase(collider.colliderId);
-        collider.colliderId = 0;
+        collider.colliderId = ColliderId();
     }
-    if (collider.ownBodyId != 0) {
+    if (collider.ownBodyId) {
         world.DestroyBody(collider.ownBodyId);
         RemoveEntry(collider.ownBodyId);
-        collider.ownBodyId = 0;
+        collider.ownBodyId = BodyId();
     }
 }
 

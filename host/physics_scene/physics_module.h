@@ -39,7 +39,7 @@ public:
 private:
     struct BodyEntry {
         NodeRef node;
-        BodyId id = 0;
+        BodyId id;
         bool dynamic = false;
         glm::vec3 lastPosition{0};  // where the step left the node; a change means a teleport
         float lastYaw = 0;
@@ -48,7 +48,7 @@ private:
     struct ColliderEntry {
         NodeRef node;
         ComponentRef<Collider> collider;
-        BodyId body = 0;
+        BodyId body;
     };
 
     void AttachColliders(Rigidbody& body);

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "host/physics/physics_id.h"
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 
@@ -30,7 +31,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    std::uint32_t bodyId = 0;  // in the physics world; 0 while not live
+    BodyId bodyId;  // in the physics world; none while not live
 };
 
 }  // namespace host

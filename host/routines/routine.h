@@ -23,7 +23,10 @@ public:
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // Kept for the scheduler to raise once the routine is put away, so that a failed
+        // check inside a routine reaches the frame like one anywhere else.
+        void unhandled_exception() { failure = std::current_exception(); }
+        std::exception_ptr failure;
     };
     using Handle = coro::coroutine_handle<promise_type>;
 

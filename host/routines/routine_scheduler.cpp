@@ -1,6 +1,8 @@
 #include "host/routines/routine_scheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "host/core/game_time.h"
 #include "host/scene/component.h"
@@ -61,8 +63,13 @@ void RoutineScheduler::ResumeRoutine(std::uint64_t id) {
     const bool stopThis = stopCurrent;
     current = outer;
     stopCurrent = outerStop;
+    const std::exception_ptr failure =
+        handle.done() ? std::exchange(handle.promise().failure, nullptr) : nullptr;
     if (handle.done() || stopThis) {
         Finish(id);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/core/assert.h"
 #include "host/scene/scene.h"
 
 namespace host {
@@ -90,13 +91,14 @@ int Node::SiblingIndex() const {
 }
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
-    if (newParent == parent || newParent == this) {
+    if (newParent == parent) {
         return;
     }
-    for (Node* up = newParent; up != nullptr; up = up->parent) {
-        if (up == this) {
-            return;  // would make a cycle
-        }
+    // A node hung under itself or its own subtree, or into another scene, is a mistake of the
+    // caller, not a request to ignore.
+    LAPIDARY_ASSERT(newParent == nullptr || &newParent->GetScene() == scene);
+    for (const Node* up = newParent; up != nullptr; up = up->parent) {
+        LAPIDARY_ASSERT(up != this);
     }
     const glm::vec3 worldPosition = Position();
     const glm::quat worldRotation = Rotation();

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "host/core/assert.h"
+
 namespace host {
 
 class Node;
@@ -20,8 +22,13 @@ public:
     // The node, or nullptr once it is destroyed. Asking whether it expired costs far less than
     // locking, and nothing frees nodes from another thread.
     Node* Get() const { return node.expired() ? nullptr : raw; }
-    Node* operator->() const { return Get(); }
-    Node& operator*() const { return *Get(); }
+    // Reaching through a ref whose node is gone is the caller's mistake: Get() is for asking.
+    Node* operator->() const { return &**this; }
+    Node& operator*() const {
+        Node* const alive = Get();
+        LAPIDARY_ASSERT(alive != nullptr && "a NodeRef reached through after its node was gone");
+        return *alive;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const NodeRef& other) const { return Get() == other.Get(); }
     bool operator==(const Node* other) const { return Get() == other; }
@@ -41,8 +48,13 @@ public:
     ComponentRef(T& component) : ComponentRef(&component) {}
 
     T* Get() const;
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* const alive = Get();
+        LAPIDARY_ASSERT(alive != nullptr &&
+                        "a ComponentRef reached through after its component was gone");
+        return *alive;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const ComponentRef& other) const { return Get() == other.Get(); }
     bool operator==(const T* other) const { return Get() == other; }

@@ -45,6 +45,12 @@ void WorkshopTest::SetUp() {
 }
 
 void WorkshopTest::TearDown() {
+    // A broken check ends its frame through Engine::Fail and the frames after it run on; a
+    // test that never looks at the failure must not pass over one.
+    if (engine && engine->Failure() &&
+        engine->Failure()->find(": assertion failed: ") != std::string::npos) {
+        ADD_FAILURE() << *engine->Failure();
+    }
     engine.reset();
     Ravlo::Bootstrap::ResetForTests();
 }

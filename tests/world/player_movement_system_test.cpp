@@ -42,7 +42,7 @@ protected:
     }
     void Carry() {
         host::Node& item = engine->GetScene().CreateNode("CarriedItem");
-        Game().itemList.Push(item, *item.AddComponent<ItemComponent>());
+        Game().itemList.Push(PlayerNode(), *item.AddComponent<ItemComponent>());
     }
     std::vector<std::string> BoolsSet() {
         std::vector<std::string> set;

@@ -22,7 +22,7 @@ TEST(PhysicsModuleTest, StaticBodiesFollowTheirNodesWhenAnAncestorMoves) {
     box.SetLocalPosition({1, 0, 0});
     auto* collider = box.AddComponent<host::BoxCollider>();
     host::PhysicsModule& physics = engine->Physics();
-    ASSERT_NE(collider->ownBodyId, 0u);
+    ASSERT_TRUE(collider->ownBodyId);
 
     const std::uint64_t before = box.TransformVersion();
     box.SetLocalPosition({1, 0, 0});  // the same pose: nothing to follow

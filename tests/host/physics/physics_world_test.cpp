@@ -73,17 +73,18 @@ void ExpectMirrored(const std::vector<ContactEvent>& events) {
                 EXPECT_EQ(m.otherBodyUser, e.bodyUser);
             }
         }
-        EXPECT_EQ(mirrors, 1) << "collider " << e.collider << " other " << e.otherCollider;
+        EXPECT_EQ(mirrors, 1) << "collider " << e.collider.Value() << " other "
+                              << e.otherCollider.Value();
     }
 }
 
 // A static sensor box around the origin and a dynamic circle that can be placed in it.
 struct SensorRig {
     PhysicsWorld world;
-    BodyId zoneBody = 0;
-    ColliderId zone = 0;
-    BodyId moverBody = 0;
-    ColliderId mover = 0;
+    BodyId zoneBody;
+    ColliderId zone;
+    BodyId moverBody;
+    ColliderId mover;
 
     explicit SensorRig(glm::vec3 moverStart, BodyType zoneType = BodyType::Static) {
         zoneBody = world.CreateBody(zoneType, glm::vec3(0.0f), 0.0f, 10);
@@ -376,8 +377,8 @@ TEST(PhysicsWorldTest, StaleAndNullIdsAreIgnored) {
     const ColliderId zoneCollider =
         world.AddBox(zone, glm::vec3(0.0f), glm::vec3(2.0f), 0.0f, true, 6);
     for (const BodyId stale : {gone, BodyId{0}, BodyId{0xffffffffu}}) {
-        EXPECT_EQ(world.AddBox(stale, glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, false, 0), 0u);
-        EXPECT_EQ(world.AddCircle(stale, glm::vec3(0.0f), 1.0f, false, 0), 0u);
+        EXPECT_FALSE(world.AddBox(stale, glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, false, 0));
+        EXPECT_FALSE(world.AddCircle(stale, glm::vec3(0.0f), 1.0f, false, 0));
         world.SetPose(stale, glm::vec3(9.0f), 1.0f);
         world.SetVelocity(stale, glm::vec3(9.0f));
         world.SetAngularVelocity(stale, 9.0f);
