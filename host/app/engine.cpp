@@ -4,6 +4,7 @@
 #include "host/input/input_module.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "host/physics_scene/physics_module.h"
+#include "host/scene/parsed_file_cache.h"
 #include "host/scene/scene_loader.h"
 #include "host/sound/sounds.h"
 #include "host/store/analytics.h"
@@ -22,6 +23,11 @@ Engine::Engine(EngineOptions options)
     }
     templates.SetDirectory(this->options.assetsDir / "templates");
     store = std::make_unique<KeyValueStore>(this->options.dataDir);
+    // Beside the walkable meshes; a folder the store cannot write keeps none either.
+    if (store->Saving()) {
+        templates.SetParsedCache(std::make_shared<ParsedFileCache>(this->options.dataDir / "cache" /
+                                                                   ParsedFileCache::kFileName));
+    }
     auto gameClock = [this] { return time.time; };
     analytics = std::make_unique<Analytics>(gameClock);
     // A folder the store found unwritable has been reported once already; the events stay in
@@ -38,6 +44,9 @@ Engine::Engine(EngineOptions options)
     navigation = &AddModule<NavigationModule>(*this);
     tweens = &AddModule<TweenEngine>(this->options.seed);
     views = &AddModule<ViewModule>();
+    if (store->Saving()) {
+        views->SetMeshBoundsFolder(this->options.dataDir / "cache");
+    }
     // Routines end with their owner's activity: a deactivated or destroyed node stops them.
     scene.SetDisableListener([this](Component& component) {
         if (!component.GetNode().ActiveInHierarchy() || component.GetNode().IsDestroyed()) {
@@ -64,6 +73,9 @@ void Engine::LoadSceneFile(const std::filesystem::path& file) {
     clock.RestartSteps();
     time.fixedTime = clock.StepTime();
     SceneLoader::LoadFile(scene, templates, file);
+    if (ParsedFileCache* parsed = templates.ParsedCache()) {
+        parsed->Save();
+    }
 }
 
 void Engine::SetReportSection(const std::string& name, ReportSection section) {
