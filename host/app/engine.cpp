@@ -8,6 +8,7 @@
 #include "host/scene/scene_loader.h"
 #include "host/sound/sounds.h"
 #include "host/store/analytics.h"
+#include "host/store/browser_storage.h"
 #include "host/store/data_dir.h"
 #include "host/store/haptics.h"
 #include "host/store/key_value_store.h"
@@ -23,8 +24,10 @@ Engine::Engine(EngineOptions options)
     }
     templates.SetDirectory(this->options.assetsDir / "templates");
     store = std::make_unique<KeyValueStore>(this->options.dataDir);
-    // Beside the walkable meshes; a folder the store cannot write keeps none either.
-    if (store->Saving()) {
+    // Beside the walkable meshes; a folder the store cannot write keeps none either, and a
+    // page, whose records are its storage's items, has no folder to keep them in.
+    const bool keepsCaches = store->Saving() && !BrowserStorage::InPage();
+    if (keepsCaches) {
         templates.SetParsedCache(std::make_shared<ParsedFileCache>(this->options.dataDir / "cache" /
                                                                    ParsedFileCache::kFileName));
     }
@@ -44,7 +47,7 @@ Engine::Engine(EngineOptions options)
     navigation = &AddModule<NavigationModule>(*this);
     tweens = &AddModule<TweenEngine>(this->options.seed);
     views = &AddModule<ViewModule>();
-    if (store->Saving()) {
+    if (keepsCaches) {
         views->SetMeshBoundsFolder(this->options.dataDir / "cache");
     }
     // Routines end with their owner's activity: a deactivated or destroyed node stops them.
