@@ -181,6 +181,7 @@ void Engine::Step(float dt) {
     }
     scene.RunLateUpdates();
     scene.FlushDestroys();
+    views->MeshBounds().Save();  // what this frame's starts measured, for the next start
     frameEnded.Dispatch();
     ApplyPendingLoad();
 }

@@ -87,7 +87,6 @@ void MeshBoundsCache::LoadOnce() {
         }
     }
     known = std::move(read);
-    filled = true;
 }
 
 std::optional<MeshBoundsCache::Bounds> MeshBoundsCache::Of(const std::string& key) {
@@ -95,17 +94,7 @@ std::optional<MeshBoundsCache::Bounds> MeshBoundsCache::Of(const std::string& ke
     if (const auto found = known.find(key); found != known.end()) {
         return found->second;
     }
-    if (!filled) {
-        // Every mesh at once, and the file written once: the next start finds any it asks for.
-        filled = true;
-        for (const std::string& each : MeshLibrary::Keys()) {
-            known.emplace(each, Measure(each));
-        }
-        Save();
-        if (const auto found = known.find(key); found != known.end()) {
-            return found->second;
-        }
-    }
+    changed = true;
     return known.emplace(key, Measure(key)).first->second;
 }
 
@@ -119,9 +108,10 @@ std::optional<MeshBoundsCache::Bounds> MeshBoundsCache::Measure(const std::strin
 
 void MeshBoundsCache::Save() {
     const std::filesystem::path file = File();
-    if (file.empty()) {
+    if (!changed || file.empty()) {
         return;
     }
+    changed = false;  // once: a folder that cannot be written costs only the measuring
     std::string body;
     for (const auto& [key, bounds] : known) {
         const auto length = static_cast<std::uint16_t>(key.size());

@@ -22,21 +22,22 @@ public:
     // Nothing is read or kept with an empty folder.
     explicit MeshBoundsCache(std::filesystem::path folder = {});
 
-    // The box of the library's mesh `key`, nullopt for no such mesh. The first one the file
-    // does not hold measures every mesh of the library and writes the file.
+    // The box of the library's mesh `key`, nullopt for no such mesh; one the file does not
+    // hold is measured (its mesh built).
     std::optional<Bounds> Of(const std::string& key);
+    // Writes the file when a mesh was measured since it was read or last written.
+    void Save();
     // Empty when nothing is kept (no folder, or no build id).
     std::filesystem::path File() const;
 
 private:
     void LoadOnce();
-    void Save();
     static std::optional<Bounds> Measure(const std::string& key);
 
     std::filesystem::path folder;
     std::map<std::string, std::optional<Bounds>> known;
     bool loaded = false;
-    bool filled = false;  // every mesh of the library is known
+    bool changed = false;
 };
 
 }  // namespace host

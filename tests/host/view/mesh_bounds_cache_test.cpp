@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,8 +29,8 @@ void ExpectLibrarySizes(MeshBoundsCache& cache, const std::string& what) {
     EXPECT_FALSE(cache.Of("NoSuchMesh").has_value()) << what;
 }
 
-// The sizes are the library's meshes' own, kept in a file named by the program's build; a
-// file torn, edited or of another kind is measured again and written sound.
+// The sizes are the library's meshes' own, kept in a file named by the program's build (older
+// builds' files go); a file torn, edited or of another kind is measured again and written sound.
 TEST(MeshBoundsCacheTest, GivesTheMeshesSizesWhateverTheFileHolds) {
     ASSERT_FALSE(host::BuildId::OfProgram().empty()) << "the tests are linked with a build id";
     const fs::path folder = testing_support::FreshDataDir("mesh-bounds") / "cache";
@@ -38,6 +39,7 @@ TEST(MeshBoundsCacheTest, GivesTheMeshesSizesWhateverTheFileHolds) {
     {
         MeshBoundsCache cache(folder);
         ExpectLibrarySizes(cache, "measured");
+        cache.Save();
     }
     const fs::path file = MeshBoundsCache(folder).File();
     const std::string sound = testing_support::ReadText(file);
@@ -51,10 +53,19 @@ TEST(MeshBoundsCacheTest, GivesTheMeshesSizesWhateverTheFileHolds) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << damaged;
         MeshBoundsCache cache(folder);
         ExpectLibrarySizes(cache, "damaged file of " + std::to_string(damaged.size()));
+        cache.Save();
         EXPECT_EQ(testing_support::ReadText(file), sound);
     }
+    // Read, not measured again: nothing new to write, so the file is the one written before.
+    const auto fileNumber = [&file] {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const ino_t written = fileNumber();
     MeshBoundsCache read(folder);
     ExpectLibrarySizes(read, "read back");
+    read.Save();
+    EXPECT_EQ(fileNumber(), written);
 }
 
 }  // namespace
