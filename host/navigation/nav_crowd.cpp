@@ -139,6 +139,7 @@ struct NavCrowd::State {
     // By id, so re-placing them is deterministic. Ids only grow, so a new agent goes last; a
     // sorted vector is searched every frame for each agent, faster than a tree's nodes.
     std::vector<std::pair<AgentId, Agent>> agents;
+    mutable std::size_t lastFound = 0;
     AgentId nextId = 0;
     // Where an agent stands on the floor and how far it looks for neighbours (with a margin),
     // for sorting out who rests.
@@ -155,9 +156,21 @@ struct NavCrowd::State {
             agents.begin(), agents.end(), id,
             [](const std::pair<AgentId, Agent>& entry, AgentId key) { return entry.first < key; });
     }
+    // The game asks after its agents in id order, each more than once: the last one found or
+    // the one after it is nearly always the one asked for.
     const Agent* Find(AgentId id) const {
+        for (const std::size_t near : {lastFound, lastFound + 1}) {
+            if (near < agents.size() && agents[near].first == id) {
+                lastFound = near;
+                return &agents[near].second;
+            }
+        }
         const auto it = Slot(id);
-        return it == agents.end() || it->first != id ? nullptr : &it->second;
+        if (it == agents.end() || it->first != id) {
+            return nullptr;
+        }
+        lastFound = static_cast<std::size_t>(it - agents.begin());
+        return &it->second;
     }
     Agent* Find(AgentId id) { return const_cast<Agent*>(std::as_const(*this).Find(id)); }
     const dtCrowdAgent* Detour(const Agent& agent) const {

@@ -107,11 +107,14 @@ std::optional<MeshBoundsCache::Bounds> MeshBoundsCache::Measure(const std::strin
 }
 
 void MeshBoundsCache::Save() {
-    const std::filesystem::path file = File();
-    if (!changed || file.empty()) {
-        return;
+    if (!changed) {
+        return;  // every frame asks
     }
     changed = false;  // once: a folder that cannot be written costs only the measuring
+    const std::filesystem::path file = File();
+    if (file.empty()) {
+        return;
+    }
     std::string body;
     for (const auto& [key, bounds] : known) {
         const auto length = static_cast<std::uint16_t>(key.size());
