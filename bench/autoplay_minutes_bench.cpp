@@ -67,3 +67,35 @@ void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
 BENCHMARK(BM_AutoplayMostExpensiveMinute)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace autoplay_minutes_bench
+
+namespace autoplay_minutes_bench {
+
+// One game minute of the bot's play with the hall as it is half an hour in (customers at every
+// desk, assistants at work): the game is played there untimed once, then each iteration times
+// the next minute of it.
+void BM_AutoplayMinuteHalfAnHourIn(benchmark::State& state) {
+    Ravlo::Bootstrap::ResetForTests();
+    const std::filesystem::path dataDir = bench_support::FreshDataDir("autoplay-minute");
+    host::EngineOptions options = bench_support::WorkshopOptions(dataDir);
+    RunTools tools;
+    tools.autoplay = true;
+    options.game = tools;
+    auto engine = bench_support::OpenWorkshop(options);
+    const auto play = [&engine](std::int64_t frames) {
+        for (std::int64_t i = 0; i < frames && !engine->PendingExit() && !engine->Failure(); ++i) {
+            engine->Frame();
+        }
+    };
+    play(30 * kFramesPerMinute);
+    for (auto _ : state) {
+        play(kFramesPerMinute);
+    }
+    state.counters["game_s_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * 60, benchmark::Counter::kIsRate);
+    engine.reset();
+    Ravlo::Bootstrap::ResetForTests();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_AutoplayMinuteHalfAnHourIn)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace autoplay_minutes_bench

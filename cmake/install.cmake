@@ -23,7 +23,7 @@ endforeach()
 add_custom_command(OUTPUT ${lapidary_icons}
   COMMAND "${CMAKE_COMMAND}" -E env SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0
           "$<TARGET_FILE:lapidary>" --write-icons "${LAPIDARY_ICON_DIR}"
-  DEPENDS lapidary
+  DEPENDS lapidary lapidary-window
   COMMENT "Rendering the desktop icon"
   VERBATIM)
 add_custom_target(lapidary_icons ALL DEPENDS ${lapidary_icons})
@@ -36,7 +36,7 @@ if(TARGET lapidary_tests)
     LAPIDARY_CPACK="${CMAKE_CPACK_COMMAND}")
 endif()
 
-install(TARGETS lapidary RUNTIME DESTINATION bin COMPONENT program)
+install(TARGETS lapidary lapidary-window RUNTIME DESTINATION bin COMPONENT program)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets/" DESTINATION share/lapidary COMPONENT game
   PATTERN framework_test EXCLUDE)
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/lapidary.desktop"

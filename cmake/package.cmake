@@ -25,18 +25,23 @@ if(NOT newest_release STREQUAL PROJECT_VERSION)
 endif()
 
 # Full RELRO and immediate binding: the dynamic relocations are made read-only after start.
-target_link_options(lapidary PRIVATE "LINKER:-z,relro" "LINKER:-z,now")
+foreach(program IN ITEMS lapidary lapidary-window)
+  target_link_options(${program} PRIVATE "LINKER:-z,relro" "LINKER:-z,now")
+endforeach()
 
 set(LAPIDARY_PACKAGE_DIR "${CMAKE_BINARY_DIR}/packaging")
 set(LAPIDARY_PACKAGED_PROGRAM "${LAPIDARY_PACKAGE_DIR}/lapidary")
 set(LAPIDARY_MANPAGE "${LAPIDARY_PACKAGE_DIR}/lapidary.6")
 set(LAPIDARY_CHANGELOG "${LAPIDARY_PACKAGE_DIR}/changelog.gz")
 # Stripped as Debian's own tools strip a program: the compiler's notes go too.
-add_custom_command(OUTPUT "${LAPIDARY_PACKAGED_PROGRAM}"
+set(LAPIDARY_PACKAGED_WINDOW_PROGRAM "${LAPIDARY_PACKAGE_DIR}/lapidary-window")
+add_custom_command(OUTPUT "${LAPIDARY_PACKAGED_PROGRAM}" "${LAPIDARY_PACKAGED_WINDOW_PROGRAM}"
   COMMAND "${CMAKE_STRIP}" --remove-section=.comment --remove-section=.note
           -o "${LAPIDARY_PACKAGED_PROGRAM}" "$<TARGET_FILE:lapidary>"
-  DEPENDS lapidary
-  COMMENT "Stripping the program for the package"
+  COMMAND "${CMAKE_STRIP}" --remove-section=.comment --remove-section=.note
+          -o "${LAPIDARY_PACKAGED_WINDOW_PROGRAM}" "$<TARGET_FILE:lapidary-window>"
+  DEPENDS lapidary lapidary-window
+  COMMENT "Stripping the programs for the package"
   VERBATIM)
 # The manual page's options come from the program's own --help.
 add_custom_command(OUTPUT "${LAPIDARY_MANPAGE}" "${LAPIDARY_MANPAGE}.gz"
@@ -70,7 +75,8 @@ install(FILES "${LAPIDARY_MANPAGE}.gz" DESTINATION share/man/man6 COMPONENT game
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" "${LAPIDARY_CHANGELOG}"
   DESTINATION share/doc/lapidary COMPONENT game)
 # Only the package puts the program among the games; a plain install keeps it in bin.
-install(PROGRAMS "${LAPIDARY_PACKAGED_PROGRAM}" DESTINATION games COMPONENT debian
+install(PROGRAMS "${LAPIDARY_PACKAGED_PROGRAM}" "${LAPIDARY_PACKAGED_WINDOW_PROGRAM}"
+  DESTINATION games COMPONENT debian
   EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)

@@ -6,9 +6,11 @@ add_custom_target(lapidary_version
           -DOUTPUT=${LAPIDARY_VERSION_HEADER} -P "${CMAKE_SOURCE_DIR}/cmake/write_version.cmake"
   BYPRODUCTS "${LAPIDARY_VERSION_HEADER}"
   COMMENT "" VERBATIM)
-get_target_property(lapidary_sources lapidary SOURCES)
-if(NOT "${lapidary_sources}" MATCHES "app/version.cpp")  # the program may glob app/ already
-  target_sources(lapidary PRIVATE "${CMAKE_SOURCE_DIR}/app/version.cpp")
-endif()
-target_include_directories(lapidary PRIVATE "${CMAKE_BINARY_DIR}/generated")
-add_dependencies(lapidary lapidary_version)
+foreach(program IN ITEMS lapidary lapidary-window)
+  get_target_property(lapidary_sources ${program} SOURCES)
+  if(NOT "${lapidary_sources}" MATCHES "app/version.cpp")  # the program may glob app/ already
+    target_sources(${program} PRIVATE "${CMAKE_SOURCE_DIR}/app/version.cpp")
+  endif()
+  target_include_directories(${program} PRIVATE "${CMAKE_BINARY_DIR}/generated")
+  add_dependencies(${program} lapidary_version)
+endforeach()

@@ -21,10 +21,19 @@ glm::vec4 HudArea::SafeMargin(const host::ScreenInfo& screen, glm::vec4 margin) 
     return margin + glm::vec4(screen.safeMin, screen.size - screen.safeMax);
 }
 
+const host::UiRect* HudArea::Rect() const {
+    if (const host::UiRect* kept = rect.Get()) {
+        return kept;
+    }
+    host::UiRect* found = GetNode().GetComponent<host::UiRect>();
+    rect = host::ComponentRef<host::UiRect>(found);
+    return found;
+}
+
 glm::vec2 HudArea::PushBelow(glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
                              glm::vec2 screenSize) {
     for (const HudArea* area : Hashset.Snapshot()) {
-        const auto* rect = area->GetNode().GetComponent<host::UiRect>();
+        const host::UiRect* rect = area->Rect();
         if (rect == nullptr) {
             continue;
         }

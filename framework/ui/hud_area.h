@@ -4,7 +4,12 @@
 #include "host/scene/component.h"
 #include "host/scene/field_codec.h"
 #include "host/scene/instance_set.h"
+#include "host/scene/node_ref.h"
 #include "host/ui/screen_info.h"
+
+namespace host {
+class UiRect;
+}
 
 namespace Ravlo {
 
@@ -26,6 +31,12 @@ public:
     // element it would overlap. `extent` is its drawn size.
     static glm::vec2 PushBelow(glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
                                glm::vec2 screenSize);
+
+private:
+    // Every world mark asks for the strip's rects every frame: the element's own is looked for
+    // again only once it is gone.
+    const host::UiRect* Rect() const;
+    mutable host::ComponentRef<host::UiRect> rect;
 };
 
 }  // namespace Ravlo

@@ -45,9 +45,11 @@ T* As(const host::ComponentRef<host::Component>& subject) {
 
 // What a slot has or will have without another delivery: its stock, its queue, and the item
 // on its table's belt.
-int Stock(const TableComponent& table, const TableItemData& slot) {
+using Conveyors = host::InstanceSet<ConveyorComponent>::View;
+
+int Stock(const TableComponent& table, const TableItemData& slot, const Conveyors& conveyors) {
     int count = slot.ItemCount() + slot.ConveyorItemCount();
-    for (ConveyorComponent* conveyor : ConveyorComponent::Hashset.Snapshot()) {
+    for (ConveyorComponent* conveyor : conveyors) {
         const ItemComponent* belt = conveyor->ItemProduction();
         if (conveyor->TableComponent() == &table && belt != nullptr &&
             (belt->GetItemType() == slot.Type || belt->GetItemType() == slot.ProcessedType)) {
@@ -55,6 +57,10 @@ int Stock(const TableComponent& table, const TableItemData& slot) {
         }
     }
     return count;
+}
+
+int Stock(const TableComponent& table, const TableItemData& slot) {
+    return Stock(table, slot, ConveyorComponent::Hashset.Snapshot());
 }
 
 const char* ErrandName(AutoplaySystem::Errand errand) {
@@ -653,10 +659,11 @@ void AutoplaySystem::Signature(std::vector<long long>& out) const {
     };
     add(kFirst, Balance());
     add(kAlone, static_cast<long long>(game->itemList.Count()));
+    const Conveyors conveyors = ConveyorComponent::Hashset.Snapshot();
     for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
         add(kAlone, table->GetJewelryCount());
         for (const TableItemData& slot : table->ItemList()) {
-            add(kPart, Stock(*table, slot));
+            add(kPart, Stock(*table, slot, conveyors));
         }
     }
     for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {

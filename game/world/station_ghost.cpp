@@ -1,9 +1,12 @@
 #include "game/world/station_ghost.h"
 
+#include <optional>
 #include "game/world/unlockable_object.h"
+#include "host/app/engine.h"
 #include "host/render/meshes/mesh_data.h"
 #include "host/scene/node.h"
 #include "host/scene/scene.h"
+#include "host/view/view_module.h"
 
 void StationGhost::Start() {
     station = GetNode().GetComponent<UnlockableObject>();
@@ -11,15 +14,17 @@ void StationGhost::Start() {
     for (const host::NodeRef& part : parts) {
         const host::Node* piece = part.Get();
         const host::Visual* look = piece != nullptr ? piece->GetComponent<host::Visual>() : nullptr;
-        const host::MeshData* mesh = look != nullptr ? look->Mesh() : nullptr;
-        if (mesh == nullptr) {
+        // Only the mesh's size: measured once per build of the program, not built each start.
+        const std::optional<host::MeshBoundsCache::Bounds> bounds =
+            look != nullptr ? GetEngine().Views().MeshBounds().Of(look->mesh) : std::nullopt;
+        if (!bounds) {
             continue;
         }
         // A child of the station, not of the piece: a locked station hides its pieces' nodes.
         host::Node& outline = GetScene().CreateNode(piece->Name() + "Ghost", &owner);
         const glm::vec3 scale = piece->LossyScale();
-        const glm::vec3 size = (mesh->boundsMax - mesh->boundsMin) * scale;
-        const glm::vec3 middle = (mesh->boundsMax + mesh->boundsMin) * 0.5f * scale;
+        const glm::vec3 size = (bounds->max - bounds->min) * scale;
+        const glm::vec3 middle = (bounds->max + bounds->min) * 0.5f * scale;
         outline.SetPosition(piece->Position() +
                             piece->Rotation() * glm::vec3(middle.x, 0, middle.z));
         outline.SetRotation(piece->Rotation());

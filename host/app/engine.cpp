@@ -6,9 +6,11 @@
 #include "host/navigation_scene/navigation_module.h"
 #include "host/physics_scene/physics_module.h"
 #include "host/scene/load_error.h"
+#include "host/scene/parsed_file_cache.h"
 #include "host/scene/scene_loader.h"
 #include "host/sound/sounds.h"
 #include "host/store/analytics.h"
+#include "host/store/browser_storage.h"
 #include "host/store/data_dir.h"
 #include "host/store/haptics.h"
 #include "host/store/key_value_store.h"
@@ -24,6 +26,13 @@ Engine::Engine(EngineOptions options)
     }
     templates.SetDirectory(this->options.assetsDir / "templates");
     store = std::make_unique<KeyValueStore>(this->options.dataDir);
+    // Beside the walkable meshes; a folder the store cannot write keeps none either, and a
+    // page, whose records are its storage's items, has no folder to keep them in.
+    const bool keepsCaches = store->Saving() && !BrowserStorage::InPage();
+    if (keepsCaches) {
+        templates.SetParsedCache(std::make_shared<ParsedFileCache>(this->options.dataDir / "cache" /
+                                                                   ParsedFileCache::kFileName));
+    }
     auto gameClock = [this] { return time.time; };
     analytics = std::make_unique<Analytics>(gameClock);
     // A folder the store found unwritable has been reported once already; the events stay in
@@ -40,6 +49,9 @@ Engine::Engine(EngineOptions options)
     navigation = &AddModule<NavigationModule>(*this);
     tweens = &AddModule<TweenEngine>(this->options.seed);
     views = &AddModule<ViewModule>();
+    if (keepsCaches) {
+        views->SetMeshBoundsFolder(this->options.dataDir / "cache");
+    }
     // Routines end with their owner's activity: a deactivated or destroyed node stops them.
     scene.SetDisableListener([this](Component& component) {
         if (!component.GetNode().ActiveInHierarchy() || component.GetNode().IsDestroyed()) {
@@ -70,6 +82,9 @@ void Engine::LoadSceneFile(const std::filesystem::path& file) {
         SceneLoader::LoadFile(scene, templates, file);
     } catch (const AssertionError& error) {
         throw LoadError(error.what());
+    }
+    if (ParsedFileCache* parsed = templates.ParsedCache()) {
+        parsed->Save();
     }
 }
 
@@ -198,6 +213,7 @@ void Engine::Step(float dt) {
     }
     scene.RunLateUpdates();
     scene.FlushDestroys();
+    views->MeshBounds().Save();  // what this frame's starts measured, for the next start
     frameEnded.Dispatch();
     ApplyPendingLoad();
 }

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "host/core/float_math.h"
 #include "host/navigation/nav_mesh.h"
@@ -135,7 +136,10 @@ struct NavCrowd::State {
     std::shared_ptr<NavMeshData> mesh;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
     float crowdRadius = 0;
-    std::map<AgentId, Agent> agents;  // ordered, so re-placing them is deterministic
+    // By id, so re-placing them is deterministic. Ids only grow, so a new agent goes last; a
+    // sorted vector is searched every frame for each agent, faster than a tree's nodes.
+    std::vector<std::pair<AgentId, Agent>> agents;
+    mutable std::size_t lastFound = 0;
     AgentId nextId = 0;
     // Where an agent stands on the floor and how far it looks for neighbours (with a margin),
     // for sorting out who rests.
@@ -147,14 +151,28 @@ struct NavCrowd::State {
     std::vector<Reach> resting;  // reused by every update
     std::vector<Reach> takingPart;
 
+    auto Slot(AgentId id) const {
+        return std::lower_bound(
+            agents.begin(), agents.end(), id,
+            [](const std::pair<AgentId, Agent>& entry, AgentId key) { return entry.first < key; });
+    }
+    // The game asks after its agents in id order, each more than once: the last one found or
+    // the one after it is nearly always the one asked for.
     const Agent* Find(AgentId id) const {
-        const auto it = agents.find(id);
-        return it == agents.end() ? nullptr : &it->second;
+        for (const std::size_t near : {lastFound, lastFound + 1}) {
+            if (near < agents.size() && agents[near].first == id) {
+                lastFound = near;
+                return &agents[near].second;
+            }
+        }
+        const auto it = Slot(id);
+        if (it == agents.end() || it->first != id) {
+            return nullptr;
+        }
+        lastFound = static_cast<std::size_t>(it - agents.begin());
+        return &it->second;
     }
-    Agent* Find(AgentId id) {
-        const auto it = agents.find(id);
-        return it == agents.end() ? nullptr : &it->second;
-    }
+    Agent* Find(AgentId id) { return const_cast<Agent*>(std::as_const(*this).Find(id)); }
     const dtCrowdAgent* Detour(const Agent& agent) const {
         return agent.slot >= 0 ? crowd->getAgent(agent.slot) : nullptr;
     }
@@ -475,7 +493,7 @@ AgentId NavCrowd::AddAgent(glm::vec3 position, const AgentParams& params) {
         return -1;
     }
     const AgentId id = state->nextId++;
-    State::Agent& agent = state->agents[id];
+    State::Agent& agent = state->agents.emplace_back(id, State::Agent()).second;
     agent.params = Sanitized(params);
     agent.position = position;
     if (state->crowd && agent.params.radius > state->crowdRadius) {
@@ -494,7 +512,7 @@ void NavCrowd::RemoveAgent(AgentId id) {
     if (agent->slot >= 0) {
         state->crowd->removeAgent(agent->slot);
     }
-    state->agents.erase(id);
+    state->agents.erase(state->Slot(id));
     // A neighbour gone is a change for whoever stood by it.
     for (auto& [other, left] : state->agents) {
         left.resting = false;

@@ -54,6 +54,18 @@ dtPolyRef NavMeshData::Nearest(glm::vec3 p, glm::vec3 halfExtents, glm::vec3* ne
 dtPolyRef NavMeshData::NearestAnywhere(glm::vec3 p, glm::vec3* nearest) const {
     const glm::vec3 clamped = glm::clamp(p, boundsMin, boundsMax);
     const glm::vec3 reach = glm::abs(p - clamped) + (boundsMax - boundsMin) + glm::vec3(1);
+    // A search of the whole mesh weighs every polygon, and the game asks for points on the
+    // floor or next to it. A search of a column round the point, as high as the whole one,
+    // weighs the polygons it holds in the same order, and every polygon outside it lies
+    // farther off across the floor than its half width; so when the point it finds is nearer
+    // than that, no polygon outside could be nearer, and it is the one the whole search finds.
+    constexpr float kColumn = 1.0f;
+    glm::vec3 close;
+    const dtPolyRef near = Nearest(p, glm::vec3(kColumn, reach.y, kColumn), &close);
+    if (near != 0 && glm::dot(p - close, p - close) < kColumn * kColumn) {
+        *nearest = close;
+        return near;
+    }
     return Nearest(p, reach, nearest);
 }
 

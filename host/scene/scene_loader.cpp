@@ -59,7 +59,7 @@ public:
 
 void SceneLoader::LoadFile(Scene& scene, TemplateLibrary& templates,
                            const std::filesystem::path& file) {
-    const Json data = DataFile::Load(file, "scene file");
+    const Json data = templates.LoadData(file, "scene file");
     LoadJson(scene, templates, data, file.string());
 }
 
@@ -376,7 +376,7 @@ Json SceneLoader::ReadIncluded(const std::filesystem::path& path, LoadContext& c
     } catch (const LoadError& error) {
         context.Fail(error.what());
     }
-    return DataFile::Parse(text, path.string());
+    return context.templates->ParseData(text, path.string());
 }
 
 void SceneLoader::ResolveReferences(LoadContext& context) {

@@ -2,6 +2,7 @@
 
 #include "host/scene/data_file.h"
 #include "host/scene/load_error.h"
+#include "host/scene/parsed_file_cache.h"
 
 namespace host {
 
@@ -30,7 +31,7 @@ std::shared_ptr<const Template> TemplateLibrary::Get(const std::string& name) {
     auto loaded = std::make_shared<Template>();
     loaded->name = name;
     loaded->file = file.string();
-    loaded->root = DataFile::Load(file, "template");
+    loaded->root = LoadData(file, "template");
     if (!loaded->root.is_object()) {
         throw LoadError(file.string() + ": a template is one node object");
     }
@@ -44,6 +45,20 @@ void TemplateLibrary::Add(const std::string& name, nlohmann::ordered_json root) 
     made->file = "<" + name + ">";
     made->root = std::move(root);
     cache[name] = std::move(made);
+}
+
+}  // namespace host
+
+namespace host {
+
+nlohmann::ordered_json TemplateLibrary::LoadData(const std::filesystem::path& file,
+                                                 const char* what) {
+    return ParseData(DataFile::Read(file, what), file.string());
+}
+
+nlohmann::ordered_json TemplateLibrary::ParseData(const std::string& text,
+                                                  const std::string& name) {
+    return parsed ? parsed->Parse(text, name) : DataFile::Parse(text, name);
 }
 
 }  // namespace host

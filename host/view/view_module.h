@@ -4,6 +4,7 @@
 
 #include "host/app/engine_module.h"
 #include "host/view/live_list.h"
+#include "host/view/mesh_bounds_cache.h"
 
 namespace host {
 
@@ -28,6 +29,11 @@ public:
     Camera* MainCamera() const;
     // The mesh a UI picture "icon:<mesh key>" shows, looked up in the library once per key.
     const MeshData* IconMesh(const std::string& sprite);
+    // The sizes of the library's meshes, for what needs a size and draws nothing (headless).
+    MeshBoundsCache& MeshBounds() { return meshBounds; }
+    void SetMeshBoundsFolder(const std::filesystem::path& folder) {
+        meshBounds = MeshBoundsCache(folder);
+    }
 
 private:
     LiveList<Visual> visuals;
@@ -36,6 +42,7 @@ private:
     LiveList<Camera> cameras;
     LiveList<UiCanvas> canvases;
     std::unordered_map<std::string, const MeshData*> iconMeshes;
+    MeshBoundsCache meshBounds;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include "app/support/child_process.h"
 #include "host/navigation/nav_mesh.h"
+#include "host/navigation/nav_mesh_cache.h"
 #include "host/navigation_scene/navigation_module.h"
 #include "support/test_engine.h"
 #include "support/workshop_fixture.h"
@@ -73,7 +74,11 @@ TEST(BakeWalkableCommandTest, WritesTheMeshAFirstStartLoadsAndRemovesStaleOnes) 
     const auto start = RunGame(
         {"--headless", "--frames", "1", "--assets", assets.string(), "--data-dir", data.string()});
     ASSERT_EQ(start.code, 0) << start.output;
-    EXPECT_FALSE(fs::exists(data / "cache")) << "the first start built its own mesh";
+    std::error_code none;
+    for (const auto& entry : fs::directory_iterator(data / "cache", none)) {
+        EXPECT_FALSE(host::NavMeshCache::IsMeshFile(entry.path()))
+            << "the first start built its own mesh";
+    }
 }
 #endif
 
