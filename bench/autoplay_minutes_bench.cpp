@@ -25,7 +25,6 @@ double Median(std::vector<double> values) {
 // is the median frame of the game minute whose median is the highest.
 void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
     for (auto _ : state) {
-        Ravlo::Bootstrap::ResetForTests();
         const std::filesystem::path dataDir = bench_support::FreshDataDir("autoplay");
         host::EngineOptions options = bench_support::WorkshopOptions(dataDir);
         options.autoplay = true;
@@ -56,7 +55,6 @@ void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
         state.counters["minutes"] = minutes;
         state.counters["finished"] = engine->PendingExit() && engine->PendingExit()->code == 0;
         engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
         std::filesystem::remove_all(dataDir);
     }
 }

@@ -9,7 +9,7 @@ namespace Ravlo {
 template <class T>
 class GameSystemWithScreen : public GameSystem {
 public:
-    void Start() override { screen = UIManager::GetUIScreen<T>(); }
+    void Start() override { screen = UIManager::Of(GetEngine()).GetUIScreen<T>(); }
 
 protected:
     host::ComponentRef<T> screen;

@@ -9,14 +9,16 @@
 #include "sales/people_queue_check_signal.h"
 #include "unlocking/unlock_zone_system.h"
 
-host::InstanceSet<TableComponent> TableComponent::Hashset;
+host::InstanceSet<TableComponent>& TableComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<TableComponent>>();
+}
 
 void TableComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void TableComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 void TableComponent::Start() {

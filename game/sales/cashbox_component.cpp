@@ -4,14 +4,16 @@
 #include "host/scene/node.h"
 #include "sales/people_queue_check_signal.h"
 
-host::InstanceSet<CashboxComponent> CashboxComponent::Hashset;
+host::InstanceSet<CashboxComponent>& CashboxComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<CashboxComponent>>();
+}
 
 void CashboxComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void CashboxComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 void CashboxComponent::Start() {

@@ -50,7 +50,7 @@ void UnlockZoneSystem::OnInit() {
 }
 
 void UnlockZoneSystem::LoadingInformation(bool /*isLoading*/) {
-    for (UnlockZoneComponent* zone : UnlockZoneComponent::Hashset.Snapshot()) {
+    for (UnlockZoneComponent* zone : UnlockZoneComponent::Hashset(GetEngine()).Snapshot()) {
         if (auto* object = zone->GetNode().GetComponentInParent<UnlockableObject>()) {
             LoadObject(*object);
         }
@@ -71,7 +71,7 @@ void UnlockZoneSystem::LoadObject(UnlockableObject& object) {
         if (buildings[i].Price > object.GetPrice() && object.GetPrice() >= 0) {
             buildings[i].Price = object.GetPrice();
             player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
-            Ravlo::Bootstrap::SaveGame();
+            Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
         }
         object.SetPrice(buildings[i].Price);
         break;
@@ -149,7 +149,7 @@ void UnlockZoneSystem::ZoneCheck() {
         }
         player->openObjectNumber =
             Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
         engine.Signals().Get<PurchaseSignal>().Dispatch(bought);
@@ -175,14 +175,15 @@ void UnlockZoneSystem::SaveInformation(const std::string& name, int price) {
         found = buildings.end() - 1;
     }
     found->Price = price;
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
 }
 
 CashboxComponent* UnlockZoneSystem::SearchComponent(const host::Node& node) {
     CashboxComponent* nearest = nullptr;
     float best = kFarthest;
     const glm::vec3 from = node.Position();
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk :
+         CashboxComponent::Hashset(node.GetScene().GetEngine()).Snapshot()) {
         const float distance = glm::distance(desk->GetNode().Position(), from);
         if (distance < best) {
             best = distance;

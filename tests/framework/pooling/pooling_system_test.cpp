@@ -35,8 +35,12 @@ protected:
     host::TemplateRef Coin() const {
         return host::TemplateRef(engine->Templates().Get("TestCoin"));
     }
-    std::size_t Idle() const { return PoolingSystem::poolDictionary["TestCoin"].size(); }
-    std::size_t Taken() const { return PoolingSystem::busyDictionary["TestCoin"].size(); }
+    std::size_t Idle() const {
+        return PoolingSystem::Of(*engine).poolDictionary["TestCoin"].size();
+    }
+    std::size_t Taken() const {
+        return PoolingSystem::Of(*engine).busyDictionary["TestCoin"].size();
+    }
     // Runs frames until the game clock reaches the time.
     void RunUntil(double time) {
         while (engine->Time().frameTime + 1e-9 < time) {
@@ -47,7 +51,7 @@ protected:
 
 TEST_F(PoolingSystemTest, ADefaultPoolHoldsSixteenIdleCopiesAndGrowsInsteadOfRunningDry) {
     StartWithPooling();
-    PoolingSystem::InitPool(engine->GetScene(), Coin(), 0, false, 0);
+    PoolingSystem::Of(*engine).InitPool(engine->GetScene(), Coin(), 0, false, 0);
     host::Node* group = engine->GetScene().FindByPath("[POOL] TestCoin group");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(Idle(), 16u);
@@ -56,7 +60,7 @@ TEST_F(PoolingSystemTest, ADefaultPoolHoldsSixteenIdleCopiesAndGrowsInsteadOfRun
 
     std::set<host::Node*> taken;
     for (int i = 0; i < 17; ++i) {
-        host::Node* copy = PoolingSystem::GetObject(Coin());
+        host::Node* copy = PoolingSystem::Of(*engine).GetObject(Coin());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->Name(), "TestCoin");
         EXPECT_TRUE(copy->ActiveSelf());
@@ -67,17 +71,17 @@ TEST_F(PoolingSystemTest, ADefaultPoolHoldsSixteenIdleCopiesAndGrowsInsteadOfRun
     EXPECT_EQ(Idle(), 0u);
     EXPECT_EQ(Taken(), 17u);
 
-    PoolingSystem::PoolEverything(Coin());
+    PoolingSystem::Of(*engine).PoolEverything(Coin());
     EXPECT_EQ(Idle(), 17u);
     EXPECT_EQ(Taken(), 0u);
-    EXPECT_FALSE(PoolingSystem::Pool(**taken.begin()));  // not out any more
+    EXPECT_FALSE(PoolingSystem::Of(*engine).Pool(**taken.begin()));  // not out any more
 }
 
 TEST_F(PoolingSystemTest, ATakenCopyGoesBackByItselfAfterThePoolTimeOfItsOwnTake) {
     StartWithPooling();
-    PoolingSystem::InitPool(engine->GetScene(), Coin(), 1, false, 2.0f);
+    PoolingSystem::Of(*engine).InitPool(engine->GetScene(), Coin(), 1, false, 2.0f);
     const double start = engine->Time().frameTime;
-    host::Node* copy = PoolingSystem::GetObject(Coin());
+    host::Node* copy = PoolingSystem::Of(*engine).GetObject(Coin());
     RunUntil(start + 1.9);
     EXPECT_EQ(Taken(), 1u);
     RunUntil(start + 2.05);
@@ -86,11 +90,11 @@ TEST_F(PoolingSystemTest, ATakenCopyGoesBackByItselfAfterThePoolTimeOfItsOwnTake
 
     // Given back by hand and taken again: the first take's timer leaves the new take alone.
     const double second = engine->Time().frameTime;
-    EXPECT_EQ(PoolingSystem::GetObject(Coin()), copy);
+    EXPECT_EQ(PoolingSystem::Of(*engine).GetObject(Coin()), copy);
     RunUntil(second + 0.5);
-    EXPECT_TRUE(PoolingSystem::Pool(*copy));
+    EXPECT_TRUE(PoolingSystem::Of(*engine).Pool(*copy));
     RunUntil(second + 1.0);
-    EXPECT_EQ(PoolingSystem::GetObject(Coin()), copy);
+    EXPECT_EQ(PoolingSystem::Of(*engine).GetObject(Coin()), copy);
     RunUntil(second + 2.1);
     EXPECT_EQ(Taken(), 1u);
     RunUntil(second + 3.1);
@@ -102,40 +106,40 @@ TEST_F(PoolingSystemTest, ClearKeepsPersistentPoolsWholeAndDropsSceneBoundOnes) 
     host::Engine& e = *engine;
     e.Templates().Add("TestGem", {{"name", "TestGem"}});
     const host::TemplateRef gem(e.Templates().Get("TestGem"));
-    PoolingSystem::InitPool(e.GetScene(), Coin(), 2, true, 0);
-    PoolingSystem::InitPool(e.GetScene(), gem, 2, false, 0);
-    PoolingSystem::GetObject(Coin());
-    PoolingSystem::GetObject(gem);
+    PoolingSystem::Of(*engine).InitPool(e.GetScene(), Coin(), 2, true, 0);
+    PoolingSystem::Of(*engine).InitPool(e.GetScene(), gem, 2, false, 0);
+    PoolingSystem::Of(*engine).GetObject(Coin());
+    PoolingSystem::Of(*engine).GetObject(gem);
 
-    PoolingSystem::Clear();
+    PoolingSystem::Of(*engine).Clear();
     EXPECT_EQ(Idle(), 2u);
-    EXPECT_TRUE(PoolingSystem::busyDictionary.empty());
-    EXPECT_EQ(PoolingSystem::dataDictionary.count("TestGem"), 0u);
-    EXPECT_EQ(PoolingSystem::poolDictionary.count("TestGem"), 0u);
+    EXPECT_TRUE(PoolingSystem::Of(*engine).busyDictionary.empty());
+    EXPECT_EQ(PoolingSystem::Of(*engine).dataDictionary.count("TestGem"), 0u);
+    EXPECT_EQ(PoolingSystem::Of(*engine).poolDictionary.count("TestGem"), 0u);
 
     e.LoadSceneFile(e.ScenePath(0).value());
     ASSERT_NE(e.GetScene().FindByPath("[POOL] TestCoin group"), nullptr);
     EXPECT_EQ(e.GetScene().FindByPath("[POOL] TestCoin group")->ChildCount(), 2u);
-    EXPECT_NE(PoolingSystem::GetObject(Coin()), nullptr);
-    PoolingSystem::InitPool(e.GetScene(), gem, 3, false, 0);
-    EXPECT_EQ(PoolingSystem::poolDictionary["TestGem"].size(), 3u);
+    EXPECT_NE(PoolingSystem::Of(*engine).GetObject(Coin()), nullptr);
+    PoolingSystem::Of(*engine).InitPool(e.GetScene(), gem, 3, false, 0);
+    EXPECT_EQ(PoolingSystem::Of(*engine).poolDictionary["TestGem"].size(), 3u);
 }
 
 TEST_F(PoolingSystemTest, TheInstallerLoadsPoolAssetsAndCopiesCarryTheirCachedComponents) {
     StartWithPooling({{"usePooling", true}, {"loadingPath", "scenes/framework_test/pools"}});
     ASSERT_FALSE(engine->Failure());
     EXPECT_EQ(Idle(), 3u);
-    host::Node* copy = PoolingSystem::GetObject(Coin());
+    host::Node* copy = PoolingSystem::Of(*engine).GetObject(Coin());
     ASSERT_NE(copy, nullptr);
     Ravlo::CollisionListener* listener = nullptr;
-    EXPECT_TRUE(PoolingSystem::GetComponent(*copy, listener));
+    EXPECT_TRUE(PoolingSystem::Of(*engine).GetComponent(*copy, listener));
     EXPECT_EQ(listener, copy->GetComponent<Ravlo::CollisionListener>());
 }
 
 TEST_F(PoolingSystemTest, PoolingOffOrABadAssetFile) {
     StartWithPooling({{"usePooling", false}, {"loadingPath", "scenes/framework_test/bad_pools"}});
     EXPECT_FALSE(engine->Failure());
-    EXPECT_TRUE(PoolingSystem::dataDictionary.empty());
+    EXPECT_TRUE(PoolingSystem::Of(*engine).dataDictionary.empty());
 
     TearDown();
     SetUp();

@@ -68,7 +68,6 @@ Json StartScene(Json stateInstallerFields, std::vector<Json> nodes, std::vector<
 }
 
 void FrameworkTest::SetUp() {
-    Ravlo::Bootstrap::ResetForTests();
     Journal().clear();
     dataDir = testing_support::FreshDataDir("framework");
 }
@@ -76,7 +75,6 @@ void FrameworkTest::SetUp() {
 void FrameworkTest::TearDown() {
     engine.reset();
     beforeLoad = nullptr;
-    Ravlo::Bootstrap::ResetForTests();
     Journal().clear();
 }
 

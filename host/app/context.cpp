@@ -1,0 +1,19 @@
+#include "host/app/context.h"
+
+#include <atomic>
+
+namespace host {
+
+Context::~Context() {
+    // A state made later may hold on to one made earlier, never the other way round.
+    while (!made.empty()) {
+        made.pop_back();
+    }
+}
+
+std::size_t Context::NextSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+}  // namespace host
