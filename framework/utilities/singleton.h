@@ -1,6 +1,6 @@
 #pragma once
-#include "host/app/context.h"
 #include "host/app/engine.h"
+#include "host/app/game_context.h"
 #include "host/scene/component.h"
 #include "host/scene/node_ref.h"
 

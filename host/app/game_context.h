@@ -13,12 +13,12 @@ class Engine;
 // that two engines in one process share nothing. The engine owns it but names none of those
 // types: each layer asks for its own state object by type, and the first to ask makes it. It
 // outlives the scene, whose teardown still reaches it.
-class Context {
+class GameContext {
 public:
-    explicit Context(Engine& engine) : engine(engine) {}
-    Context(const Context&) = delete;
-    Context& operator=(const Context&) = delete;
-    ~Context();
+    explicit GameContext(Engine& engine) : engine(engine) {}
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+    ~GameContext();
 
     // The object of class T, made on first use (from the engine when T takes one).
     template <class T>
@@ -39,7 +39,7 @@ private:
 };
 
 template <class T>
-T& Context::Get() {
+T& GameContext::Get() {
     const std::size_t slot = SlotOf<T>();
     if (slot < bySlot.size() && bySlot[slot] != nullptr) {
         return *static_cast<T*>(bySlot[slot]);

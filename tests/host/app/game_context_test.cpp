@@ -1,4 +1,4 @@
-#include "host/app/context.h"
+#include "host/app/game_context.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ struct MadeSecond {
     MadeFirst& earlier;
 };
 
-TEST(ContextTest, EachEngineMakesItsOwnStateOnceAndTakesItDownInReverse) {
+TEST(GameContextTest, EachEngineMakesItsOwnStateOnceAndTakesItDownInReverse) {
     TakenDown().clear();
     {
         auto one = testing_support::MakeEngine("context-one");
