@@ -33,17 +33,26 @@ private:
         return slot;
     }
 
+    // Kept apart from Get, so that the look-up every frame makes stays small enough to inline.
+    template <class T>
+    T& Make(std::size_t slot);
+
     Engine& engine;
     std::vector<void*> bySlot;
     std::vector<std::shared_ptr<void>> made;  // in the order made, taken down in reverse
 };
 
 template <class T>
-T& GameContext::Get() {
+inline T& GameContext::Get() {
     const std::size_t slot = SlotOf<T>();
     if (slot < bySlot.size() && bySlot[slot] != nullptr) {
         return *static_cast<T*>(bySlot[slot]);
     }
+    return Make<T>(slot);
+}
+
+template <class T>
+T& GameContext::Make(std::size_t slot) {
     std::shared_ptr<T> object;
     if constexpr (std::is_constructible_v<T, Engine&>) {
         object = std::make_shared<T>(engine);
