@@ -23,7 +23,6 @@ namespace {
 class StaffedHall {
 public:
     explicit StaffedHall(bool staffed = true) {
-        Ravlo::Bootstrap::ResetForTests();
         host::EngineOptions options;
         options.dataDir = std::filesystem::temp_directory_path() /
                           ("lapidary-assistants-bench-" + std::to_string(::getpid()));
@@ -50,7 +49,6 @@ public:
     ~StaffedHall() {
         const std::filesystem::path dir = engine->Options().dataDir;
         engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
         std::filesystem::remove_all(dir);
     }
 
@@ -59,7 +57,7 @@ public:
     }
     int Hired() const {
         int hired = 0;
-        for (const AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
+        for (const AssistantComponent* post : AssistantComponent::Hashset(*engine).Snapshot()) {
             hired += post->GetAssistantCount();
         }
         return hired;
@@ -120,9 +118,10 @@ BENCHMARK(BM_FrameUnstaffedHall)->Unit(benchmark::kMicrosecond);
 // stage steps alone (walk checks, choices, arrivals), reported per worker.
 void BM_AssistantTickPerWorker(benchmark::State& state) {
     StaffedHall hall;
-    auto* loader = Ravlo::Bootstrap::GetSystem<AssistantLoaderSystem>();
-    auto* assembler = Ravlo::Bootstrap::GetSystem<AssistantAssemblerSystem>();
-    auto* seller = Ravlo::Bootstrap::GetSystem<AssistantSellerSystem>();
+    Ravlo::BootstrapContext& game = Ravlo::Bootstrap::Of(*hall.engine);
+    auto* loader = game.GetSystem<AssistantLoaderSystem>();
+    auto* assembler = game.GetSystem<AssistantAssemblerSystem>();
+    auto* seller = game.GetSystem<AssistantSellerSystem>();
     if (loader == nullptr || assembler == nullptr || seller == nullptr || hall.Hired() != 5) {
         state.SkipWithError("the hall is not staffed");
         return;

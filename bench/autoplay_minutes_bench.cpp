@@ -26,7 +26,6 @@ double Median(std::vector<double> values) {
 // is the median frame of the game minute whose median is the highest.
 void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
     for (auto _ : state) {
-        Ravlo::Bootstrap::ResetForTests();
         const std::filesystem::path dataDir = bench_support::FreshDataDir("autoplay");
         host::EngineOptions options = bench_support::WorkshopOptions(dataDir);
         RunTools tools;
@@ -60,7 +59,6 @@ void BM_AutoplayMostExpensiveMinute(benchmark::State& state) {
         state.counters["minutes"] = minutes;
         state.counters["finished"] = engine->PendingExit() && engine->PendingExit()->code == 0;
         engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
         std::filesystem::remove_all(dataDir);
     }
 }
@@ -74,7 +72,6 @@ namespace autoplay_minutes_bench {
 // desk, assistants at work): the game is played there untimed once, then each iteration times
 // the next minute of it.
 void BM_AutoplayMinuteHalfAnHourIn(benchmark::State& state) {
-    Ravlo::Bootstrap::ResetForTests();
     const std::filesystem::path dataDir = bench_support::FreshDataDir("autoplay-minute");
     host::EngineOptions options = bench_support::WorkshopOptions(dataDir);
     RunTools tools;
@@ -93,7 +90,6 @@ void BM_AutoplayMinuteHalfAnHourIn(benchmark::State& state) {
     state.counters["game_s_per_s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * 60, benchmark::Counter::kIsRate);
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_AutoplayMinuteHalfAnHourIn)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -21,7 +21,6 @@ namespace {
 // figures (seconds of frame per walker) should stay flat as the crowd grows.
 
 std::unique_ptr<host::Engine> Workshop(const std::string& name) {
-    Ravlo::Bootstrap::ResetForTests();
     host::EngineOptions options;
     options.dataDir = std::filesystem::temp_directory_path() /
                       ("lapidary-crowd-bench-" + name + "-" + std::to_string(::getpid()));
@@ -38,22 +37,21 @@ std::unique_ptr<host::Engine> Workshop(const std::string& name) {
 void Close(std::unique_ptr<host::Engine>& engine) {
     const std::filesystem::path dir = engine->Options().dataDir;
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
     std::filesystem::remove_all(dir);
 }
 
-int Customers() {
+int Customers(host::Engine& engine) {
     int count = 0;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(engine).Snapshot()) {
         count += desk->GetPeopleCount();
     }
     return count;
 }
 
 // Queued customers still on their way to their spots; a settled queue has none.
-int Walking() {
+int Walking(host::Engine& engine) {
     int count = 0;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(engine).Snapshot()) {
         for (const auto& person : desk->PeopleList()) {
             const host::NavAgent* agent = person->Component->Agent();
             count += agent != nullptr && agent->HasPath() ? 1 : 0;
@@ -74,17 +72,17 @@ void BM_FrameWithCustomersPerDesk(benchmark::State& state) {
     engine->Signals().Get<NavigationUpdateSignal>().Dispatch(true);
     PeopleQueueSystem& queue = *scene.FindComponent<PeopleQueueSystem>();
     queue.queueCapacity = perDesk;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(*engine).Snapshot()) {
         desk->SetStatus(true);
         desk->ItemSellList() = {ItemType::RingJewelry};
     }
     engine->Frame();
     int room = 0;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(*engine).Snapshot()) {
         room += queue.Capacity(*desk);
     }
     // One customer joins a desk every cooldown; a few seconds more let the last reach the line.
-    for (int frame = 0; frame < 60 * 120 && Customers() < room; ++frame) {
+    for (int frame = 0; frame < 60 * 120 && Customers(*engine) < room; ++frame) {
         engine->Frame();
     }
     for (int frame = 0; frame < 60 * 5; ++frame) {
@@ -93,9 +91,9 @@ void BM_FrameWithCustomersPerDesk(benchmark::State& state) {
     for (auto _ : state) {
         engine->Frame();
     }
-    const int customers = Customers();
+    const int customers = Customers(*engine);
     state.counters["customers"] = customers;
-    state.counters["walking"] = Walking();
+    state.counters["walking"] = Walking(*engine);
     state.counters["per_customer"] = benchmark::Counter(
         customers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     Close(engine);

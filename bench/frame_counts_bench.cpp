@@ -26,7 +26,6 @@ void BM_WorkshopFrameCounts(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Ravlo::Bootstrap::ResetForTests();
     const std::filesystem::path dataDir = bench_support::FreshDataDir("frame-counts");
     if (everything) {
         std::filesystem::create_directories(dataDir);
@@ -57,7 +56,6 @@ void BM_WorkshopFrameCounts(benchmark::State& state) {
     renderer.reset();
     window.reset();
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_WorkshopFrameCounts)

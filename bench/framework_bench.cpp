@@ -24,7 +24,6 @@ std::filesystem::path BenchDataDir(const std::string& name) {
 
 // The workshop scene, started and settled.
 std::unique_ptr<host::Engine> StartWorkshop(const std::string& name) {
-    Ravlo::Bootstrap::ResetForTests();
     host::EngineOptions options;
     options.dataDir = BenchDataDir(name);
     options.assetsDir = LAPIDARY_ASSETS_DIR;
@@ -59,12 +58,12 @@ void BM_SaveGameLateRecord(benchmark::State& state) {
     auto engine = StartWorkshop("save");
     auto* installer = engine->GetScene().FindComponent<Ravlo::PlayerDataInstaller>();
     FillLateGame(*installer->data);
+    Ravlo::BootstrapContext& game = Ravlo::Bootstrap::Of(*engine);
     for (auto _ : state) {
-        Ravlo::Bootstrap::SaveGame();
+        game.SaveGame();
     }
     engine->Store().Flush();
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
 }
 BENCHMARK(BM_SaveGameLateRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
@@ -74,7 +73,6 @@ void BM_FrameWorkshopNoSystems(benchmark::State& state) {
         engine->Frame();
     }
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
 }
 BENCHMARK(BM_FrameWorkshopNoSystems)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

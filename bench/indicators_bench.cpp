@@ -95,7 +95,6 @@ Json BenchScene() {
 }
 
 std::unique_ptr<host::Engine> StartBenchScene(const std::string& name) {
-    Ravlo::Bootstrap::ResetForTests();
     const auto dir = std::filesystem::temp_directory_path() /
                      ("lapidary-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
@@ -161,7 +160,6 @@ void RunBubbles(benchmark::State& state, bool moving) {
     }
     state.counters["bubbles"] = static_cast<double>(system->Bubbles().size());
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
 }
 
 void BM_BubbleUISystemUpdate20Bubbles(benchmark::State& state) {
@@ -195,7 +193,6 @@ void BM_ProgressUISystemUpdate5Rings(benchmark::State& state) {
     }
     state.counters["rings"] = static_cast<double>(system->ProgressList().size());
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
 }
 BENCHMARK(BM_ProgressUISystemUpdate5Rings)->Unit(benchmark::kMicrosecond);
 

@@ -23,7 +23,6 @@ namespace {
 using bench_support::kScene;
 
 std::unique_ptr<host::Engine> Start(const std::filesystem::path& dataDir) {
-    Ravlo::Bootstrap::ResetForTests();
     host::EngineOptions options;
     options.dataDir = dataDir;
     options.assetsDir = LAPIDARY_ASSETS_DIR;
@@ -68,8 +67,8 @@ std::string EverythingBought(const host::Scene& scene, int* posts) {
     return record.dump();
 }
 
-bool QueuesFull() {
-    const auto desks = CashboxComponent::Hashset.Snapshot();
+bool QueuesFull(host::Engine& engine) {
+    const auto desks = CashboxComponent::Hashset(engine).Snapshot();
     for (const CashboxComponent* desk : desks) {
         if (desk->GetPeopleCount() < 5) {
             return false;
@@ -102,13 +101,12 @@ public:
             store.Flush();
         }
         engine = Start(dataDir);
-        for (int frame = 0; frame < 60 * 90 && !QueuesFull(); ++frame) {
+        for (int frame = 0; frame < 60 * 90 && !QueuesFull(*engine); ++frame) {
             engine->Frame();
         }
     }
     ~EverythingOpen() {
         engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
         std::filesystem::remove_all(dataDir);
     }
 
@@ -127,7 +125,7 @@ public:
 // open, every post hired and five customers at each desk.
 void BM_FrameWithBothHallsOpen(benchmark::State& state) {
     EverythingOpen shop;
-    if (!QueuesFull()) {
+    if (!QueuesFull(*shop.engine)) {
         state.SkipWithError("the queues did not fill");
         return;
     }

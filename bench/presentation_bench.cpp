@@ -20,14 +20,12 @@ struct PlayedWorkshop {
     std::unique_ptr<host::Engine> engine;
 
     PlayedWorkshop() {
-        Ravlo::Bootstrap::ResetForTests();
         dataDir = bench_support::FreshDataDir("presentation");
         engine = bench_support::OpenWorkshop(bench_support::WorkshopOptions(dataDir));
         bench_support::PlayScript(*engine, bench_support::kFirstLoopScript);
     }
     ~PlayedWorkshop() {
         engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
         std::filesystem::remove_all(dataDir);
     }
 };

@@ -21,7 +21,6 @@ namespace {
 // The shipped workshop with hall 2 shown and all six tables open, the player parked.
 struct WorkshopRig {
     WorkshopRig() {
-        Ravlo::Bootstrap::ResetForTests();
         host::EngineOptions options;
         options.dataDir = std::filesystem::temp_directory_path() /
                           ("lapidary-production-bench-" + std::to_string(::getpid()));
@@ -35,11 +34,11 @@ struct WorkshopRig {
         Frames(2);
         engine->GetScene().FindByPath("Hall2/locationOpen")->SetActive(true);
         Frames(2);
-        for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+        for (TableComponent* table : TableComponent::Hashset(*engine).Snapshot()) {
             table->SetStatus(true);
             tables.push_back(table);
         }
-        for (const auto& injected : Ravlo::Bootstrap::itemsToInject) {
+        for (const auto& injected : Ravlo::Bootstrap::Of(*engine).itemsToInject) {
             if (auto* data = dynamic_cast<Ravlo::GameData*>(injected.get())) {
                 game = data;
             }
@@ -50,10 +49,7 @@ struct WorkshopRig {
         crafting = engine->GetScene().FindComponent<JewelryProductionSystem>();
         Frames(2);
     }
-    ~WorkshopRig() {
-        engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
-    }
+    ~WorkshopRig() { engine.reset(); }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -120,7 +116,8 @@ void BM_ConveyorTick6Tables(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.counters["conveyors"] = static_cast<double>(ConveyorComponent::Hashset.Count());
+    state.counters["conveyors"] =
+        static_cast<double>(ConveyorComponent::Hashset(*rig.engine).Count());
 }
 BENCHMARK(BM_ConveyorTick6Tables)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 

@@ -22,7 +22,6 @@ namespace {
 class FullShop {
 public:
     FullShop() {
-        Ravlo::Bootstrap::ResetForTests();
         host::EngineOptions options;
         options.dataDir = std::filesystem::temp_directory_path() /
                           ("lapidary-sales-bench-" + std::to_string(::getpid()));
@@ -37,7 +36,7 @@ public:
         scene.FindByPath("Hall2/locationOpen")->SetActive(true);
         engine->Signals().Get<NavigationUpdateSignal>().Dispatch(true);
         engine->Frame();
-        for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        for (CashboxComponent* desk : CashboxComponent::Hashset(*engine).Snapshot()) {
             desk->SetStatus(true);
             desk->ItemSellList() = {ItemType::RingJewelry};
         }
@@ -49,12 +48,11 @@ public:
     ~FullShop() {
         const std::filesystem::path dir = engine->Options().dataDir;
         engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
         std::filesystem::remove_all(dir);
     }
 
     bool QueuesFull() const {
-        const auto desks = CashboxComponent::Hashset.Snapshot();
+        const auto desks = CashboxComponent::Hashset(*engine).Snapshot();
         for (CashboxComponent* desk : desks) {
             if (desk->GetPeopleCount() < 5) {
                 return false;
@@ -69,8 +67,8 @@ public:
     }
 
     Ravlo::GameData& Game() const {
-        for (auto it = Ravlo::Bootstrap::itemsToInject.rbegin();
-             it != Ravlo::Bootstrap::itemsToInject.rend(); ++it) {
+        const auto& items = Ravlo::Bootstrap::Of(*engine).itemsToInject;
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
             if (auto* game = dynamic_cast<Ravlo::GameData*>(it->get())) {
                 return *game;
             }
@@ -112,7 +110,7 @@ BENCHMARK(BM_FrameWithFullQueues)->Unit(benchmark::kMicrosecond);
 // The queue system's own share of such a frame: spawn pass, walking the queues, walking out.
 void BM_PeopleQueueUpdateWithFullQueues(benchmark::State& state) {
     FullShop shop;
-    PeopleQueueSystem* queue = Ravlo::Bootstrap::GetSystem<PeopleQueueSystem>();
+    PeopleQueueSystem* queue = Ravlo::Bootstrap::Of(*shop.engine).GetSystem<PeopleQueueSystem>();
     if (!shop.QueuesFull() || queue == nullptr) {
         state.SkipWithError("the queues did not fill");
         return;

@@ -23,7 +23,6 @@ enum Start : std::int64_t {
 // What `lapidary --headless` does before its first update: the engine made, the workshop
 // loaded, and the first frame, in which every installer and OnInit runs.
 [[gnu::noinline]] void StartToFirstUpdate(const std::filesystem::path& dataDir, Start start) {
-    Ravlo::Bootstrap::ResetForTests();
     host::Engine engine(bench_support::WorkshopOptions(dataDir));
     engine.Navigation().SetUseBaked(start == kNewFolder);
     engine.Navigation().SetUseCache(start != kBuilt);
@@ -45,7 +44,6 @@ void BM_HeadlessStartToFirstUpdate(benchmark::State& state) {
         state.ResumeTiming();
         StartToFirstUpdate(dataDir, start);
     }
-    Ravlo::Bootstrap::ResetForTests();
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_HeadlessStartToFirstUpdate)

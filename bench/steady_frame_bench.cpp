@@ -24,7 +24,6 @@ constexpr int kFrames = 600;  // ten seconds of game time per iteration
 // The first loop's steady frame: the script played through, then standing still while the
 // desk keeps its five customers, the bubbles over them and the money counter up to date.
 void BM_FirstLoopSteadyFrame(benchmark::State& state) {
-    Ravlo::Bootstrap::ResetForTests();
     const std::filesystem::path dataDir = bench_support::FreshDataDir("steady");
     auto engine = bench_support::OpenWorkshop(bench_support::WorkshopOptions(dataDir));
     bench_support::PlayScript(*engine, bench_support::kFirstLoopScript);
@@ -36,7 +35,6 @@ void BM_FirstLoopSteadyFrame(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_FirstLoopSteadyFrame)->Unit(benchmark::kMillisecond);

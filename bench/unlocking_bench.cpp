@@ -24,7 +24,6 @@ using bench_support::kScene;
 
 // The shipped scene from a new data folder, as `lapidary --headless --data-dir` starts it.
 std::unique_ptr<host::Engine> NewGame(const std::string& name) {
-    Ravlo::Bootstrap::ResetForTests();
     host::EngineOptions options;
     options.dataDir = std::filesystem::temp_directory_path() /
                       ("lapidary-unlock-bench-" + name + "-" + std::to_string(::getpid()));
@@ -97,7 +96,7 @@ void BM_TenMinutesStandingStill(benchmark::State& state) {
         }
     }
     int customers = 0;
-    for (const CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (const CashboxComponent* desk : CashboxComponent::Hashset(*engine).Snapshot()) {
         customers += desk->GetPeopleCount();
     }
     state.counters["customers"] = customers;

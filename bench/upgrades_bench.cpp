@@ -28,7 +28,6 @@ constexpr const char* kRecord =
 
 // The workshop with the player standing on the upgrade spot and its panel open and settled.
 std::unique_ptr<host::Engine> PanelOpen() {
-    Ravlo::Bootstrap::ResetForTests();
     host::EngineOptions options;
     options.dataDir = std::filesystem::temp_directory_path() /
                       ("lapidary-upgrade-bench-" + std::to_string(::getpid()));

@@ -131,8 +131,8 @@ Json WorldOnlyScene() {
 }
 
 template <class T>
-T* Injected() {
-    for (const auto& item : Ravlo::Bootstrap::itemsToInject) {
+T* Injected(host::Engine& engine) {
+    for (const auto& item : Ravlo::Bootstrap::Of(engine).itemsToInject) {
         if (auto* found = dynamic_cast<T*>(item.get())) {
             return found;
         }
@@ -143,7 +143,6 @@ T* Injected() {
 // The scene started and settled, with a carried stack of 40 and the stick held.
 struct WorldBench {
     explicit WorldBench(const std::string& name) {
-        Ravlo::Bootstrap::ResetForTests();
         host::EngineOptions options;
         options.dataDir = BenchDataDir(name);
         options.assetsDir = LAPIDARY_ASSETS_DIR;
@@ -157,22 +156,19 @@ struct WorldBench {
         for (int i = 0; i < 5; ++i) {
             engine->Frame();
         }
-        game = Injected<Ravlo::GameData>();
+        game = Injected<Ravlo::GameData>(*engine);
         host::Node& base = engine->GetScene().CreateNode("CarriedBase");
         for (int i = 0; i < kCarried; ++i) {
             host::Node& item = engine->GetScene().CreateNode("Item" + std::to_string(i));
             game->itemList.Push(base, *item.AddComponent<ItemComponent>());
         }
-        input = Ravlo::Bootstrap::GetSystem<PlayerInputSystem>();
-        movement = Ravlo::Bootstrap::GetSystem<PlayerMovementSystem>();
-        camera = Ravlo::Bootstrap::GetSystem<CameraMovementSystem>();
-        vibration = Ravlo::Bootstrap::GetSystem<VibrationSystem>();
+        input = Ravlo::Bootstrap::Of(*engine).GetSystem<PlayerInputSystem>();
+        movement = Ravlo::Bootstrap::Of(*engine).GetSystem<PlayerMovementSystem>();
+        camera = Ravlo::Bootstrap::Of(*engine).GetSystem<CameraMovementSystem>();
+        vibration = Ravlo::Bootstrap::Of(*engine).GetSystem<VibrationSystem>();
         billboards = engine->GetScene().FindComponents<CameraBillboard>();
     }
-    ~WorldBench() {
-        engine.reset();
-        Ravlo::Bootstrap::ResetForTests();
-    }
+    ~WorldBench() { engine.reset(); }
 
     std::unique_ptr<host::Engine> engine;
     Ravlo::GameData* game = nullptr;
@@ -202,8 +198,9 @@ BENCHMARK(BM_WorldSystemsFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 // The save request alone, which a balance change always makes (the framework's part of it).
 void BM_SaveRequest(benchmark::State& state) {
     WorldBench bench("world-save");
+    Ravlo::BootstrapContext& game = Ravlo::Bootstrap::Of(*bench.engine);
     for (auto _ : state) {
-        Ravlo::Bootstrap::SaveGame();
+        game.SaveGame();
     }
 }
 BENCHMARK(BM_SaveRequest)->Repetitions(5)->ReportAggregatesOnly(true);

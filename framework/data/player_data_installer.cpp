@@ -14,9 +14,10 @@ namespace Ravlo {
 
 void PlayerDataInstaller::Start() {
     data = HandlePlayerData();
-    Bootstrap::itemsToInject.push_back(data);
+    BootstrapContext& game = Bootstrap::Of(GetEngine());
+    game.itemsToInject.push_back(data);
     const host::ComponentRef<PlayerDataInstaller> self(this);
-    Bootstrap::OnSaveEvent.AddListener([self] {
+    game.OnSaveEvent.AddListener([self] {
         if (PlayerDataInstaller* installer = self.Get()) {
             installer->Save();
         }

@@ -60,7 +60,7 @@ void PoolInstaller::Start() {
     if (GetEngine().Failure()) {
         return;
     }
-    PoolingSystem::Init(GetScene(), pools, baseCapacity);
+    PoolingSystem::Of(GetEngine()).Init(GetScene(), pools, baseCapacity);
 }
 
 std::vector<std::shared_ptr<IPoolData>> PoolInstaller::LoadPools() {

@@ -7,13 +7,6 @@
 
 namespace Ravlo::Pooling {
 
-int PoolingSystem::baseCapacity = 16;
-std::map<std::string, std::shared_ptr<IPoolData>> PoolingSystem::dataDictionary;
-std::map<std::string, host::NodeRef> PoolingSystem::objectGroupDictinary;
-std::map<std::string, std::deque<PoolingSystem::ObjectData>> PoolingSystem::poolDictionary;
-std::map<std::string, std::map<std::uint64_t, PoolingSystem::ObjectData>>
-    PoolingSystem::busyDictionary;
-
 namespace {
 
 // The copy's component of each cached class; a class the copy lacks is left out.
@@ -37,6 +30,10 @@ std::map<std::type_index, host::ComponentRef<host::Component>> CachedComponents(
 }
 
 }  // namespace
+
+PoolingSystem& PoolingSystem::Of(host::Engine& engine) {
+    return engine.GetContext().Get<PoolingSystem>();
+}
 
 void PoolingSystem::Init(host::Scene& scene, const std::vector<std::shared_ptr<IPoolData>>& datas,
                          int capacity) {
@@ -90,7 +87,6 @@ bool PoolingSystem::ExtendPool(const host::TemplateRef& prefab) {
     if (data == dataDictionary.end() || group == objectGroupDictinary.end() || !group->second) {
         return false;
     }
-    host::Engine& engine = group->second->GetScene().GetEngine();
     const host::Instantiated copy = engine.TryInstantiate(prefab);
     if (!copy) {
         return false;
@@ -151,7 +147,7 @@ PoolingSystem::ObjectData PoolingSystem::GetData(const host::TemplateRef& prefab
     return data;
 }
 
-const PoolingSystem::ObjectData* PoolingSystem::FindTaken(const host::Node& object) {
+const PoolingSystem::ObjectData* PoolingSystem::FindTaken(const host::Node& object) const {
     const auto busy = busyDictionary.find(object.Name());
     if (busy == busyDictionary.end()) {
         return nullptr;
@@ -185,7 +181,7 @@ void PoolingSystem::Pool(host::Node& object, float time) {
 // Only the take that asked for it is given back: a copy returned by hand and taken again in
 // the meantime stays with its new holder.
 void PoolingSystem::PoolAfter(host::Node& object, float time, std::uint64_t take) {
-    object.GetScene().GetEngine().Routines().After(time, [ref = object.Ref(), take] {
+    engine.Routines().After(time, [this, ref = object.Ref(), take] {
         host::Node* copy = ref.Get();
         if (copy == nullptr) {
             return;
@@ -225,14 +221,6 @@ void PoolingSystem::Clear() {
         poolDictionary.erase(name);
         objectGroupDictinary.erase(name);
     }
-    busyDictionary.clear();
-}
-
-void PoolingSystem::ResetForTests() {
-    baseCapacity = 16;
-    dataDictionary.clear();
-    objectGroupDictinary.clear();
-    poolDictionary.clear();
     busyDictionary.clear();
 }
 

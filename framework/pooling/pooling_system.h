@@ -13,14 +13,16 @@
 #include "host/scene/template.h"
 
 namespace host {
+class Engine;
 class Scene;
-}
+}  // namespace host
 
 namespace Ravlo::Pooling {
 
 // Ready-made inactive copies of templates, taken and given back instead of created and
-// destroyed. Pools are keyed by template name and live for the process (a restart clears
-// those bound to the scene). A pool never runs dry: an empty one grows by one copy.
+// destroyed. Pools are keyed by template name and live in the engine's context, so they outlast
+// a scene reload (a restart clears those bound to the scene). A pool never runs dry: an empty
+// one grows by one copy.
 class PoolingSystem {
 public:
     struct ObjectData {
@@ -30,44 +32,48 @@ public:
         std::uint64_t take = 0;
     };
 
-    static void Init(host::Scene& scene, const std::vector<std::shared_ptr<IPoolData>>& datas,
-                     int capacity);
-    static void InitPool(host::Scene& scene, std::shared_ptr<IPoolData> data);
-    static void InitPool(host::Scene& scene, const host::TemplateRef& prefab, int count,
-                         bool dontDestroy, float poolBackTime);
-    static void CreatePool(host::Scene& scene, const std::shared_ptr<IPoolData>& data);
-    static bool ExtendPool(const host::TemplateRef& prefab);
+    explicit PoolingSystem(host::Engine& engine) : engine(engine) {}
+
+    // The game's pools in that engine.
+    static PoolingSystem& Of(host::Engine& engine);
+
+    void Init(host::Scene& scene, const std::vector<std::shared_ptr<IPoolData>>& datas,
+              int capacity);
+    void InitPool(host::Scene& scene, std::shared_ptr<IPoolData> data);
+    void InitPool(host::Scene& scene, const host::TemplateRef& prefab, int count, bool dontDestroy,
+                  float poolBackTime);
+    void CreatePool(host::Scene& scene, const std::shared_ptr<IPoolData>& data);
+    bool ExtendPool(const host::TemplateRef& prefab);
     // Null when the template has no pool.
-    static host::Node* GetObject(const host::TemplateRef& prefab);
+    host::Node* GetObject(const host::TemplateRef& prefab);
     // A taken copy; its gameObject is empty when the template has no pool.
-    static ObjectData GetData(const host::TemplateRef& prefab);
+    ObjectData GetData(const host::TemplateRef& prefab);
     // The copy's components of the requested classes, as cached at its making; false if the
     // object is not a taken copy or a class was not cached.
     template <class... T>
-    static bool GetComponent(const host::Node& object, T*&... out);
+    bool GetComponent(const host::Node& object, T*&... out) const;
     // False when the object is not a taken copy of a pool (nothing is done then).
-    static bool Pool(host::Node& object);
-    static void Pool(host::Node& object, float time);
-    static void PoolEverything(const host::TemplateRef& prefab);
-    static void Clear();
+    bool Pool(host::Node& object);
+    void Pool(host::Node& object, float time);
+    void PoolEverything(const host::TemplateRef& prefab);
+    void Clear();
 
-    // Forgets every pool, persistent ones included, and restores the base capacity.
-    static void ResetForTests();
-
-    static int baseCapacity;
-    static std::map<std::string, std::shared_ptr<IPoolData>> dataDictionary;
-    static std::map<std::string, host::NodeRef> objectGroupDictinary;
-    static std::map<std::string, std::deque<ObjectData>> poolDictionary;
-    static std::map<std::string, std::map<std::uint64_t, ObjectData>> busyDictionary;
+    int baseCapacity = 16;
+    std::map<std::string, std::shared_ptr<IPoolData>> dataDictionary;
+    std::map<std::string, host::NodeRef> objectGroupDictinary;
+    std::map<std::string, std::deque<ObjectData>> poolDictionary;
+    std::map<std::string, std::map<std::uint64_t, ObjectData>> busyDictionary;
 
 private:
-    static void PoolEnqueue(const std::string& name, ObjectData data);
-    static const ObjectData* FindTaken(const host::Node& object);
-    static void PoolAfter(host::Node& object, float time, std::uint64_t take);
+    void PoolEnqueue(const std::string& name, ObjectData data);
+    const ObjectData* FindTaken(const host::Node& object) const;
+    void PoolAfter(host::Node& object, float time, std::uint64_t take);
+
+    host::Engine& engine;
 };
 
 template <class... T>
-bool PoolingSystem::GetComponent(const host::Node& object, T*&... out) {
+bool PoolingSystem::GetComponent(const host::Node& object, T*&... out) const {
     const ObjectData* data = FindTaken(object);
     bool all = data != nullptr;
     auto fetch = [&](auto*& slot) {

@@ -1,6 +1,7 @@
 #include "framework/states/game_state.h"
 
 #include "framework/ui/ui_manager.h"
+#include "host/app/engine.h"
 #include "host/routines/routine_scheduler.h"
 
 namespace Ravlo {
@@ -45,10 +46,10 @@ void GameState::ContactStates(const std::vector<GameState*>& begin,
     StatesIncludingSubstates = std::move(states);
 }
 
-void GameState::Activate(host::RoutineScheduler& routines) {
+void GameState::Activate(host::Engine& engine) {
     for (GameState* state : StatesIncludingSubstates) {
-        HandleScreens(*state);
-        PrepareUpdatingSystems(*state, routines);
+        HandleScreens(*state, engine);
+        PrepareUpdatingSystems(*state, engine.Routines());
         HandleInit(*state);
     }
 }
@@ -97,12 +98,13 @@ void GameState::RunFixedUpdate() {
     }
 }
 
-void GameState::HandleScreens(GameState& state) {
+void GameState::HandleScreens(GameState& state, host::Engine& engine) {
+    UIManagerContext& screens = UIManager::Of(engine);
     if (&state == this) {
-        UIManager::OpenScreen(state.Type);
+        screens.OpenScreen(state.Type);
     }
     for (const EGamestate screen : state.AdditionalScreens) {
-        UIManager::OpenScreenAdditionaly(screen);
+        screens.OpenScreenAdditionaly(screen);
     }
 }
 

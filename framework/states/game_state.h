@@ -10,8 +10,9 @@
 #include "framework/systems/system_ref.h"
 
 namespace host {
+class Engine;
 class RoutineScheduler;
-}
+}  // namespace host
 
 namespace Ravlo {
 
@@ -29,12 +30,12 @@ public:
     void Setup();
     void ContactStates(const std::vector<GameState*>& begin, const std::vector<GameState*>& end);
 
-    void Activate(host::RoutineScheduler& routines);
+    void Activate(host::Engine& engine);
     void Deactivate(bool ignoreCheck);
     void RunUpdate();
     void RunFixedUpdate();
 
-    void HandleScreens(GameState& state);
+    void HandleScreens(GameState& state, host::Engine& engine);
     void PrepareUpdatingSystems(GameState& state, host::RoutineScheduler& routines);
     void HandleInit(GameState& state);
 

@@ -38,16 +38,17 @@ GameSystem* Registered(const Bootstrap::SystemRegistry& registry, std::type_inde
 
 void GameStateInstaller::Start() {
     InstallGameStates();
-    if (Bootstrap::gameStates.empty()) {
+    BootstrapContext& game = Bootstrap::Of(GetEngine());
+    if (game.gameStates.empty()) {
         return;  // the setup was faulty: the game stays without states
     }
     const host::ComponentRef<GameStateInstaller> self(this);
-    Bootstrap::OnGameStartEvent.AddListener([self] {
+    game.OnGameStartEvent.AddListener([self] {
         if (GameStateInstaller* installer = self.Get()) {
             installer->ActivateStates();
         }
     });
-    Bootstrap::OnStateChangedEvent.AddListener([self](EGamestate type) {
+    game.OnStateChangedEvent.AddListener([self](EGamestate type) {
         if (GameStateInstaller* installer = self.Get()) {
             installer->ChangeGameState(type);
         }
@@ -81,9 +82,10 @@ void GameStateInstaller::InstallGameStates() {
         return;
     }
     fsm->SetState(statesOrder.front());
-    Bootstrap::gameStates = fsm->GetAllStates();
-    Bootstrap::systems = std::move(registry);
-    Bootstrap::currentState = fsm->State();
+    BootstrapContext& game = Bootstrap::Of(GetEngine());
+    game.gameStates = fsm->GetAllStates();
+    game.systems = std::move(registry);
+    game.currentState = fsm->State();
 }
 
 std::vector<GameStateSetuper*> GameStateInstaller::Setupers() const {
@@ -200,9 +202,10 @@ std::optional<std::string> GameStateInstaller::CheckTags(
 }
 
 void GameStateInstaller::LeaveWithoutStates(const std::string& fault) {
-    Bootstrap::gameStates.clear();
-    Bootstrap::systems.clear();
-    Bootstrap::currentState = nullptr;
+    BootstrapContext& game = Bootstrap::Of(GetEngine());
+    game.gameStates.clear();
+    game.systems.clear();
+    game.currentState = nullptr;
     GetEngine().Fail(fault);
 }
 
@@ -210,7 +213,7 @@ void GameStateInstaller::ActivateStates() {
     if (fsm == nullptr || fsm->State() == nullptr) {
         return;
     }
-    fsm->State()->Activate(GetEngine().Routines());
+    fsm->State()->Activate(GetEngine());
     for (std::size_t i = 1; i < statesOrder.size(); ++i) {
         ChangeGameState(statesOrder[i]);
     }
@@ -226,8 +229,8 @@ void GameStateInstaller::ChangeGameState(EGamestate type) {
         GetEngine().Fail("no state " + StateText(type) + " to change to");
     }
     const std::shared_ptr<GameState> current = fsm->State();
-    current->Activate(GetEngine().Routines());
-    Bootstrap::currentState = current;
+    current->Activate(GetEngine());
+    Bootstrap::Of(GetEngine()).currentState = current;
 }
 
 }  // namespace Ravlo

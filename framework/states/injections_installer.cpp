@@ -7,7 +7,7 @@ namespace Ravlo {
 
 void InjectionsInstaller::Start() {
     const host::ComponentRef<InjectionsInstaller> self(this);
-    Bootstrap::OnGamePreStartEvent.AddListener([self] {
+    Bootstrap::Of(GetEngine()).OnGamePreStartEvent.AddListener([self] {
         if (InjectionsInstaller* installer = self.Get()) {
             installer->Process();
         }
@@ -15,13 +15,14 @@ void InjectionsInstaller::Start() {
 }
 
 void InjectionsInstaller::Process() {
+    const BootstrapContext& game = Bootstrap::Of(GetEngine());
     std::vector<GameSystem*> systems;
-    for (const auto& [type, system] : Bootstrap::systems) {
+    for (const auto& [type, system] : game.systems) {
         if (GameSystem* live = system.Get()) {
             systems.push_back(live);
         }
     }
-    std::vector<std::shared_ptr<host::Asset>> injections = Bootstrap::itemsToInject;
+    std::vector<std::shared_ptr<host::Asset>> injections = game.itemsToInject;
     injections.insert(injections.end(), additionalInjections.begin(), additionalInjections.end());
     Process(systems, injections);
 }

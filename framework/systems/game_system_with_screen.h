@@ -9,7 +9,10 @@ namespace Ravlo {
 template <class T>
 class GameSystemWithScreen : public GameSystem {
 public:
-    void Start() override { screen = UIManager::GetUIScreen<T>(); }
+    void Start() override {
+        UIManagerContext& screens = UIManager::Of(GetEngine());
+        screen = screens.GetUIScreen<T>();
+    }
 
 protected:
     host::ComponentRef<T> screen;

@@ -2,19 +2,22 @@
 
 #include <algorithm>
 
+#include "host/app/engine.h"
 #include "host/scene/node.h"
 #include "host/ui/ui_rect.h"
 
 namespace Ravlo {
 
-host::InstanceSet<HudArea> HudArea::Hashset;
+host::InstanceSet<HudArea>& HudArea::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<HudArea>>();
+}
 
 void HudArea::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void HudArea::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 glm::vec4 HudArea::SafeMargin(const host::ScreenInfo& screen, glm::vec4 margin) {
@@ -30,9 +33,9 @@ const host::UiRect* HudArea::Rect() const {
     return found;
 }
 
-glm::vec2 HudArea::PushBelow(glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
+glm::vec2 HudArea::PushBelow(host::Engine& engine, glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
                              glm::vec2 screenSize) {
-    for (const HudArea* area : Hashset.Snapshot()) {
+    for (const HudArea* area : Hashset(engine).Snapshot()) {
         const host::UiRect* rect = area->Rect();
         if (rect == nullptr) {
             continue;

@@ -18,7 +18,8 @@ namespace Ravlo {
 // other.
 class HudArea : public host::Component {
 public:
-    static host::InstanceSet<HudArea> Hashset;
+    // The shown strip elements of that engine's game.
+    static host::InstanceSet<HudArea>& Hashset(host::Engine& engine);
 
     static void Describe(host::Fields<HudArea>&) {}
 
@@ -29,8 +30,8 @@ public:
     static glm::vec4 SafeMargin(const host::ScreenInfo& screen, glm::vec4 margin);
     // Where an element whose pivot would land on `at` goes instead: below every shown strip
     // element it would overlap. `extent` is its drawn size.
-    static glm::vec2 PushBelow(glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
-                               glm::vec2 screenSize);
+    static glm::vec2 PushBelow(host::Engine& engine, glm::vec2 at, glm::vec2 extent,
+                               glm::vec2 pivot, glm::vec2 screenSize);
 
 private:
     // Every world mark asks for the strip's rects every frame: the element's own is looked for

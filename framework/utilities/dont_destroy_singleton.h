@@ -1,4 +1,6 @@
 #pragma once
+#include "host/app/engine.h"
+#include "host/app/game_context.h"
 #include "host/scene/component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
@@ -6,21 +8,30 @@
 
 namespace Ravlo {
 
-// The first T survives scene changes as the process-wide Instance; a later one removes its
-// own node.
+// The first T of a game survives scene changes as that game's Instance; a later one removes
+// its own node.
 template <class T>
 class DontDestroySingleton : public host::Component {
 public:
     void Awake() override {
-        if (Instance) {
+        host::ComponentRef<T>& held = Held(GetEngine());
+        if (held) {
             GetScene().Destroy(GetNode());
             return;
         }
-        Instance = static_cast<T*>(this);
+        held = static_cast<T*>(this);
         GetScene().MarkPersistent(GetNode());
     }
 
-    static inline host::ComponentRef<T> Instance;
+    static T* Instance(host::Engine& engine) { return Held(engine).Get(); }
+
+private:
+    struct Slot {
+        host::ComponentRef<T> instance;
+    };
+    static host::ComponentRef<T>& Held(host::Engine& engine) {
+        return engine.GetContext().Get<Slot>().instance;
+    }
 };
 
 }  // namespace Ravlo

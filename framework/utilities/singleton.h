@@ -1,21 +1,32 @@
 #pragma once
+#include "host/app/engine.h"
+#include "host/app/game_context.h"
 #include "host/scene/component.h"
 #include "host/scene/node_ref.h"
 
 namespace Ravlo {
 
-// The first T to be created becomes the process-wide Instance; later ones are left alone.
+// The first T to be created in a game becomes that game's Instance; later ones are left alone.
 template <class T>
 class Singleton : public host::Component {
 public:
     void Awake() override {
-        if (!Instance) {
-            Instance = static_cast<T*>(this);
+        host::ComponentRef<T>& held = Held(GetEngine());
+        if (!held) {
+            held = static_cast<T*>(this);
         }
     }
 
-    // Empty again once that component is gone.
-    static inline host::ComponentRef<T> Instance;
+    // Null again once that component is gone.
+    static T* Instance(host::Engine& engine) { return Held(engine).Get(); }
+
+private:
+    struct Slot {
+        host::ComponentRef<T> instance;
+    };
+    static host::ComponentRef<T>& Held(host::Engine& engine) {
+        return engine.GetContext().Get<Slot>().instance;
+    }
 };
 
 }  // namespace Ravlo

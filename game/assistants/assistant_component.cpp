@@ -1,15 +1,18 @@
 #include "game/assistants/assistant_component.h"
 
+#include "host/app/engine.h"
 #include "host/scene/node.h"
 
-host::InstanceSet<AssistantComponent> AssistantComponent::Hashset;
+host::InstanceSet<AssistantComponent>& AssistantComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<AssistantComponent>>();
+}
 
 void AssistantComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void AssistantComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 host::Node* AssistantComponent::HomePoint() const {

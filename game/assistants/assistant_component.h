@@ -20,7 +20,8 @@ class AssistantComponent : public host::Component {
 public:
     using Assistants = std::vector<std::shared_ptr<AssistantData>>;
 
-    static host::InstanceSet<AssistantComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<AssistantComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     int sequentialOpening = 0;

@@ -17,10 +17,10 @@ namespace {
 
 // The registered source of the kind whose assistant point is nearest `from` (the first
 // visited among equals); null when there is none.
-PlaceComponent* NearestSource(ItemType kind, glm::vec3 from) {
+PlaceComponent* NearestSource(host::Engine& engine, ItemType kind, glm::vec3 from) {
     PlaceComponent* nearest = nullptr;
     float best = 0;
-    for (PlaceComponent* place : PlaceComponent::Hashset.Snapshot()) {
+    for (PlaceComponent* place : PlaceComponent::Hashset(engine).Snapshot()) {
         const host::Node* point = place->AssistantPoint();
         if (place->GetItemType() != kind || point == nullptr) {
             continue;
@@ -37,14 +37,14 @@ PlaceComponent* NearestSource(ItemType kind, glm::vec3 from) {
 }  // namespace
 
 void AssistantLoaderSystem::OnInit() {
-    for (AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
+    for (AssistantComponent* post : AssistantComponent::Hashset(GetEngine()).Snapshot()) {
         const TableComponent* table = post->TableComponent();
         if (post->GetAssistantType() != AssistantType::Loader || table == nullptr) {
             continue;
         }
         for (const TableItemData& slot : table->ItemList()) {
             const glm::vec3 home = post->GetNode().Position();
-            if (NearestSource(slot.ProcessedType, home) == nullptr) {
+            if (NearestSource(GetEngine(), slot.ProcessedType, home) == nullptr) {
                 std::fprintf(stderr,
                              "lapidary: warning: table %s has no source of %s; its loader %s/%s "
                              "serves the other slots\n",
@@ -125,7 +125,8 @@ void AssistantLoaderSystem::ChooseSources(AssistantComponent& post,
         return;
     }
     for (const TableItemData& slot : table->ItemList()) {
-        assistant.Places.emplace_back(NearestSource(slot.ProcessedType, node->Position()));
+        assistant.Places.emplace_back(
+            NearestSource(GetEngine(), slot.ProcessedType, node->Position()));
     }
 }
 

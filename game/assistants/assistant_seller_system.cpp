@@ -14,9 +14,10 @@
 #include "host/tween/tween_engine.h"
 
 void AssistantSellerSystem::OnInit() {
-    GetEngine().SetReportSection("sales", [] {
+    host::Engine& engine = GetEngine();
+    engine.SetReportSection("sales", [&engine] {
         host::Json desks = host::Json::object();
-        for (const CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        for (const CashboxComponent* desk : CashboxComponent::Hashset(engine).Snapshot()) {
             desks[desk->GetNode().Name()] = desk->jewelrySold;
         }
         return desks;
@@ -112,10 +113,10 @@ PeopleData* AssistantSellerSystem::Servable(CashboxComponent& desk) {
     return front;
 }
 
-TableComponent* AssistantSellerSystem::ChooseTable(ItemType kind, glm::vec3 from) {
+TableComponent* AssistantSellerSystem::ChooseTable(ItemType kind, glm::vec3 from) const {
     TableComponent* nearest = nullptr;
     float best = 0;
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         const host::Node* point = table->AssistantPoint();
         if (table->GetTableType() != kind || point == nullptr) {
             continue;

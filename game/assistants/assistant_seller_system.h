@@ -43,7 +43,7 @@ private:
     // The front customer when it stands at its slot and has received nothing; null otherwise.
     static PeopleData* Servable(CashboxComponent& desk);
     // The registered table of the kind whose assistant point is nearest the seller.
-    static TableComponent* ChooseTable(ItemType kind, glm::vec3 from);
+    TableComponent* ChooseTable(ItemType kind, glm::vec3 from) const;
     void SellItem(CashboxComponent& desk, AssistantData& assistant, std::size_t index);
     void TakePiece(AssistantData& assistant);
     void LayMoney(CashboxComponent& desk, const host::NodeRef& startPoint);

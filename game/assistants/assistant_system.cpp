@@ -21,7 +21,7 @@ void AssistantSystem::OnUpdate() {
     if (nextUpdate > now) {
         return;
     }
-    for (AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
+    for (AssistantComponent* post : AssistantComponent::Hashset(GetEngine()).Snapshot()) {
         if (post->AssistantList().empty() || post->GetAssistantType() != kind) {
             continue;
         }

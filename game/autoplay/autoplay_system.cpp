@@ -59,8 +59,8 @@ int Stock(const TableComponent& table, const TableItemData& slot, const Conveyor
     return count;
 }
 
-int Stock(const TableComponent& table, const TableItemData& slot) {
-    return Stock(table, slot, ConveyorComponent::Hashset.Snapshot());
+int Stock(host::Engine& engine, const TableComponent& table, const TableItemData& slot) {
+    return Stock(table, slot, ConveyorComponent::Hashset(engine).Snapshot());
 }
 
 const char* ErrandName(AutoplaySystem::Errand errand) {
@@ -205,7 +205,7 @@ void AutoplaySystem::Plan() {
     if (PlanFollow()) {
         return;
     }
-    for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+    for (StartPackComponent* pack : StartPackComponent::Hashset(GetEngine()).Snapshot()) {
         if (pack->GetMoneyCount() > 0) {
             Set(Errand::StartPack, &pack->GetNode(), pack);
             return;
@@ -400,7 +400,7 @@ int AutoplaySystem::SalePrice(ItemType kind) const {
 
 std::vector<CashboxComponent*> AutoplaySystem::DesksByWorth() const {
     std::vector<std::pair<int, CashboxComponent*>> worth;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         if (desk->GetStatus() && !desk->PeopleList().empty() && desk->PeopleList().front()) {
             worth.emplace_back(SalePrice(desk->PeopleList().front()->ItemType), desk);
         }
@@ -439,7 +439,7 @@ bool AutoplaySystem::PlanSell() {
 
 bool AutoplaySystem::PlanCollect(int atLeast) {
     CashboxComponent* richest = nullptr;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         if (desk->GetStatus() && desk->GetMoneyCount() >= atLeast &&
             (richest == nullptr || desk->GetMoneyCount() > richest->GetMoneyCount())) {
             richest = desk;
@@ -453,7 +453,7 @@ bool AutoplaySystem::PlanCollect(int atLeast) {
 }
 
 TableComponent* AutoplaySystem::TableFor(ItemType jewelry) const {
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         if (table->GetStatus() && table->GetTableType() == jewelry) {
             return table;
         }
@@ -466,7 +466,7 @@ PlaceComponent* AutoplaySystem::SourceOf(ItemType raw, const TableComponent* tab
     const host::Node* near = table != nullptr ? table->TriggerConveyorPoint() : nullptr;
     PlaceComponent* nearest = nullptr;
     float best = 0;
-    for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
+    for (PlaceComponent* source : PlaceComponent::Hashset(GetEngine()).Snapshot()) {
         if (!source->GetStatus() || source->GetItemType() != raw) {
             continue;
         }
@@ -485,7 +485,7 @@ PlaceComponent* AutoplaySystem::SourceOf(ItemType raw, const TableComponent* tab
 
 bool AutoplaySystem::CanMake(const TableComponent& table) const {
     for (const TableItemData& slot : table.ItemList()) {
-        if (Stock(table, slot) + Carried(slot.ProcessedType) < slot.Amount &&
+        if (Stock(GetEngine(), table, slot) + Carried(slot.ProcessedType) < slot.Amount &&
             SourceOf(slot.ProcessedType) == nullptr) {
             return false;
         }
@@ -545,7 +545,8 @@ bool AutoplaySystem::PlanMake(ItemType wanted) {
     const TableItemData* lacking = nullptr;
     int missing = 0;
     for (const TableItemData& slot : table->ItemList()) {
-        const int need = slot.Amount * crafts - Stock(*table, slot) - Carried(slot.ProcessedType);
+        const int need =
+            slot.Amount * crafts - Stock(GetEngine(), *table, slot) - Carried(slot.ProcessedType);
         if (need > missing) {
             missing = need;
             lacking = &slot;
@@ -567,7 +568,7 @@ bool AutoplaySystem::PlanMake(ItemType wanted) {
 
 int AutoplaySystem::Asked(ItemType kind) const {
     int asked = 0;
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         for (const auto& customer : desk->PeopleList()) {
             asked += customer != nullptr && customer->ItemType == kind ? 1 : 0;
         }
@@ -595,7 +596,7 @@ bool AutoplaySystem::PlanMakeRoom() {
     const host::Node* character = game->player.Get();
     TableComponent* nearest = nullptr;
     float best = 0;
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         const host::Node* spot = table->TriggerConveyorPoint();
         if (!table->GetStatus() || spot == nullptr || character == nullptr || !CarriesFor(*table)) {
             continue;
@@ -615,7 +616,7 @@ bool AutoplaySystem::PlanMakeRoom() {
 
 bool AutoplaySystem::PlanMakeAhead() {
     TableComponent* best = nullptr;
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         if (!table->GetStatus() || !CanMake(*table) || table->GetJewelryCount() >= kAheadPile) {
             continue;
         }
@@ -659,14 +660,14 @@ void AutoplaySystem::Signature(std::vector<long long>& out) const {
     };
     add(kFirst, Balance());
     add(kAlone, static_cast<long long>(game->itemList.Count()));
-    const Conveyors conveyors = ConveyorComponent::Hashset.Snapshot();
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    const Conveyors conveyors = ConveyorComponent::Hashset(GetEngine()).Snapshot();
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         add(kAlone, table->GetJewelryCount());
         for (const TableItemData& slot : table->ItemList()) {
             add(kPart, Stock(*table, slot, conveyors));
         }
     }
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         add(kAlone, desk->GetMoneyCount());
     }
 }
@@ -829,7 +830,7 @@ void AutoplaySystem::AvoidSources(const glm::vec3& from, const glm::vec3& to) {
         float first = 2;
         glm::vec2 bend(0);
         const PlaceComponent* nearest = nullptr;
-        for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
+        for (PlaceComponent* source : PlaceComponent::Hashset(GetEngine()).Snapshot()) {
             const host::Node* trigger = source->TriggerPoint();
             if (trigger == nullptr || !source->GetStatus() ||
                 Ravlo::MathExtensions::FlatDistance(trigger->Position(), to) < 0.5f) {

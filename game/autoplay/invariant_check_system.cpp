@@ -123,7 +123,7 @@ void InvariantCheckSystem::Account(const std::vector<host::ComponentRef<ItemComp
 void InvariantCheckSystem::CheckItems() {
     places.clear();
     Account(game->itemList.All(), "the player's stack");
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         const std::string name = NameOf(*table);
         for (const TableItemData& slot : table->ItemList()) {
             Account(slot.ConveyorItem, name + "'s conveyor queue");
@@ -131,12 +131,12 @@ void InvariantCheckSystem::CheckItems() {
         }
         Account(table->JewelryList(), name + "'s finished pile");
     }
-    for (ConveyorComponent* conveyor : ConveyorComponent::Hashset.Snapshot()) {
+    for (ConveyorComponent* conveyor : ConveyorComponent::Hashset(GetEngine()).Snapshot()) {
         if (const ItemComponent* item = conveyor->ItemProduction()) {
             places[item].push_back(NameOf(*conveyor) + "'s belt");
         }
     }
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         const std::string name = NameOf(*desk);
         Account(desk->MoneyList(), name + "'s money");
         for (const auto* queue : {&desk->PeopleList(), &desk->PeopleExitList()}) {
@@ -147,10 +147,10 @@ void InvariantCheckSystem::CheckItems() {
             }
         }
     }
-    for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+    for (StartPackComponent* pack : StartPackComponent::Hashset(GetEngine()).Snapshot()) {
         Account(pack->MoneyList(), "the start pack");
     }
-    for (AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
+    for (AssistantComponent* post : AssistantComponent::Hashset(GetEngine()).Snapshot()) {
         for (const auto& assistant : post->AssistantList()) {
             if (assistant != nullptr) {
                 Account(assistant->Items.All(), "an assistant of " + post->GetNode().Path());
@@ -161,7 +161,7 @@ void InvariantCheckSystem::CheckItems() {
         return;
     }
     const host::TweenEngine& tweens = GetEngine().Tweens();
-    for (const ItemComponent* item : ItemComponent::Hashset.Snapshot()) {
+    for (const ItemComponent* item : ItemComponent::Hashset(GetEngine()).Snapshot()) {
         const auto found = places.find(item);
         const std::size_t count = found != places.end() ? found->second.size() : 0;
         if (count > 1) {
@@ -176,7 +176,7 @@ void InvariantCheckSystem::CheckItems() {
         }
     }
     for (const auto& [item, where] : places) {
-        if (!ItemComponent::Hashset.Contains(item)) {
+        if (!ItemComponent::Hashset(GetEngine()).Contains(item)) {
             Break("items", where.front() + " holds an item that is not live");
             return;
         }
@@ -208,11 +208,11 @@ int InvariantCheckSystem::PaidIntoZones() const {
 void InvariantCheckSystem::CheckMoney() {
     const int pack = game->moneyPack;
     long long uncollected = 0;
-    for (const ItemComponent* item : ItemComponent::Hashset.Snapshot()) {
+    for (const ItemComponent* item : ItemComponent::Hashset(GetEngine()).Snapshot()) {
         uncollected += IsMoney(*item) ? pack : 0;
     }
     // What a desk lays is what its customer paid; it is counted once, the first time it is seen.
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         for (const auto& entry : desk->MoneyList()) {
             if (const ItemComponent* item = entry.Get()) {
                 paidMoney.insert(item->GetNode().InstanceId());

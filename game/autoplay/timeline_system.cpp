@@ -80,7 +80,7 @@ int TimelineSystem::Balance() const {
 int TimelineSystem::Paid() const {
     const int pack = game != nullptr ? game->moneyPack : 0;
     int paid = 0;
-    for (const CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (const CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         paid += desk->moneyPaid * pack;
     }
     return paid;
@@ -103,7 +103,7 @@ void TimelineSystem::CountIncome(double now) {
     counted = paid;
     const int pack = game != nullptr ? game->moneyPack : 0;
     timeline.paidAt.clear();
-    for (const CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (const CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         timeline.paidAt.emplace_back(desk->GetNode().Name(), desk->moneyPaid * pack);
     }
 }
@@ -122,7 +122,7 @@ void TimelineSystem::WatchSupply(double seconds) {
     const AssistantAssemblerSystem* assemblers = Assembler();
     const int fullPile = assemblers != nullptr ? assemblers->tableAmount : 10;
     std::vector<const TableComponent*> open;
-    for (const TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (const TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         if (table->GetStatus()) {
             open.push_back(table);
         }

@@ -251,7 +251,7 @@ glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& 
     // still has its bubble), and off the money counter and the gear.
     const glm::vec4 margin = Ravlo::HudArea::SafeMargin(GetEngine().Screen(), screenMargin);
     const glm::vec2 at = Placement(point, offset, extent, rect.pivot, margin, screenSize, extent);
-    return Ravlo::HudArea::PushBelow(at, extent, rect.pivot, screenSize);
+    return Ravlo::HudArea::PushBelow(GetEngine(), at, extent, rect.pivot, screenSize);
 }
 
 void BubbleUISystem::SetUnlockIcon(host::Node& target) {
@@ -283,7 +283,7 @@ void BubbleUISystem::QueueMoved(bool) {
 }
 
 void BubbleUISystem::RankWishes() {
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         bool front = true;
         for (const auto& person : desk->PeopleList()) {
             const CharacterComponent* character = person->Component.Get();

@@ -87,12 +87,12 @@ void ProgressUISystem::OnUpdate() {
     progressList.Follow(
         GetEngine(), speedPosition, adjustPosition,
         // A ring over the back row keeps inside the safe area and off the money counter.
-        [&screen](const std::shared_ptr<ProgressUIData>&, const host::UiRect& rect,
-                  glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) {
+        [this, &screen](const std::shared_ptr<ProgressUIData>&, const host::UiRect& rect,
+                        glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) {
             const glm::vec4 margin = Ravlo::HudArea::SafeMargin(screen, glm::vec4(0));
             const glm::vec2 at = BubbleUISystem::Placement(point, glm::vec2(0), extent, rect.pivot,
                                                            margin, screenSize, extent);
-            return Ravlo::HudArea::PushBelow(at, extent, rect.pivot, screenSize);
+            return Ravlo::HudArea::PushBelow(GetEngine(), at, extent, rect.pivot, screenSize);
         },
         [this](const std::shared_ptr<ProgressUIData>& progress, host::Node& node,
                glm::vec3 /*world*/, const std::optional<glm::vec2>& point) {

@@ -1,13 +1,17 @@
 #include "game/production/conveyor_component.h"
 
-host::InstanceSet<ConveyorComponent> ConveyorComponent::Hashset;
+#include "host/app/engine.h"
+
+host::InstanceSet<ConveyorComponent>& ConveyorComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<ConveyorComponent>>();
+}
 
 void ConveyorComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void ConveyorComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 LAPIDARY_REGISTER_COMPONENT(ConveyorComponent, "ConveyorComponent")

@@ -13,7 +13,8 @@
 // processed kind on the way, and lands on the table's stock.
 class ConveyorComponent : public host::Component {
 public:
-    static host::InstanceSet<ConveyorComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<ConveyorComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     host::ComponentRef<::TableComponent> tableComponent;

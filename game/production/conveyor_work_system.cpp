@@ -110,7 +110,7 @@ void ConveyorWorkSystem::OnUpdate() {
     if (nextUpdate > now) {
         return;
     }
-    for (ConveyorComponent* conveyor : ConveyorComponent::Hashset.Snapshot()) {
+    for (ConveyorComponent* conveyor : ConveyorComponent::Hashset(GetEngine()).Snapshot()) {
         if (conveyor->ItemProduction() == nullptr) {
             conveyor->SetItem(ChooseItem(*conveyor));
         }

@@ -24,9 +24,9 @@ nlohmann::ordered_json KindsOf(const TableComponent::Items& items) {
 
 // The run report's view of every active table: open or not, each slot's queue and stock, and
 // the finished pile, so that a scripted run can check the chain without a window.
-nlohmann::ordered_json TablesReport() {
+nlohmann::ordered_json TablesReport(host::Engine& engine) {
     nlohmann::ordered_json tables = nlohmann::ordered_json::object();
-    for (const TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (const TableComponent* table : TableComponent::Hashset(engine).Snapshot()) {
         nlohmann::ordered_json slots = nlohmann::ordered_json::array();
         for (const TableItemData& slot : table->ItemList()) {
             slots.push_back({{"raw", ToString(slot.ProcessedType)},
@@ -45,7 +45,8 @@ void JewelryProductionSystem::OnInit() {
     if (game == nullptr) {
         return;
     }
-    GetEngine().SetReportSection("tables", TablesReport);
+    host::Engine& engine = GetEngine();
+    engine.SetReportSection("tables", [&engine] { return TablesReport(engine); });
     subscription.Subscribe(*game,
                            ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerEnterCheck),
                            ZoneSubscription::To(*this, &JewelryProductionSystem::TriggerStayCheck),

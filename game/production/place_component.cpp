@@ -5,7 +5,9 @@
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 
-host::InstanceSet<PlaceComponent> PlaceComponent::Hashset;
+host::InstanceSet<PlaceComponent>& PlaceComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<PlaceComponent>>();
+}
 
 namespace {
 
@@ -40,11 +42,11 @@ void ShowUpgradeZones(const host::Node& node, bool status) {
 }  // namespace
 
 void PlaceComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void PlaceComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 void PlaceComponent::Start() {

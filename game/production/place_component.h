@@ -11,7 +11,8 @@
 // kind's template. It stores nothing; the pick-up, the loader and the unlocking read it.
 class PlaceComponent final : public UnlockableObject {
 public:
-    static host::InstanceSet<PlaceComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<PlaceComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     int sequentialOpening = 0;

@@ -6,14 +6,16 @@
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 
-host::InstanceSet<TableComponent> TableComponent::Hashset;
+host::InstanceSet<TableComponent>& TableComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<TableComponent>>();
+}
 
 void TableComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void TableComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 void TableComponent::Start() {

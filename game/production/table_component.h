@@ -19,7 +19,8 @@ class TableComponent final : public UnlockableObject {
 public:
     using Items = std::vector<host::ComponentRef<ItemComponent>>;
 
-    static host::InstanceSet<TableComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<TableComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     int sequentialOpening = 0;

@@ -37,7 +37,8 @@ void TableLabelFollow::LateUpdate() {
     std::optional<glm::vec2> placed;
     if (point) {
         const glm::vec2 extent = area->size * area->ScreenScale();
-        const glm::vec2 at = Ravlo::HudArea::PushBelow(*point, extent, area->pivot, screenSize);
+        const glm::vec2 at =
+            Ravlo::HudArea::PushBelow(GetEngine(), *point, extent, area->pivot, screenSize);
         const host::ScreenInfo& screen = GetEngine().Screen();
         const glm::vec2 min = at - area->pivot * extent;
         const glm::vec2 max = min + extent;

@@ -4,14 +4,16 @@
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 
-host::InstanceSet<CashboxComponent> CashboxComponent::Hashset;
+host::InstanceSet<CashboxComponent>& CashboxComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<CashboxComponent>>();
+}
 
 void CashboxComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void CashboxComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 void CashboxComponent::Start() {

@@ -19,7 +19,8 @@ public:
     using Customers = std::vector<std::shared_ptr<PeopleData>>;
     using Money = std::vector<host::ComponentRef<ItemComponent>>;
 
-    static host::InstanceSet<CashboxComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<CashboxComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     int sequentialOpening = 0;

@@ -31,9 +31,10 @@ void CashboxWorkSystem::OnInit() {
                 system->TriggerExitCheck(other);
             }
         });
-    GetEngine().SetReportSection("deskMoney", [] {
+    host::Engine& engine = GetEngine();
+    engine.SetReportSection("deskMoney", [&engine] {
         host::Json desks = host::Json::object();
-        for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        for (CashboxComponent* desk : CashboxComponent::Hashset(engine).Snapshot()) {
             desks[desk->GetNode().Name()] = desk->GetMoneyCount();
         }
         return desks;

@@ -36,9 +36,9 @@ void PeopleQueueSystem::OnInit() {
     host::Engine& engine = GetEngine();
     game->peopleSpeed = peopleSpeed;
     subscription.Subscribe(GetEngine().Signals(), *this, &PeopleQueueSystem::PeopleCheck);
-    engine.SetReportSection("customers", [] {
+    engine.SetReportSection("customers", [&engine] {
         host::Json desks = host::Json::object();
-        for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+        for (CashboxComponent* desk : CashboxComponent::Hashset(engine).Snapshot()) {
             desks[desk->GetNode().Name()] = desk->GetPeopleCount();
         }
         return desks;
@@ -57,7 +57,7 @@ void PeopleQueueSystem::Create() {
     if (nextUpdate > now) {
         return;
     }
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         if (desk->GetPeopleCount() < Capacity(*desk) && desk->GetStatus() &&
             desk->GetItemSellCount() > 0) {
             Spawn(*desk);
@@ -67,7 +67,7 @@ void PeopleQueueSystem::Create() {
 }
 
 void PeopleQueueSystem::PeopleCheck(bool /*isCheck*/) {
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         if (desk->GetPeopleCount() <= 1 && desk->GetPeopleCount() < Spots(*desk) &&
             desk->GetStatus() && desk->GetItemSellCount() > 0) {
             Spawn(*desk);
@@ -145,7 +145,7 @@ void PeopleQueueSystem::PeopleCreate(host::Node& enterPoint,
 }
 
 void PeopleQueueSystem::Move() {
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         DropVanished(desk->PeopleList());
         const host::Node* queuePoint = desk->QueuePoint();
         if (queuePoint == nullptr) {
@@ -171,7 +171,7 @@ void PeopleQueueSystem::Move() {
 
 void PeopleQueueSystem::MoveExit() {
     host::Engine& engine = GetEngine();
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         CashboxComponent::Customers& leavers = desk->PeopleExitList();
         DropVanished(leavers);
         if (desk->SpawnList().empty() || desk->SpawnList().front().Get() == nullptr) {
@@ -201,7 +201,7 @@ void PeopleQueueSystem::LayOutLines() {
     LineInputs& inputs = asked;  // kept, so an unchanged floor costs no allocation a frame
     inputs.desks.clear();
     inputs.fronts.clear();
-    std::vector<CashboxComponent*> desks = CashboxComponent::Hashset.Snapshot();
+    std::vector<CashboxComponent*> desks = CashboxComponent::Hashset(GetEngine()).Snapshot();
     // Laid in the opening order, so which desk's line gives way on a crowded floor does not
     // hang on the order the registry keeps.
     std::stable_sort(desks.begin(), desks.end(), [](CashboxComponent* a, CashboxComponent* b) {

@@ -1,13 +1,17 @@
 #include "game/sales/start_pack_component.h"
 
-host::InstanceSet<StartPackComponent> StartPackComponent::Hashset;
+#include "host/app/engine.h"
+
+host::InstanceSet<StartPackComponent>& StartPackComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<StartPackComponent>>();
+}
 
 void StartPackComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void StartPackComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 LAPIDARY_REGISTER_COMPONENT(StartPackComponent, "StartPackComponent")

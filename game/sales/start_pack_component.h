@@ -14,7 +14,8 @@ class StartPackComponent : public host::Component {
 public:
     using Money = std::vector<host::ComponentRef<ItemComponent>>;
 
-    static host::InstanceSet<StartPackComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<StartPackComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     std::vector<host::NodeRef> moneyPoints;

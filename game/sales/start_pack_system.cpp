@@ -42,9 +42,9 @@ void StartPackSystem::OnInit() {
     if (player != nullptr && player->startPack > startMoney && startMoney >= 0) {
         player->startPack = startMoney;
         player->ReportOutOfRange("startPack");
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
     }
-    for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+    for (StartPackComponent* pack : StartPackComponent::Hashset(GetEngine()).Snapshot()) {
         MoneyCreate(*pack);
     }
 }
@@ -133,7 +133,7 @@ void StartPackSystem::MoneySelection() {
             if (player != nullptr) {
                 player->startPack = Ravlo::MathExtensions::SaturatingAdd(player->startPack, 1);
             }
-            Ravlo::Bootstrap::SaveGame();
+            Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
         });
     CheckSelection(true);
 }

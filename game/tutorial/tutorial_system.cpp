@@ -61,8 +61,8 @@ const char* StepEvent(int step) {
 
 // The first registered object with that opening number, in registry order.
 template <class T>
-T* FirstWithOpening(int number) {
-    for (T* object : T::Hashset.Snapshot()) {
+T* FirstWithOpening(host::Engine& engine, int number) {
+    for (T* object : T::Hashset(engine).Snapshot()) {
         if (object->GetOpeningNumber() == number) {
             return object;
         }
@@ -108,7 +108,7 @@ void TutorialSystem::OnUpdate() {
     }
     // The arrow is drawn over the interface, so an open panel would have it across its buttons.
     if (host::Node* arrow = pointer.Get()) {
-        arrow->SetActive(!ModalPanelComponent::AnyShown());
+        arrow->SetActive(!ModalPanelComponent::AnyShown(GetEngine()));
         ClearPrices(*arrow);
     }
 }
@@ -123,7 +123,8 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
     }
     const glm::vec2 screenSize = GetEngine().Screen().size;
     std::vector<host::UiRect::Rect> prices;
-    if (const BubbleUISystem* bubbles = Ravlo::Bootstrap::GetSystem<BubbleUISystem>()) {
+    if (const BubbleUISystem* bubbles =
+            Ravlo::Bootstrap::Of(GetEngine()).GetSystem<BubbleUISystem>()) {
         for (const auto& bubble : bubbles->Bubbles()) {
             const host::Node* node = bubble->Transform.Get();
             const host::UiRect* rect =
@@ -135,7 +136,7 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
     }
     // The interface's fixed strip (the money counter, the gear) is drawn under the arrow too.
     std::vector<host::UiRect::Rect> hud;
-    for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset.Snapshot()) {
+    for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset(GetEngine()).Snapshot()) {
         if (const auto* rect = area->GetNode().GetComponent<host::UiRect>()) {
             hud.push_back(rect->ScreenRect(screenSize));
         }
@@ -210,7 +211,7 @@ void TutorialSystem::SaveTutorial(int step) {
         return;
     }
     player->tutorial = step;
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
     if (const char* event = StepEvent(step)) {
         GetEngine().GetAnalytics().DesignEvent(event, 0);
     }
@@ -226,22 +227,22 @@ void TutorialSystem::TutorialCheck() {
             StepStartPack();
             break;
         case 1: {
-            CashboxComponent* desk = FirstWithOpening<CashboxComponent>(0);
+            CashboxComponent* desk = FirstWithOpening<CashboxComponent>(GetEngine(), 0);
             StepUnlock(desk != nullptr && counter == 0 ? desk->UnlockPoint() : nullptr, 1);
             break;
         }
         case 2: {
-            TableComponent* table = FirstWithOpening<TableComponent>(1);
+            TableComponent* table = FirstWithOpening<TableComponent>(GetEngine(), 1);
             StepUnlock(table != nullptr && counter == 1 ? table->UnlockPoint() : nullptr, 2);
             break;
         }
         case 3: {
-            PlaceComponent* source = FirstWithOpening<PlaceComponent>(2);
+            PlaceComponent* source = FirstWithOpening<PlaceComponent>(GetEngine(), 2);
             StepUnlock(source != nullptr && counter == 2 ? source->UnlockPoint() : nullptr, 3);
             break;
         }
         case 4: {
-            PlaceComponent* source = FirstWithOpening<PlaceComponent>(3);
+            PlaceComponent* source = FirstWithOpening<PlaceComponent>(GetEngine(), 3);
             StepUnlock(source != nullptr && counter == 3 ? source->UnlockPoint() : nullptr, 4);
             break;
         }
@@ -261,7 +262,7 @@ void TutorialSystem::StepStartPack() {
     host::Node* character = game->player.Get();
     host::Node* nearest = nullptr;
     float best = kNoPointerDistance;
-    for (StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+    for (StartPackComponent* pack : StartPackComponent::Hashset(GetEngine()).Snapshot()) {
         host::Node& node = pack->GetNode();
         const float distance =
             character != nullptr ? glm::distance(node.Position(), character->Position()) : 0;
@@ -318,7 +319,7 @@ void TutorialSystem::StepMaterials() {
                 StepSell();
                 break;
             }
-            TableComponent* table = FirstWithOpening<TableComponent>(1);
+            TableComponent* table = FirstWithOpening<TableComponent>(GetEngine(), 1);
             set(table != nullptr && IsCarrying() ? table->TriggerConveyorPoint() : nullptr);
             if (target) {
                 break;
@@ -384,7 +385,7 @@ void TutorialSystem::StepLocation() {
     if (player->openObjectNumber != 11) {
         return;
     }
-    UnlockLocationComponent* location = FirstWithOpening<UnlockLocationComponent>(11);
+    UnlockLocationComponent* location = FirstWithOpening<UnlockLocationComponent>(GetEngine(), 11);
     if (location == nullptr) {
         return;
     }
@@ -404,7 +405,7 @@ host::Node* TutorialSystem::MaterialCheck() const {
     if (IsCarrying()) {
         return nullptr;
     }
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         if (table->GetOpeningNumber() != 1) {
             continue;
         }
@@ -414,7 +415,7 @@ host::Node* TutorialSystem::MaterialCheck() const {
             if (!slot.Item.empty() || OnTheWay(*table, slot)) {
                 continue;
             }
-            for (PlaceComponent* source : PlaceComponent::Hashset.Snapshot()) {
+            for (PlaceComponent* source : PlaceComponent::Hashset(GetEngine()).Snapshot()) {
                 if (source->GetStatus() && source->GetItemType() == slot.ProcessedType) {
                     return source->TriggerPoint();
                 }
@@ -428,7 +429,7 @@ host::Node* TutorialSystem::ProductionCheck() const {
     if (IsCarrying()) {
         return nullptr;
     }
-    TableComponent* table = FirstWithOpening<TableComponent>(1);
+    TableComponent* table = FirstWithOpening<TableComponent>(GetEngine(), 1);
     if (table == nullptr) {
         return nullptr;
     }
@@ -444,7 +445,7 @@ host::Node* TutorialSystem::JewelryCheck() const {
     if (IsCarrying()) {
         return nullptr;
     }
-    for (TableComponent* table : TableComponent::Hashset.Snapshot()) {
+    for (TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         if (table->GetOpeningNumber() == 1 && table->GetJewelryCount() > 0) {
             return table->TriggerJewelryPoint();
         }
@@ -456,7 +457,7 @@ host::Node* TutorialSystem::CustomerCheck() const {
     if (!IsCarrying()) {
         return nullptr;
     }
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         if (desk->GetOpeningNumber() != 0 || desk->PeopleList().empty()) {
             continue;
         }
@@ -472,7 +473,7 @@ host::Node* TutorialSystem::CustomerCheck() const {
 }
 
 host::Node* TutorialSystem::MoneyCheck() {
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {
         if (desk->GetOpeningNumber() == 0 && desk->GetMoneyCount() > 0) {
             SetHeights(1.0f, 2.0f);
             return desk->MoneyPoint();
@@ -498,8 +499,8 @@ bool TutorialSystem::CarriesOnlyJewelry() const {
     return true;
 }
 
-bool TutorialSystem::IsJewelry(ItemType type) {
-    for (const TableComponent* table : TableComponent::Hashset.Snapshot()) {
+bool TutorialSystem::IsJewelry(ItemType type) const {
+    for (const TableComponent* table : TableComponent::Hashset(GetEngine()).Snapshot()) {
         if (table->GetTableType() == type) {
             return true;
         }
@@ -507,11 +508,11 @@ bool TutorialSystem::IsJewelry(ItemType type) {
     return false;
 }
 
-bool TutorialSystem::OnTheWay(const TableComponent& table, const TableItemData& slot) {
+bool TutorialSystem::OnTheWay(const TableComponent& table, const TableItemData& slot) const {
     if (!slot.ConveyorItem.empty()) {
         return true;
     }
-    for (const ConveyorComponent* conveyor : ConveyorComponent::Hashset.Snapshot()) {
+    for (const ConveyorComponent* conveyor : ConveyorComponent::Hashset(GetEngine()).Snapshot()) {
         const ItemComponent* riding = conveyor->ItemProduction();
         if (conveyor->TableComponent() == &table && riding != nullptr &&
             (riding->GetItemType() == slot.ProcessedType || riding->GetItemType() == slot.Type)) {

@@ -86,9 +86,9 @@ private:
     bool IsCarrying() const;
     bool CarriesOnlyJewelry() const;
     // A kind some table makes.
-    static bool IsJewelry(ItemType type);
+    bool IsJewelry(ItemType type) const;
     // Whether material for that slot is queued on or riding the table's conveyor.
-    static bool OnTheWay(const TableComponent& table, const TableItemData& slot);
+    bool OnTheWay(const TableComponent& table, const TableItemData& slot) const;
     int Balance() const;
     bool OnScreen(const host::Node& node) const;
 

@@ -40,6 +40,7 @@ void LocationSign::Place(host::UiRect& rect, const std::optional<glm::vec2>& poi
     if (point) {
         const glm::vec4 margin = Ravlo::HudArea::SafeMargin(GetEngine().Screen(), screenMargin);
         const glm::vec2 inView = Ravlo::HudArea::PushBelow(
+            GetEngine(),
             BubbleUISystem::Placement(*point, glm::vec2(0), extent, rect.pivot, margin, screenSize,
                                       glm::vec2(reach)),
             extent, rect.pivot, screenSize);

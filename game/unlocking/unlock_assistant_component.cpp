@@ -1,17 +1,21 @@
 #include "game/unlocking/unlock_assistant_component.h"
 
 #include "game/assistants/assistant_component.h"
+#include "host/app/engine.h"
 #include "host/physics_scene/collider.h"
 #include "host/scene/node.h"
 
-host::InstanceSet<UnlockAssistantComponent> UnlockAssistantComponent::Hashset;
+host::InstanceSet<UnlockAssistantComponent>& UnlockAssistantComponent::Hashset(
+    host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<UnlockAssistantComponent>>();
+}
 
 void UnlockAssistantComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void UnlockAssistantComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 void UnlockAssistantComponent::SetAssistantOpen(bool status) {

@@ -13,7 +13,8 @@ class AssistantComponent;
 // the hire panel, never through an unlock zone.
 class UnlockAssistantComponent : public UnlockableObject {
 public:
-    static host::InstanceSet<UnlockAssistantComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<UnlockAssistantComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     host::NodeRef zone;   // the visible marking

@@ -81,7 +81,8 @@ void UnlockAssistantSystem::LoadingInformation(bool /*isLoading*/) {
     if (player == nullptr) {
         return;
     }
-    for (UnlockAssistantComponent* spot : UnlockAssistantComponent::Hashset.Snapshot()) {
+    for (UnlockAssistantComponent* spot :
+         UnlockAssistantComponent::Hashset(GetEngine()).Snapshot()) {
         if (spot->GetStatus()) {
             continue;
         }

@@ -1,20 +1,23 @@
 #include "game/unlocking/unlock_location_component.h"
 
+#include "host/app/engine.h"
 #include "host/physics_scene/collider.h"
 #include "host/scene/node.h"
 
-host::InstanceSet<UnlockLocationComponent> UnlockLocationComponent::Hashset;
+host::InstanceSet<UnlockLocationComponent>& UnlockLocationComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<UnlockLocationComponent>>();
+}
 
 void UnlockLocationComponent::Awake() {
     scenePrice = locationPrice;
 }
 
 void UnlockLocationComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void UnlockLocationComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 void UnlockLocationComponent::SetZoneOpen(bool status) {

@@ -11,7 +11,8 @@
 // cover sinking and the content dropping in.
 class UnlockLocationComponent final : public UnlockableObject {
 public:
-    static host::InstanceSet<UnlockLocationComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<UnlockLocationComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     int sequentialOpening = 0;

@@ -46,7 +46,8 @@ void UnlockLocationSystem::LoadingInformation(bool isTweening) {
     if (player == nullptr) {
         return;
     }
-    for (UnlockLocationComponent* location : UnlockLocationComponent::Hashset.Snapshot()) {
+    for (UnlockLocationComponent* location :
+         UnlockLocationComponent::Hashset(GetEngine()).Snapshot()) {
         if (location->GetStatus()) {
             continue;
         }
@@ -60,7 +61,7 @@ void UnlockLocationSystem::LoadingInformation(bool isTweening) {
             if (buildings[i].Price > location->ScenePrice() && location->ScenePrice() >= 0) {
                 buildings[i].Price = location->ScenePrice();
                 player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
-                Ravlo::Bootstrap::SaveGame();
+                Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
             }
             location->SetLocationPrice(buildings[i].Price);
             break;
@@ -125,7 +126,7 @@ void UnlockLocationSystem::ZoneCheck() {
         const host::NodeRef room(location->LocationOpen());
         player->openObjectNumber =
             Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<SoundSignal>().Dispatch(SoundKind::Purchase);
         engine.Signals().Get<PurchaseSignal>().Dispatch(room);
@@ -150,7 +151,7 @@ void UnlockLocationSystem::SaveInformation(const std::string& name, int price) {
         found = buildings.end() - 1;
     }
     found->Price = price;
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
 }
 
 void UnlockLocationSystem::LocationOpen(UnlockLocationComponent& location, bool isTweening) {

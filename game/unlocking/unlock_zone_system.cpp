@@ -53,7 +53,7 @@ void UnlockZoneSystem::OnInit() {
 }
 
 void UnlockZoneSystem::LoadingInformation(bool /*isLoading*/) {
-    for (UnlockZoneComponent* zone : UnlockZoneComponent::Hashset.Snapshot()) {
+    for (UnlockZoneComponent* zone : UnlockZoneComponent::Hashset(GetEngine()).Snapshot()) {
         if (auto* object = zone->GetNode().GetComponentInParent<UnlockableObject>()) {
             LoadObject(*object);
         }
@@ -74,7 +74,7 @@ void UnlockZoneSystem::LoadObject(UnlockableObject& object) {
         if (buildings[i].Price > object.GetPrice() && object.GetPrice() >= 0) {
             buildings[i].Price = object.GetPrice();
             player->ReportOutOfRange("buildings[" + std::to_string(i) + "].Price");
-            Ravlo::Bootstrap::SaveGame();
+            Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
         }
         object.SetPrice(buildings[i].Price);
         break;
@@ -152,7 +152,7 @@ void UnlockZoneSystem::ZoneCheck() {
         }
         player->openObjectNumber =
             Ravlo::MathExtensions::SaturatingAdd(player->openObjectNumber, 1);
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
         engine.Signals().Get<SequentialOpeningSignal>().Dispatch(true);
         engine.Signals().Get<EffectSignal>().Dispatch(lockPoint, EffectType::Unlock);
         engine.Signals().Get<PurchaseSignal>().Dispatch(bought);
@@ -178,7 +178,7 @@ void UnlockZoneSystem::SaveInformation(const std::string& name, int price) {
         found = buildings.end() - 1;
     }
     found->Price = price;
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
 }
 
 void UnlockZoneSystem::SellAtNearestDesk(TableComponent& table) {
@@ -198,7 +198,8 @@ CashboxComponent* UnlockZoneSystem::SearchComponent(const host::Node& node) {
     CashboxComponent* nearest = nullptr;
     float best = kFarthest;
     const glm::vec3 from = node.Position();
-    for (CashboxComponent* desk : CashboxComponent::Hashset.Snapshot()) {
+    for (CashboxComponent* desk :
+         CashboxComponent::Hashset(node.GetScene().GetEngine()).Snapshot()) {
         const float distance = glm::distance(desk->GetNode().Position(), from);
         if (distance < best) {
             best = distance;

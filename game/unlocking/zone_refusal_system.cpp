@@ -80,7 +80,7 @@ bool ZoneRefusalSystem::Broke() const {
 }
 
 void ZoneRefusalSystem::Refuse(const UnlockableObject& object, double now) {
-    const BubbleUISystem* bubbles = Ravlo::Bootstrap::GetSystem<BubbleUISystem>();
+    const BubbleUISystem* bubbles = Ravlo::Bootstrap::Of(GetEngine()).GetSystem<BubbleUISystem>();
     const host::Node* point = object.UnlockPoint();
     if (bubbles == nullptr || point == nullptr) {
         return;

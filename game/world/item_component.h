@@ -11,7 +11,8 @@
 class ItemComponent : public host::Component {
 public:
     // Every live item, for the checks that account for each one.
-    static host::InstanceSet<ItemComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<ItemComponent>& Hashset(host::Engine& engine);
 
     int price = 0;
     ItemType type = ItemType::None;
@@ -25,8 +26,8 @@ public:
         fields.Add("itemStage", &ItemComponent::itemStage);
     }
 
-    void OnEnable() override { Hashset.Add(this); }
-    void OnDisable() override { Hashset.Remove(this); }
+    void OnEnable() override { Hashset(GetEngine()).Add(this); }
+    void OnDisable() override { Hashset(GetEngine()).Remove(this); }
 
     ItemType GetItemType() const { return type; }
     ItemStage GetItemStage() const { return itemStage; }

@@ -1,13 +1,17 @@
 #include "game/world/modal_panel_component.h"
 
-host::InstanceSet<ModalPanelComponent> ModalPanelComponent::Hashset;
+#include "host/app/engine.h"
+
+host::InstanceSet<ModalPanelComponent>& ModalPanelComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<ModalPanelComponent>>();
+}
 
 void ModalPanelComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void ModalPanelComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 LAPIDARY_REGISTER_COMPONENT(ModalPanelComponent, "ModalPanelComponent")

@@ -8,11 +8,12 @@
 // step aside while any of them is up rather than sit on its buttons.
 class ModalPanelComponent : public host::Component {
 public:
-    static host::InstanceSet<ModalPanelComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<ModalPanelComponent>& Hashset(host::Engine& engine);
 
     static void Describe(host::Fields<ModalPanelComponent>&) {}
 
-    static bool AnyShown() { return Hashset.Count() > 0; }
+    static bool AnyShown(host::Engine& engine) { return Hashset(engine).Count() > 0; }
 
     void OnEnable() override;
     void OnDisable() override;

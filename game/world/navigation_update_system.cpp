@@ -14,7 +14,7 @@ void NavigationUpdateSystem::OnInit() {
     if (player != nullptr && !player->gameLaunch) {
         engine.GetAnalytics().DesignEvent("first_game_launch", 0);
         player->gameLaunch = true;
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
     }
 }
 

@@ -54,8 +54,9 @@ void PanelNavigationSystem::OnUpdate() {
     }
 }
 
-ModalPanelComponent* PanelNavigationSystem::TopPanel() {
-    const std::vector<ModalPanelComponent*> shown = ModalPanelComponent::Hashset.Snapshot();
+ModalPanelComponent* PanelNavigationSystem::TopPanel() const {
+    const std::vector<ModalPanelComponent*> shown =
+        ModalPanelComponent::Hashset(GetEngine()).Snapshot();
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
         const host::Node& node = (*it)->GetNode();
         // A panel popping out (scaled down towards nothing) takes no more presses.

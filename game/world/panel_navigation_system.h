@@ -36,7 +36,7 @@ public:
 
 private:
     // The panel that came up last among those shown.
-    static ModalPanelComponent* TopPanel();
+    ModalPanelComponent* TopPanel() const;
     std::vector<host::UiButton*> ButtonsOf(const ModalPanelComponent& panel) const;
     host::UiButton* BackOf(const std::vector<host::UiButton*>& buttons) const;
     void Focus(host::UiButton* button);

@@ -84,7 +84,7 @@ void PlayerMovementSystem::UpdateProperties(UpgradeType type) {
     // half-padded record such as [0] behind.
     if (levels.size() < static_cast<std::size_t>(kUpgradeCount)) {
         levels.resize(kUpgradeCount, 0);
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
     }
     game->playerCapacity =
         Ravlo::MathExtensions::SaturatingStep(playerCapacityStart, playerCapacityPlus, levels[0]);

@@ -68,7 +68,7 @@ void ResourceLoadingSystem::ResourceAmountChange(ResourceType type, int amount) 
         found = &resources.back();
     }
     const int balance = found->Amount;
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(GetEngine()).SaveGame();
     ResourceAmountUpdate(type, balance, true);
 }
 

@@ -125,12 +125,13 @@ void SettingsSystem::OnClickConfirm(bool startOver) {
     }
     host::KeyValueStore& store = GetEngine().Store();
     // The record set aside is the game as the player leaves it, written out in full first.
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::BootstrapContext& game = Ravlo::Bootstrap::Of(GetEngine());
+    game.SaveGame();
     store.Flush();
     store.SetAside(saveKey, "startover");
     // Nothing of the old game may be saved over the new record on the way out.
-    Ravlo::Bootstrap::OnSaveEvent.Clear();
-    Ravlo::Bootstrap::GameRestart(sceneIndex);
+    game.OnSaveEvent.Clear();
+    game.GameRestart(sceneIndex);
 }
 
 // The row takes its place above "start over", and the panel grows by it, so that nothing

@@ -1,16 +1,19 @@
 #include "game/world/unlock_zone_component.h"
 
+#include "host/app/engine.h"
 #include "host/physics_scene/collider.h"
 #include "host/scene/node.h"
 
-host::InstanceSet<UnlockZoneComponent> UnlockZoneComponent::Hashset;
+host::InstanceSet<UnlockZoneComponent>& UnlockZoneComponent::Hashset(host::Engine& engine) {
+    return engine.GetContext().Get<host::InstanceSet<UnlockZoneComponent>>();
+}
 
 void UnlockZoneComponent::OnEnable() {
-    Hashset.Add(this);
+    Hashset(GetEngine()).Add(this);
 }
 
 void UnlockZoneComponent::OnDisable() {
-    Hashset.Remove(this);
+    Hashset(GetEngine()).Remove(this);
 }
 
 bool UnlockZoneComponent::GetStatus() const {

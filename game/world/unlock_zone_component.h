@@ -10,7 +10,8 @@
 // that node.
 class UnlockZoneComponent : public host::Component {
 public:
-    static host::InstanceSet<UnlockZoneComponent> Hashset;
+    // The live instances in that engine's game.
+    static host::InstanceSet<UnlockZoneComponent>& Hashset(host::Engine& engine);
 
     InspectorType visibility = InspectorType::User;
     host::NodeRef zone;  // the visible marking

@@ -20,7 +20,11 @@
 namespace host {
 
 Engine::Engine(EngineOptions options)
-    : options(std::move(options)), random(this->options.seed), routines(time), scene(*this) {
+    : options(std::move(options)),
+      random(this->options.seed),
+      routines(time),
+      context(*this),
+      scene(*this) {
     if (this->options.dataDir.empty()) {
         this->options.dataDir = DefaultDataDir();
     }

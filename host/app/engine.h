@@ -10,6 +10,7 @@
 
 #include "host/app/engine_module.h"
 #include "host/app/engine_options.h"
+#include "host/app/game_context.h"
 #include "host/core/game_clock.h"
 #include "host/core/game_time.h"
 #include "host/core/random.h"
@@ -67,6 +68,9 @@ public:
     InputModule& Input() { return *input; }
     TweenEngine& Tweens() { return *tweens; }
     ViewModule& Views() { return *views; }
+    // The game's own state for this engine (what the framework and the game would otherwise
+    // keep in statics).
+    GameContext& GetContext() { return context; }
 
     // Parts of the run report (--report) that the game adds: the carried stack, the balance...
     using ReportSection = std::function<nlohmann::ordered_json()>;
@@ -156,7 +160,8 @@ private:
     Event<> runEnding;
     GameClock clock;
     std::optional<int> pendingLoad;
-    Scene scene;  // last: its teardown may still reach the services above
+    GameContext context;  // before the scene: its teardown reaches the registries kept here
+    Scene scene;          // last: its teardown may still reach the services above
 };
 
 template <class T>

@@ -5,9 +5,9 @@
 
 namespace host {
 
-// The process-wide set of live instances a component class keeps (its `Hashset`): insertion
-// ordered, so that every walk over it is repeatable, and read through snapshots so that a
-// reader may change the set while it walks.
+// The set of live instances a component class keeps in its engine's context (its `Hashset`):
+// insertion ordered, so that every walk over it is repeatable, and read through snapshots so
+// that a reader may change the set while it walks.
 template <class T>
 class InstanceSet {
 public:

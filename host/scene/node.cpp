@@ -1,7 +1,6 @@
 #include "host/scene/node.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,8 +9,6 @@
 
 namespace host {
 namespace {
-
-std::atomic<std::uint64_t> nextInstanceId{1};
 
 glm::quat FromEuler(glm::vec3 degrees) {
     const glm::vec3 r = glm::radians(degrees);
@@ -53,7 +50,7 @@ NodeRef::NodeRef(Node* node) {
 NodeRef::NodeRef(Node& node) : node(node.weak_from_this()), raw(&node) {}
 
 Node::Node(Scene& scene, std::string name)
-    : scene(&scene), name(std::move(name)), instanceId(nextInstanceId++) {}
+    : scene(&scene), name(std::move(name)), instanceId(scene.nextInstanceId++) {}
 
 Node::~Node() = default;
 

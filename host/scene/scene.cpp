@@ -1,14 +1,11 @@
 #include "host/scene/scene.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <exception>
 
 namespace host {
 namespace {
-
-std::atomic<std::uint64_t> nextSequence{1};
 
 // What the exception being handled says of itself.
 std::string CurrentError() {

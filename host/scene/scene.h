@@ -112,6 +112,10 @@ private:
     std::vector<Node*> persistent;
     ComponentListener onDisable;
     bool tearingDown = false;  // inside ClearNoThrow: teardown hooks are guarded one by one
+    // Counted per scene, not per process, so a second engine numbers its nodes as the first
+    // did (the frame builder seeds effects from the id).
+    std::uint64_t nextInstanceId = 1;
+    std::uint64_t nextSequence = 1;
 };
 
 template <class T>

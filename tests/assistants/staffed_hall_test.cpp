@@ -42,7 +42,7 @@ protected:
         while (engine->Time().time < end) {
             engine->Frame();
             const double now = engine->Time().time;
-            for (const AssistantComponent* post : AssistantComponent::Hashset.Snapshot()) {
+            for (const AssistantComponent* post : AssistantComponent::Hashset(*engine).Snapshot()) {
                 if (post->AssistantList().empty()) {
                     continue;
                 }
@@ -100,7 +100,7 @@ protected:
                     return stage == 1 || stage == 2;
                 }
                 // A customer to serve: the seller may wait only for a piece of its kind.
-                for (const TableComponent* table : TableComponent::Hashset.Snapshot()) {
+                for (const TableComponent* table : TableComponent::Hashset(*engine).Snapshot()) {
                     if (table->GetTableType() == front.ItemType && !table->jewelryList.empty()) {
                         return false;
                     }

@@ -103,13 +103,10 @@ Json Scene(Json systems) {
 
 }  // namespace
 
-void IndicatorTest::SetUp() {
-    Ravlo::Bootstrap::ResetForTests();
-}
+void IndicatorTest::SetUp() {}
 
 void IndicatorTest::TearDown() {
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
 }
 
 void IndicatorTest::Start(std::optional<Json> systems) {

@@ -32,12 +32,12 @@ TEST_F(PlaceComponentTest, EverySourceOfTheLevelStartsClosedWithItsKind) {
         EXPECT_FALSE(place.GetStatus()) << name;
         EXPECT_FALSE(Node(std::string(name) + "/visualZone").ActiveSelf()) << name;
         EXPECT_TRUE(place.UnlockPoint()->ActiveSelf()) << name;
-        EXPECT_TRUE(PlaceComponent::Hashset.Contains(&place)) << name;
+        EXPECT_TRUE(PlaceComponent::Hashset(*engine).Contains(&place)) << name;
     }
     // Hall 2's sources wait, inactive, until the hall is bought.
     EXPECT_EQ(Place("DiamondSource").GetItemType(), ItemType::Diamond);
-    EXPECT_FALSE(PlaceComponent::Hashset.Contains(&Place("DiamondSource")));
-    EXPECT_EQ(PlaceComponent::Hashset.Count(), 3u);
+    EXPECT_FALSE(PlaceComponent::Hashset(*engine).Contains(&Place("DiamondSource")));
+    EXPECT_EQ(PlaceComponent::Hashset(*engine).Count(), 3u);
 }
 
 TEST_F(PlaceComponentTest, OpeningShowsTheSourceAndHidesItsZone) {

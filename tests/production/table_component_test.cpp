@@ -72,13 +72,13 @@ TEST(TableComponentTest, StatusSwapsTheWorkingBodyAndTheUnlockZone) {
     engine->Frame();
     EXPECT_FALSE(visual.ActiveSelf());
     EXPECT_TRUE(zone.ActiveSelf());
-    EXPECT_TRUE(TableComponent::Hashset.Contains(table.get()));
+    EXPECT_TRUE(TableComponent::Hashset(*engine).Contains(table.get()));
     table->SetStatus(true);
     EXPECT_TRUE(table->GetStatus());
     EXPECT_TRUE(visual.ActiveSelf());
     EXPECT_FALSE(zone.ActiveSelf());
     node.SetActive(false);
-    EXPECT_FALSE(TableComponent::Hashset.Contains(table.get()));
+    EXPECT_FALSE(TableComponent::Hashset(*engine).Contains(table.get()));
 }
 
 }  // namespace

@@ -27,15 +27,15 @@ TEST_F(CashboxComponentTest, StatusSwapsTheWorkingDeskForItsUnlockZone) {
 TEST_F(CashboxComponentTest, OnlyActiveDesksAreRegistered) {
     Launch();
     CashboxComponent* hidden = &At<CashboxComponent>("Hall2/locationOpen/CashDesk2");
-    EXPECT_EQ(CashboxComponent::Hashset.Snapshot(),
+    EXPECT_EQ(CashboxComponent::Hashset(*engine).Snapshot(),
               std::vector<CashboxComponent*>{&At<CashboxComponent>("Hall1/CashDesk1")});
     Find("Hall2/locationOpen")->SetActive(true);
     Frames(1);
-    EXPECT_TRUE(CashboxComponent::Hashset.Contains(hidden));
+    EXPECT_TRUE(CashboxComponent::Hashset(*engine).Contains(hidden));
     EXPECT_FALSE(Find("Hall2/locationOpen/CashDesk2/visualZone")->ActiveSelf())
         << "its first frame applies the scene's status";
     Find("Hall2/locationOpen")->SetActive(false);
-    EXPECT_FALSE(CashboxComponent::Hashset.Contains(hidden));
+    EXPECT_FALSE(CashboxComponent::Hashset(*engine).Contains(hidden));
 }
 
 }  // namespace

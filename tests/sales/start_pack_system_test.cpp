@@ -14,27 +14,27 @@ namespace {
 
 using StartPackSystemTest = testing_support::WorkshopTest;
 
-StartPackComponent* Pack() {
-    const auto packs = StartPackComponent::Hashset.Snapshot();
+StartPackComponent* Pack(host::Engine& engine) {
+    const auto packs = StartPackComponent::Hashset(engine).Snapshot();
     return packs.empty() ? nullptr : packs.front();
 }
 
 TEST_F(StartPackSystemTest, ANewGameCollectsFiftyItemsWorthTwoHundredFiftyOnce) {
     Launch();
     EXPECT_EQ(Game().moneyPack, 5);
-    ASSERT_NE(Pack(), nullptr);
-    EXPECT_EQ(Pack()->GetMoneyCount(), 50);
+    ASSERT_NE(Pack(*engine), nullptr);
+    EXPECT_EQ(Pack(*engine)->GetMoneyCount(), 50);
     // Straight in while the items are still landing on the pack.
     StandAt("Hall1/StartPack");
     ASSERT_TRUE(RunUntil([&] { return Player().startPack == 50; }, 5));
     EXPECT_EQ(Balance(), 250);
-    EXPECT_EQ(Pack(), nullptr) << "an emptied pack is gone";
+    EXPECT_EQ(Pack(*engine), nullptr) << "an emptied pack is gone";
     const auto record = nlohmann::json::parse(StoredRecord());
     EXPECT_EQ(record["startPack"], 50);
     EXPECT_EQ(record["resources"][0]["Amount"], 250);
 
     Launch();
-    EXPECT_EQ(Pack(), nullptr) << "and stays gone on the next launch";
+    EXPECT_EQ(Pack(*engine), nullptr) << "and stays gone on the next launch";
     EXPECT_EQ(engine->GetScene().FindByPath("Hall1/StartPack"), nullptr);
 }
 
@@ -44,8 +44,8 @@ TEST_F(StartPackSystemTest, QuittingHalfwayLaysOutOnlyWhatIsLeft) {
     ASSERT_TRUE(RunUntil([&] { return Player().startPack == 20; }, 5));
     EXPECT_EQ(Balance(), 100);
     Launch();  // quit: the items still in flight are lost along with their credit
-    ASSERT_NE(Pack(), nullptr);
-    EXPECT_EQ(Pack()->GetMoneyCount(), 30);
+    ASSERT_NE(Pack(*engine), nullptr);
+    EXPECT_EQ(Pack(*engine)->GetMoneyCount(), 30);
     EXPECT_EQ(Player().startPack, 20);
     EXPECT_EQ(Balance(), 100);
 }
@@ -54,12 +54,12 @@ TEST_F(StartPackSystemTest, LeavingThePackStopsThePickUpUntilTheNextVisit) {
     Launch();
     RunFor(1);
     StandAt("Hall1/StartPack");
-    ASSERT_TRUE(RunUntil([&] { return Pack()->GetMoneyCount() < 45; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return Pack(*engine)->GetMoneyCount() < 45; }, 2));
     StandAside();
     Frames(3);
-    const int left = Pack()->GetMoneyCount();
+    const int left = Pack(*engine)->GetMoneyCount();
     RunFor(1);
-    EXPECT_EQ(Pack()->GetMoneyCount(), left);
+    EXPECT_EQ(Pack(*engine)->GetMoneyCount(), left);
     EXPECT_EQ(Balance(), 5 * (50 - left));
 }
 
@@ -77,7 +77,7 @@ TEST_F(StartPackSystemTest, ASavedCountOutsideThePackIsClampedIntoIt) {
         testing::internal::CaptureStderr();
         Launch();
         const std::string warnings = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Pack() != nullptr ? Pack()->GetMoneyCount() : 0, c.laid);
+        EXPECT_EQ(Pack(*engine) != nullptr ? Pack(*engine)->GetMoneyCount() : 0, c.laid);
         EXPECT_EQ(Player().startPack, c.taken);
         EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
         EXPECT_NE(warnings.find("field 'startPack' out of range"), std::string::npos) << warnings;

@@ -27,8 +27,8 @@ constexpr glm::vec3 kAside{0, 0, 4.5f};
 
 // The last injected object of class T: the one the systems hold.
 template <class T>
-T& Injected(const char* what) {
-    const auto& items = Ravlo::Bootstrap::itemsToInject;
+T& Injected(host::Engine& engine, const char* what) {
+    const auto& items = Ravlo::Bootstrap::Of(engine).itemsToInject;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (auto* found = dynamic_cast<T*>(it->get())) {
             return *found;
@@ -40,7 +40,6 @@ T& Injected(const char* what) {
 }  // namespace
 
 void WorkshopTest::SetUp() {
-    Ravlo::Bootstrap::ResetForTests();
     dataDir = FreshDataDir("workshop");
 }
 
@@ -52,12 +51,10 @@ void WorkshopTest::TearDown() {
         ADD_FAILURE() << *engine->Failure();
     }
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
 }
 
 void WorkshopTest::Launch(int frames, const std::function<void()>& edit) {
     engine.reset();
-    Ravlo::Bootstrap::ResetForTests();
     heard.Clear();
     host::EngineOptions options;
     options.seed = seed;
@@ -153,11 +150,11 @@ void WorkshopTest::OpenDesk(CashboxComponent& desk, const std::vector<ItemType>&
 }
 
 Ravlo::GameData& WorkshopTest::Game() const {
-    return Injected<Ravlo::GameData>("GameData");
+    return Injected<Ravlo::GameData>(*engine, "GameData");
 }
 
 Ravlo::PlayerData& WorkshopTest::Player() const {
-    return Injected<Ravlo::PlayerData>("PlayerData");
+    return Injected<Ravlo::PlayerData>(*engine, "PlayerData");
 }
 
 host::Node& WorkshopTest::PlayerNode() const {

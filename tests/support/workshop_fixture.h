@@ -26,9 +26,9 @@
 
 namespace testing_support {
 
-// The shipped workshop scene, systems in the shipped order, run headless by the real engine
-// with the framework's statics put back before and after each test. Engines made one after
-// another on the fixture's data folder are later launches of the same player.
+// The shipped workshop scene, systems in the shipped order, run headless by the real engine.
+// Engines made one after another on the fixture's data folder are later launches of the same
+// player; each starts with a game context of its own, as a new process would.
 class WorkshopTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -493,7 +493,7 @@ TEST_F(TutorialSystemTest, TheArrowIsNeverDrawnOverTheStrip) {
                 box.min = glm::min(box.min, *point);
                 box.max = glm::max(box.max, *point);
             }
-            for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset.Snapshot()) {
+            for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset(*engine).Snapshot()) {
                 const auto hud =
                     area->GetNode().GetComponent<host::UiRect>()->ScreenRect(engine->Screen().size);
                 EXPECT_FALSE(box.min.x < hud.max.x && box.max.x > hud.min.x &&

@@ -79,7 +79,7 @@ TEST_F(FirstLoopTest, TheFirstLoopOfPlayAndTheLaunchAfterIt) {
     }
     EXPECT_TRUE(DesignEvents().empty());
     // No start pack is laid out again.
-    for (const StartPackComponent* pack : StartPackComponent::Hashset.Snapshot()) {
+    for (const StartPackComponent* pack : StartPackComponent::Hashset(*engine).Snapshot()) {
         EXPECT_EQ(pack->GetMoneyCount(), 0);
     }
     EXPECT_TRUE(Zone("SilverSource").GetStatus());

@@ -44,11 +44,11 @@ TEST(UnlockLocationComponentTest, TheZoneVolumeOnAnAncestorFollowsTheMarking) {
 
 TEST(UnlockLocationComponentTest, TheRegistryFollowsTheLocationNode) {
     LocationScene scene;
-    EXPECT_TRUE(UnlockLocationComponent::Hashset.Contains(scene.component));
+    EXPECT_TRUE(UnlockLocationComponent::Hashset(*scene.engine).Contains(scene.component));
     scene.location->SetActive(false);
-    EXPECT_FALSE(UnlockLocationComponent::Hashset.Contains(scene.component));
+    EXPECT_FALSE(UnlockLocationComponent::Hashset(*scene.engine).Contains(scene.component));
     scene.location->SetActive(true);
-    EXPECT_TRUE(UnlockLocationComponent::Hashset.Contains(scene.component));
+    EXPECT_TRUE(UnlockLocationComponent::Hashset(*scene.engine).Contains(scene.component));
 }
 
 }  // namespace

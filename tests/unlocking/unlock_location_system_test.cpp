@@ -180,7 +180,7 @@ TEST_F(UnlockLocationSystemTest, TheZoneWaitsForItsTurnAndKeepsAPartPayment) {
     EXPECT_FALSE(Node("Hall2/locationClose/zone").GetComponent<host::Collider>()->Enabled());
     EXPECT_EQ(BubbleAt(kMarking), "");
     EXPECT_FALSE(Node("Hall2/locationOpen").ActiveSelf());
-    EXPECT_FALSE(UnlockZoneComponent::Hashset.Contains(&Zone("CashDesk2")));
+    EXPECT_FALSE(UnlockZoneComponent::Hashset(*engine).Contains(&Zone("CashDesk2")));
     EXPECT_EQ(LocationReport(*engine),
               (host::Json{{"state", "locked"}, {"paid", 300}, {"remaining", 370}}));
 

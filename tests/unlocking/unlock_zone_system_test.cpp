@@ -73,7 +73,7 @@ TEST_F(UnlockZoneSystemTest, ANewGameOffersOnlyTheFirstObjectOfTheOrder) {
         const UnlockZoneComponent& zone = Zone(station.path);
         EXPECT_EQ(zone.zone.Get(), &Node(station.path + "/unlockZone/zone"));
         const bool hall1 = station.path.rfind("Hall1/", 0) == 0;
-        EXPECT_EQ(UnlockZoneComponent::Hashset.Contains(&zone), hall1);
+        EXPECT_EQ(UnlockZoneComponent::Hashset(*engine).Contains(&zone), hall1);
         const bool offered = station.opening == 0;
         EXPECT_EQ(PriceBubble(station.path), offered ? "40" : "");
         if (hall1) {  // hall 2's zones wait, unloaded, until the hall opens

@@ -21,7 +21,7 @@ TEST_F(CameraMovementTest, PublishesTheMainCamera) {
     EXPECT_EQ(Game().cameraTransform.Get(), camera);
     ASSERT_NE(Game().camera.Get(), nullptr);
     EXPECT_EQ(&Game().camera->GetNode(), camera);
-    EXPECT_FLOAT_EQ(Ravlo::Bootstrap::GetSystem<CameraMovementSystem>()->speed, 5);
+    EXPECT_FLOAT_EQ(Ravlo::Bootstrap::Of(*engine).GetSystem<CameraMovementSystem>()->speed, 5);
 }
 
 struct Screen {
@@ -40,7 +40,7 @@ TEST_F(CameraMovementTest, TheFloorFillsTheScreenBetweenTheTopStripAndTheSafeBot
     for (const Screen& screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.size.x << "x" << screen.size.y);
         Launch(2, [&] { engine->Screen().Fit(screen.size, screen.insets); });
-        auto* system = Ravlo::Bootstrap::GetSystem<CameraMovementSystem>();
+        auto* system = Ravlo::Bootstrap::Of(*engine).GetSystem<CameraMovementSystem>();
         host::Node& camera = Node("Workshop/MainCamera");
         EXPECT_NEAR(camera.EulerAngles().y, 0, 1e-3f);
         float hudBottom = 0;
@@ -80,7 +80,7 @@ TEST_F(CameraMovementTest, HallTwoOpeningGetsALookThereAndBack) {
         R"({"Name":"GoldSource","Price":0},{"Name":"SilverSource","Price":0},)"
         R"({"Name":"EarringsTable","Price":0}]})");
     Launch();
-    auto* system = Ravlo::Bootstrap::GetSystem<CameraMovementSystem>();
+    auto* system = Ravlo::Bootstrap::Of(*engine).GetSystem<CameraMovementSystem>();
     host::Node& camera = Node("Workshop/MainCamera");
     StandAt("Hall2/locationClose/zone");
     ASSERT_TRUE(RunUntil([&] { return system->BeatPoint().has_value(); }, 8));
@@ -99,7 +99,7 @@ TEST_F(CameraMovementTest, HallTwoOpeningGetsALookThereAndBack) {
 // height stays where it was.
 TEST_F(CameraMovementTest, ClosesATenthOfTheGapPerStepInXAndZOnly) {
     Launch();
-    const auto* system = Ravlo::Bootstrap::GetSystem<CameraMovementSystem>();
+    const auto* system = Ravlo::Bootstrap::Of(*engine).GetSystem<CameraMovementSystem>();
     host::Node* camera = Find("Workshop/MainCamera");
     host::Node* player = Find("Workshop/Player");
     engine->Input().SetOverride(glm::vec2(0.6f, 0.8f));
@@ -120,7 +120,7 @@ TEST_F(CameraMovementTest, ClosesATenthOfTheGapPerStepInXAndZOnly) {
 // content is out, so a closed hall never pulls the view off hall 1's floor.
 TEST_F(CameraMovementTest, TheViewKeepsToTheOpenFloor) {
     Launch();
-    const auto* system = Ravlo::Bootstrap::GetSystem<CameraMovementSystem>();
+    const auto* system = Ravlo::Bootstrap::Of(*engine).GetSystem<CameraMovementSystem>();
     ASSERT_EQ(system->followAreas.size(), 2u);
     const CameraFollowArea& hallOne = system->followAreas[0];
     const CameraFollowArea& hallTwo = system->followAreas[1];
@@ -157,7 +157,7 @@ TEST_F(CameraMovementTest, ASpeedUpgradeLeavesTheFollowSpeed) {
     Player().playerUpgrades = {0, 30, 0};
     engine->Signals().Get<UpgradeSignal>().Dispatch(UpgradeType::Player);
     EXPECT_FLOAT_EQ(Game().playerSpeed, 9);
-    EXPECT_FLOAT_EQ(Ravlo::Bootstrap::GetSystem<CameraMovementSystem>()->speed, 5);
+    EXPECT_FLOAT_EQ(Ravlo::Bootstrap::Of(*engine).GetSystem<CameraMovementSystem>()->speed, 5);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ protected:
     // The panel that is up, once its pop-in is over.
     ModalPanelComponent* ShownPanel() {
         RunFor(0.8);
-        const auto shown = ModalPanelComponent::Hashset.Snapshot();
+        const auto shown = ModalPanelComponent::Hashset(*engine).Snapshot();
         return shown.empty() ? nullptr : shown.back();
     }
     static bool Inside(const host::UiRect::Rect& rect, const host::ScreenInfo& screen) {
@@ -114,7 +114,7 @@ TEST_F(PanelScreensTest, NoWorldLabelOverlapsTheStrip) {
         LaunchOn(screen);
         const glm::vec2 size = engine->Screen().size;
         std::vector<host::UiRect::Rect> strip;
-        for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset.Snapshot()) {
+        for (const Ravlo::HudArea* area : Ravlo::HudArea::Hashset(*engine).Snapshot()) {
             strip.push_back(area->GetNode().GetComponent<host::UiRect>()->ScreenRect(size));
         }
         ASSERT_EQ(strip.size(), 2u) << "the money counter and the gear";
@@ -168,7 +168,7 @@ TEST_F(PanelScreensTest, PanelsAnswerTheKeyboardAndTheGamepad) {
     EXPECT_EQ(Player().playerUpgrades, (std::vector<int>{1, 0, 1}));
     Press(&host::InputState::Menu::back);
     RunFor(0.8);
-    EXPECT_TRUE(ModalPanelComponent::Hashset.Snapshot().empty()) << "back closed it";
+    EXPECT_TRUE(ModalPanelComponent::Hashset(*engine).Snapshot().empty()) << "back closed it";
     EXPECT_EQ(navigation->Focused(), nullptr);
     EXPECT_FALSE(engine->Input().State().menuShown);
 

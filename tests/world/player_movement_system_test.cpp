@@ -111,7 +111,7 @@ TEST_F(PlayerMovementTest, ShortUpgradeLevelsAreSavedOnlyOncePadded) {
         std::vector<std::string> saved;
         // After the installer's own listener, which it adds in the first frame.
         Launch(2, [&] {
-            Ravlo::Bootstrap::OnSaveEvent.AddListener(
+            Ravlo::Bootstrap::Of(*engine).OnSaveEvent.AddListener(
                 [&] { saved.push_back(engine->Store().GetString("saveKey").value_or("")); }, 100);
         });
         ASSERT_FALSE(saved.empty());

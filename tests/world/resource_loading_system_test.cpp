@@ -93,7 +93,7 @@ TEST_F(ResourceLoadingTest, TheBalanceStopsAtTheEndsOfItsRange) {
 
 TEST_F(ResourceLoadingTest, TheButtonActionAppliesTheConfiguredChange) {
     Launch();
-    auto* system = Ravlo::Bootstrap::GetSystem<ResourceLoadingSystem>();
+    auto* system = Ravlo::Bootstrap::Of(*engine).GetSystem<ResourceLoadingSystem>();
     system->resourceAmount = 25;
     system->ButtonAction();
     EXPECT_EQ(Counter().text, "25");

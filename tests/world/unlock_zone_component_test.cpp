@@ -34,7 +34,7 @@ TEST(UnlockZoneComponentTest, OpeningShowsTheMarkingAndTurnsTheVolumeOn) {
     EXPECT_FALSE(scene.marking->ActiveSelf());
     EXPECT_FALSE(scene.volume->Enabled());
     // Hidden, but still registered: the loading step must find it again.
-    EXPECT_TRUE(UnlockZoneComponent::Hashset.Contains(scene.zone));
+    EXPECT_TRUE(UnlockZoneComponent::Hashset(*scene.engine).Contains(scene.zone));
     scene.zone->SetBuildingOpen(true);
     EXPECT_TRUE(scene.zone->GetStatus());
     EXPECT_TRUE(scene.volume->Enabled());
@@ -42,14 +42,14 @@ TEST(UnlockZoneComponentTest, OpeningShowsTheMarkingAndTurnsTheVolumeOn) {
 
 TEST(UnlockZoneComponentTest, TheRegistryFollowsTheUnlockNode) {
     ZoneScene scene;
-    EXPECT_TRUE(UnlockZoneComponent::Hashset.Contains(scene.zone));
+    EXPECT_TRUE(UnlockZoneComponent::Hashset(*scene.engine).Contains(scene.zone));
     scene.zone->GetNode().SetActive(false);  // what an opening station does to it
-    EXPECT_FALSE(UnlockZoneComponent::Hashset.Contains(scene.zone));
+    EXPECT_FALSE(UnlockZoneComponent::Hashset(*scene.engine).Contains(scene.zone));
     scene.station->SetActive(false);
     scene.zone->GetNode().SetActive(true);
-    EXPECT_FALSE(UnlockZoneComponent::Hashset.Contains(scene.zone));
+    EXPECT_FALSE(UnlockZoneComponent::Hashset(*scene.engine).Contains(scene.zone));
     scene.station->SetActive(true);
-    EXPECT_TRUE(UnlockZoneComponent::Hashset.Contains(scene.zone));
+    EXPECT_TRUE(UnlockZoneComponent::Hashset(*scene.engine).Contains(scene.zone));
 }
 
 TEST(UnlockZoneComponentTest, AZoneWithoutMarkingIsNeverOffered) {

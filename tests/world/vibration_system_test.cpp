@@ -40,7 +40,7 @@ TEST_F(VibrationTest, PlaysOnePulsePerCooldownAndDropsTheRest) {
 // before it find the gate shut.
 TEST_F(VibrationTest, ARequestBeforeTheFirstUpdateIsDropped) {
     Launch(0);
-    Ravlo::Bootstrap::OnGameStartEvent.AddListener(
+    Ravlo::Bootstrap::Of(*engine).OnGameStartEvent.AddListener(
         [this] { Request(host::HapticKind::LightImpact); });
     engine->Frame();
     Request(host::HapticKind::LightImpact);

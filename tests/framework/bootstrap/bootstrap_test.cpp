@@ -19,13 +19,13 @@ class PreStartProbe : public host::Component {
 public:
     int StartOrder() const override { return 100; }
     void Start() override {
-        Ravlo::Bootstrap::OnGamePreStartEvent.AddListener([this] {
-            for (const auto& item : Ravlo::Bootstrap::itemsToInject) {
+        Ravlo::BootstrapContext& game = Ravlo::Bootstrap::Of(GetEngine());
+        game.OnGamePreStartEvent.AddListener([this, held = &game] {
+            for (const auto& item : held->itemsToInject) {
                 atPreStart.push_back(typeid(*item).name());
             }
         });
-        Ravlo::Bootstrap::OnGameStartEvent.AddListener(
-            [this] { preStartsBeforeStart = !atPreStart.empty(); });
+        game.OnGameStartEvent.AddListener([this] { preStartsBeforeStart = !atPreStart.empty(); });
     }
     std::vector<std::string> atPreStart;
     bool preStartsBeforeStart = false;
@@ -56,7 +56,7 @@ TEST_F(BootstrapTest, PreStartSeesPlayerDataConfigAndGameDataAndFillsFieldsBefor
 
     auto* b = At<LoggedSystem<2>>("Gameplay/B");
     ASSERT_NE(b, nullptr);
-    const auto& items = Ravlo::Bootstrap::itemsToInject;
+    const auto& items = Ravlo::Bootstrap::Of(*engine).itemsToInject;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(b->atInit.player, items[0]);
     EXPECT_EQ(b->atInit.config, items[1]);
@@ -71,27 +71,29 @@ TEST_F(BootstrapTest, SystemsAreInitialisedInTheFirstFrameAndUpdatedOnlyFromTheN
     EXPECT_EQ(FirstFrame("B", "init"), 1);
     EXPECT_EQ(FirstFrame("B", "update"), 2);
     EXPECT_GE(FirstFrame("B", "fixed"), 2);
-    EXPECT_EQ(Ravlo::Bootstrap::GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
 }
 
 TEST_F(BootstrapTest, ChangeRequestRecordsTheCurrentStateAndRerunsItsActivation) {
     Start(TwoStates(/*gameplayRestarting=*/true), 2);
-    EXPECT_EQ(Ravlo::Bootstrap::GetLastGamestate(), Ravlo::EGamestate{});
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetLastGamestate(), Ravlo::EGamestate{});
     Journal().clear();
 
-    Ravlo::Bootstrap::ChangeGameState(Ravlo::EGamestate::Gameplay);  // refused: empty list
-    EXPECT_EQ(Ravlo::Bootstrap::GetLastGamestate(), Ravlo::EGamestate::Gameplay);
+    Ravlo::Bootstrap::Of(*engine).ChangeGameState(
+        Ravlo::EGamestate::Gameplay);  // refused: empty list
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetLastGamestate(), Ravlo::EGamestate::Gameplay);
     EXPECT_EQ(Hooks("B"), (std::vector<std::string>{"dispose", "init"}));
-    EXPECT_TRUE(Ravlo::Bootstrap::currentState->UpdateSystems.empty());
+    EXPECT_TRUE(Ravlo::Bootstrap::Of(*engine).currentState->UpdateSystems.empty());
     Frames(2);
-    EXPECT_EQ(Ravlo::Bootstrap::currentState->UpdateSystems.size(), 1u);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).currentState->UpdateSystems.size(), 1u);
 }
 
 TEST_F(BootstrapTest, GetSystemFindsTheExactClassAndNamesAMissingOne) {
     Start(TwoStates());
-    EXPECT_EQ(Ravlo::Bootstrap::GetSystem<LoggedSystem<2>>(), At<LoggedSystem<2>>("Gameplay/B"));
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetSystem<LoggedSystem<2>>(),
+              At<LoggedSystem<2>>("Gameplay/B"));
     EXPECT_FALSE(engine->Failure());
-    EXPECT_EQ(Ravlo::Bootstrap::GetSystem<LoggedSystem<3>>(), nullptr);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetSystem<LoggedSystem<3>>(), nullptr);
     ASSERT_TRUE(engine->Failure());
     EXPECT_NE(engine->Failure()->find("LoggedSystem<3>"), std::string::npos) << *engine->Failure();
 }
@@ -105,14 +107,14 @@ TEST_F(BootstrapTest, RestartDisposesSavesDropsOldListenersAndInjectsTheNewestOb
     engine->Signals().Get<PingSignal>().AddListener([&](int) { ++oldPings; });
     host::TemplateRef item(
         std::make_shared<host::Template>(host::Template{"Item", "<test>", {{"name", "Item"}}}));
-    Ravlo::Pooling::PoolingSystem::InitPool(engine->GetScene(), item, 2, false, 0);
+    Ravlo::Pooling::PoolingSystem::Of(*engine).InitPool(engine->GetScene(), item, 2, false, 0);
     Journal().clear();
 
-    Ravlo::Bootstrap::GameRestart(1);
+    Ravlo::Bootstrap::Of(*engine).GameRestart(1);
     EXPECT_EQ(Hooks("A"), (std::vector<std::string>{"dispose"}));
     EXPECT_EQ(Hooks("B"), (std::vector<std::string>{"dispose"}));
     EXPECT_TRUE(engine->Store().HasKey("saveKey"));
-    EXPECT_TRUE(Ravlo::Pooling::PoolingSystem::dataDictionary.empty());
+    EXPECT_TRUE(Ravlo::Pooling::PoolingSystem::Of(*engine).dataDictionary.empty());
     Frames(2);  // the load at the end of the first, the new start-up in the second
 
     EXPECT_EQ(FirstFrame("C", "init"), engine->FrameCount());
@@ -121,16 +123,16 @@ TEST_F(BootstrapTest, RestartDisposesSavesDropsOldListenersAndInjectsTheNewestOb
     engine->Signals().Get<PingSignal>().Dispatch(1);
     EXPECT_EQ(oldPings, 0);
     EXPECT_EQ(newPings, 1);
-    EXPECT_EQ(Ravlo::Bootstrap::OnSaveEvent.ListenerCount(), 1u);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).OnSaveEvent.ListenerCount(), 1u);
 
-    const auto& items = Ravlo::Bootstrap::itemsToInject;
+    const auto& items = Ravlo::Bootstrap::Of(*engine).itemsToInject;
     ASSERT_EQ(items.size(), 6u);
     auto* c = At<LoggedSystem<3>>("Gameplay/C");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->atInit.player, items[3]);
     EXPECT_EQ(c->atInit.config, items[4]);
     EXPECT_EQ(c->atInit.game, items[5]);
-    EXPECT_EQ(Ravlo::Bootstrap::systems.size(), 1u);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).systems.size(), 1u);
     EXPECT_FALSE(engine->Failure());
 }
 

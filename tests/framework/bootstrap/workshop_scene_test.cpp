@@ -20,9 +20,9 @@ TEST_F(WorkshopStartTest, TheWorkshopSceneStartsIntoGameplay) {
     engine->LoadSceneFile(options.sceneList.front());
     Frames(120);
     ASSERT_FALSE(engine->Failure()) << *engine->Failure();
-    EXPECT_EQ(Ravlo::Bootstrap::GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
-    EXPECT_EQ(Ravlo::UIManager::stateScreens.size(), 9u);
-    EXPECT_EQ(Ravlo::UIManager::uiScreens.size(), 9u);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
+    EXPECT_EQ(Ravlo::UIManager::Of(*engine).stateScreens.size(), 9u);
+    EXPECT_EQ(Ravlo::UIManager::Of(*engine).uiScreens.size(), 9u);
     EXPECT_TRUE(Shown("Canvas/GameplayScreen"));
     EXPECT_TRUE(Shown("Canvas/ResourceScreen"));
     EXPECT_TRUE(Shown("Canvas/SettingsScreen"));

@@ -54,7 +54,7 @@ TEST_F(PlayerDataInstallerTest, WithoutARecordTheDefaultsAreUsedAndNothingIsWrit
     EXPECT_EQ(At<LoggedSystem<1>>("Gameplay/A")->atInit.player.get(), &Data());
 
     Data().tutorial = 2;
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(*engine).SaveGame();
     EXPECT_EQ(Saved(),
               R"({"gameLaunch":false,"tutorial":2,"resources":[],"buildings":[],"assistants":[],)"
               R"("playerUpgrades":[],"startPack":0,"openObjectNumber":0})");
@@ -66,7 +66,7 @@ TEST_F(PlayerDataInstallerTest, AStoredRecordIsMergedAndRewrittenWithoutUnknownK
     ASSERT_EQ(Data().resources.size(), 1u);
     EXPECT_EQ(Data().resources[0].Amount, 40);
     EXPECT_EQ(Data().openObjectNumber, 0);
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(*engine).SaveGame();
     EXPECT_EQ(Saved(), R"({"gameLaunch":true,"tutorial":0,"resources":[{"Type":0,"Amount":40}],)"
                        R"("buildings":[],"assistants":[],"playerUpgrades":[],"startPack":0,)"
                        R"("openObjectNumber":0})");
@@ -92,7 +92,7 @@ TEST_F(PlayerDataInstallerTest, AnUnreadableRecordIsKeptAsideWithOneWarningAndPl
         EXPECT_NE(warnings.find(kept[0].string()), std::string::npos) << warnings;
         EXPECT_FALSE(engine->Store().HasKey("saveKey"));
 
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(*engine).SaveGame();
         EXPECT_EQ(Saved(), defaults);
         EXPECT_EQ(testing_support::ReadText(kept[0]), text);
         EXPECT_FALSE(engine->Failure());
@@ -158,7 +158,7 @@ TEST_F(PlayerDataInstallerTest, AValidRecordAtTheEdgesOfItsRangesSavesBackByteFo
     testing::internal::CaptureStderr();
     StartWithStored(record);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    Ravlo::Bootstrap::SaveGame();
+    Ravlo::Bootstrap::Of(*engine).SaveGame();
     EXPECT_EQ(Saved(), record);
     EXPECT_TRUE(KeptAside().empty());
 }

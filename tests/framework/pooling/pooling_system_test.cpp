@@ -35,8 +35,10 @@ protected:
     host::TemplateRef Coin() const {
         return host::TemplateRef(engine->Templates().Get("TestCoin"));
     }
-    std::size_t Idle() const { return PoolingSystem::poolDictionary["TestCoin"].size(); }
-    std::size_t Taken() const { return PoolingSystem::busyDictionary["TestCoin"].size(); }
+    // The pools of this test's engine.
+    PoolingSystem& Pools() const { return PoolingSystem::Of(*engine); }
+    std::size_t Idle() const { return Pools().poolDictionary["TestCoin"].size(); }
+    std::size_t Taken() const { return Pools().busyDictionary["TestCoin"].size(); }
     // Runs frames until the game clock reaches the time.
     void RunUntil(double time) {
         while (engine->Time().frameTime + 1e-9 < time) {
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(PoolingSystemTest, ADefaultPoolHoldsSixteenIdleCopiesAndGrowsInsteadOfRunningDry) {
     StartWithPooling();
-    PoolingSystem::InitPool(engine->GetScene(), Coin(), 0, false, 0);
+    Pools().InitPool(engine->GetScene(), Coin(), 0, false, 0);
     host::Node* group = engine->GetScene().FindByPath("[POOL] TestCoin group");
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(Idle(), 16u);
@@ -56,7 +58,7 @@ TEST_F(PoolingSystemTest, ADefaultPoolHoldsSixteenIdleCopiesAndGrowsInsteadOfRun
 
     std::set<host::Node*> taken;
     for (int i = 0; i < 17; ++i) {
-        host::Node* copy = PoolingSystem::GetObject(Coin());
+        host::Node* copy = Pools().GetObject(Coin());
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(copy->Name(), "TestCoin");
         EXPECT_TRUE(copy->ActiveSelf());
@@ -67,17 +69,17 @@ TEST_F(PoolingSystemTest, ADefaultPoolHoldsSixteenIdleCopiesAndGrowsInsteadOfRun
     EXPECT_EQ(Idle(), 0u);
     EXPECT_EQ(Taken(), 17u);
 
-    PoolingSystem::PoolEverything(Coin());
+    Pools().PoolEverything(Coin());
     EXPECT_EQ(Idle(), 17u);
     EXPECT_EQ(Taken(), 0u);
-    EXPECT_FALSE(PoolingSystem::Pool(**taken.begin()));  // not out any more
+    EXPECT_FALSE(Pools().Pool(**taken.begin()));  // not out any more
 }
 
 TEST_F(PoolingSystemTest, ATakenCopyGoesBackByItselfAfterThePoolTimeOfItsOwnTake) {
     StartWithPooling();
-    PoolingSystem::InitPool(engine->GetScene(), Coin(), 1, false, 2.0f);
+    Pools().InitPool(engine->GetScene(), Coin(), 1, false, 2.0f);
     const double start = engine->Time().frameTime;
-    host::Node* copy = PoolingSystem::GetObject(Coin());
+    host::Node* copy = Pools().GetObject(Coin());
     RunUntil(start + 1.9);
     EXPECT_EQ(Taken(), 1u);
     RunUntil(start + 2.05);
@@ -86,11 +88,11 @@ TEST_F(PoolingSystemTest, ATakenCopyGoesBackByItselfAfterThePoolTimeOfItsOwnTake
 
     // Given back by hand and taken again: the first take's timer leaves the new take alone.
     const double second = engine->Time().frameTime;
-    EXPECT_EQ(PoolingSystem::GetObject(Coin()), copy);
+    EXPECT_EQ(Pools().GetObject(Coin()), copy);
     RunUntil(second + 0.5);
-    EXPECT_TRUE(PoolingSystem::Pool(*copy));
+    EXPECT_TRUE(Pools().Pool(*copy));
     RunUntil(second + 1.0);
-    EXPECT_EQ(PoolingSystem::GetObject(Coin()), copy);
+    EXPECT_EQ(Pools().GetObject(Coin()), copy);
     RunUntil(second + 2.1);
     EXPECT_EQ(Taken(), 1u);
     RunUntil(second + 3.1);
@@ -102,40 +104,40 @@ TEST_F(PoolingSystemTest, ClearKeepsPersistentPoolsWholeAndDropsSceneBoundOnes) 
     host::Engine& e = *engine;
     e.Templates().Add("TestGem", {{"name", "TestGem"}});
     const host::TemplateRef gem(e.Templates().Get("TestGem"));
-    PoolingSystem::InitPool(e.GetScene(), Coin(), 2, true, 0);
-    PoolingSystem::InitPool(e.GetScene(), gem, 2, false, 0);
-    PoolingSystem::GetObject(Coin());
-    PoolingSystem::GetObject(gem);
+    Pools().InitPool(e.GetScene(), Coin(), 2, true, 0);
+    Pools().InitPool(e.GetScene(), gem, 2, false, 0);
+    Pools().GetObject(Coin());
+    Pools().GetObject(gem);
 
-    PoolingSystem::Clear();
+    Pools().Clear();
     EXPECT_EQ(Idle(), 2u);
-    EXPECT_TRUE(PoolingSystem::busyDictionary.empty());
-    EXPECT_EQ(PoolingSystem::dataDictionary.count("TestGem"), 0u);
-    EXPECT_EQ(PoolingSystem::poolDictionary.count("TestGem"), 0u);
+    EXPECT_TRUE(Pools().busyDictionary.empty());
+    EXPECT_EQ(Pools().dataDictionary.count("TestGem"), 0u);
+    EXPECT_EQ(Pools().poolDictionary.count("TestGem"), 0u);
 
     e.LoadSceneFile(e.ScenePath(0).value());
     ASSERT_NE(e.GetScene().FindByPath("[POOL] TestCoin group"), nullptr);
     EXPECT_EQ(e.GetScene().FindByPath("[POOL] TestCoin group")->ChildCount(), 2u);
-    EXPECT_NE(PoolingSystem::GetObject(Coin()), nullptr);
-    PoolingSystem::InitPool(e.GetScene(), gem, 3, false, 0);
-    EXPECT_EQ(PoolingSystem::poolDictionary["TestGem"].size(), 3u);
+    EXPECT_NE(Pools().GetObject(Coin()), nullptr);
+    Pools().InitPool(e.GetScene(), gem, 3, false, 0);
+    EXPECT_EQ(Pools().poolDictionary["TestGem"].size(), 3u);
 }
 
 TEST_F(PoolingSystemTest, TheInstallerLoadsPoolAssetsAndCopiesCarryTheirCachedComponents) {
     StartWithPooling({{"usePooling", true}, {"loadingPath", "scenes/framework_test/pools"}});
     ASSERT_FALSE(engine->Failure());
     EXPECT_EQ(Idle(), 3u);
-    host::Node* copy = PoolingSystem::GetObject(Coin());
+    host::Node* copy = Pools().GetObject(Coin());
     ASSERT_NE(copy, nullptr);
     Ravlo::CollisionListener* listener = nullptr;
-    EXPECT_TRUE(PoolingSystem::GetComponent(*copy, listener));
+    EXPECT_TRUE(Pools().GetComponent(*copy, listener));
     EXPECT_EQ(listener, copy->GetComponent<Ravlo::CollisionListener>());
 }
 
 TEST_F(PoolingSystemTest, PoolingOffOrABadAssetFile) {
     StartWithPooling({{"usePooling", false}, {"loadingPath", "scenes/framework_test/bad_pools"}});
     EXPECT_FALSE(engine->Failure());
-    EXPECT_TRUE(PoolingSystem::dataDictionary.empty());
+    EXPECT_TRUE(Pools().dataDictionary.empty());
 
     TearDown();
     SetUp();

@@ -24,10 +24,10 @@ protected:
     void PlayTwoSaves() {
         Launch();
         Player().startPack = 3;
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(*engine).SaveGame();
         before = StoredRecord();
         Player().startPack = 4;
-        Ravlo::Bootstrap::SaveGame();
+        Ravlo::Bootstrap::Of(*engine).SaveGame();
         latest = StoredRecord();
         engine.reset();
     }

@@ -38,8 +38,8 @@ TEST_F(GameStateInstallerTest, StartOrderEntersEachStateUnderTheTransitionListOf
             }
         }
         EXPECT_EQ(inits, c.inits);
-        EXPECT_EQ(Ravlo::Bootstrap::GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
-        EXPECT_EQ(Ravlo::Bootstrap::GetLastGamestate(), Ravlo::EGamestate{});
+        EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
+        EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetLastGamestate(), Ravlo::EGamestate{});
     }
 }
 
@@ -51,9 +51,11 @@ TEST_F(GameStateInstallerTest, OnlyDirectChildrenWithTheirOwnFlagSetGiveSystems)
                      {Setuper("Gameplay", 2, {},
                               {System("On", "TestSystemA"), System("Off", "TestSystemB", false),
                                deep, twoSystems})}));
-    ASSERT_EQ(Ravlo::Bootstrap::systems.size(), 2u);
-    EXPECT_EQ(Ravlo::Bootstrap::systems[0].first, std::type_index(typeid(LoggedSystem<1>)));
-    EXPECT_EQ(Ravlo::Bootstrap::systems[1].first, std::type_index(typeid(LoggedSystem<4>)));
+    ASSERT_EQ(Ravlo::Bootstrap::Of(*engine).systems.size(), 2u);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).systems[0].first,
+              std::type_index(typeid(LoggedSystem<1>)));
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).systems[1].first,
+              std::type_index(typeid(LoggedSystem<4>)));
     EXPECT_EQ(Hooks("On"), std::vector<std::string>{"init"});
     EXPECT_EQ(Hooks("Both"), std::vector<std::string>{"init"});  // the first component only
     EXPECT_TRUE(Hooks("Off").empty());
@@ -72,7 +74,7 @@ TEST_F(GameStateInstallerTest, ListedSetupersAreUsedWhenNotTakenFromTheScene) {
                        {"children",
                         {Setuper("Loading", 1, {}, {System("A", "TestSystemA")}),
                          Setuper("Gameplay", 2, {}, {System("B", "TestSystemB")})}}}}));
-    EXPECT_EQ(Ravlo::Bootstrap::gameStates.size(), 1u);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).gameStates.size(), 1u);
     EXPECT_EQ(Hooks("B"), std::vector<std::string>{"init"});
     EXPECT_TRUE(Hooks("A").empty());
 }
@@ -128,9 +130,9 @@ TEST_F(GameStateInstallerTest, ConfigurationFaultsStopStartUpNamingTheKey) {
         Start(StartScene(c.installer, c.nodes), 3);
         ASSERT_TRUE(engine->Failure());
         EXPECT_NE(engine->Failure()->find(c.message), std::string::npos) << *engine->Failure();
-        EXPECT_TRUE(Ravlo::Bootstrap::gameStates.empty());
-        EXPECT_TRUE(Ravlo::Bootstrap::systems.empty());
-        EXPECT_EQ(Ravlo::Bootstrap::currentState, nullptr);
+        EXPECT_TRUE(Ravlo::Bootstrap::Of(*engine).gameStates.empty());
+        EXPECT_TRUE(Ravlo::Bootstrap::Of(*engine).systems.empty());
+        EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).currentState, nullptr);
         EXPECT_TRUE(Journal().empty());
     }
 }

@@ -71,9 +71,9 @@ TEST_F(GameStateTest, ARestartingStateIsDisposedOnLeavingAndInitialisedOnReturn)
         {Setuper("Loading", 1, {{"isRestarting", true}, {"allowedTransitions", {2}}},
                  {System("R", "TestSystemA")}),
          Setuper("Gameplay", 2, {{"allowedTransitions", {1}}}, {System("N", "TestSystemB")})}));
-    Ravlo::Bootstrap::ChangeGameState(Ravlo::EGamestate::Loading);
-    Ravlo::Bootstrap::ChangeGameState(Ravlo::EGamestate::Gameplay);
-    Ravlo::Bootstrap::ChangeGameState(Ravlo::EGamestate::Loading);
+    Ravlo::Bootstrap::Of(*engine).ChangeGameState(Ravlo::EGamestate::Loading);
+    Ravlo::Bootstrap::Of(*engine).ChangeGameState(Ravlo::EGamestate::Gameplay);
+    Ravlo::Bootstrap::Of(*engine).ChangeGameState(Ravlo::EGamestate::Loading);
     EXPECT_EQ(Hooks("R"), (std::vector<std::string>{"init", "dispose", "init", "dispose", "init"}));
     EXPECT_EQ(Hooks("N"), std::vector<std::string>{"init"});
 }
@@ -89,15 +89,15 @@ TEST_F(GameStateTest, ARefusedChangeReopensScreensAndRestartsRestartingSubstates
                Setuper("Progress", 102, {{"isRestarting", true}}, {System("Sub", "TestSystemB")})},
               SharedScreens()),
           2);
-    Ravlo::UIManager::CloseScreen(Ravlo::EGamestate::Gameplay);
+    Ravlo::UIManager::Of(*engine).CloseScreen(Ravlo::EGamestate::Gameplay);
     Journal().clear();
 
-    Ravlo::Bootstrap::ChangeGameState(Ravlo::EGamestate::Loading);
-    EXPECT_EQ(Ravlo::Bootstrap::GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
+    Ravlo::Bootstrap::Of(*engine).ChangeGameState(Ravlo::EGamestate::Loading);
+    EXPECT_EQ(Ravlo::Bootstrap::Of(*engine).GetCurrentGamestate(), Ravlo::EGamestate::Gameplay);
     EXPECT_TRUE(Shown("GameplayScreen"));
     EXPECT_EQ(Hooks("Sub"), (std::vector<std::string>{"dispose", "init"}));
     EXPECT_TRUE(Hooks("Own").empty());
-    EXPECT_TRUE(Ravlo::Bootstrap::currentState->UpdateSystems.empty());
+    EXPECT_TRUE(Ravlo::Bootstrap::Of(*engine).currentState->UpdateSystems.empty());
     Frames(1);  // the deferred restore comes after this frame's dispatch
     EXPECT_TRUE(Hooks("Own").empty());
     Frames(1);
@@ -124,7 +124,7 @@ TEST_F(GameStateTest, DeactivationForARestartDisposesOwnSystemsRegardlessOfFlags
                  {System("Own", "TestSystemA"), System("Init", "TestInitOnlySystem")}),
          Setuper("Progress", 102, {{"isRestarting", true}}, {System("Sub", "TestSystemB")})}));
     Journal().clear();
-    const auto state = Ravlo::Bootstrap::currentState;
+    const auto state = Ravlo::Bootstrap::Of(*engine).currentState;
     state->Deactivate(true);
     EXPECT_EQ(NodesWith("dispose"), std::vector<std::string>{"Own"});
     EXPECT_TRUE(state->isInited);
@@ -137,7 +137,7 @@ TEST_F(GameStateTest, CallbackListsFollowTheInterfacesInChildOrder) {
     Start(StartScene(Ordered({2}), {Setuper("Gameplay", 2, {},
                                             {System("Init", "TestInitOnlySystem"),
                                              System("All", "TestSystemA")})}));
-    const auto& state = *Ravlo::Bootstrap::currentState;
+    const auto& state = *Ravlo::Bootstrap::Of(*engine).currentState;
     EXPECT_EQ(state.Systems.size(), 2u);
     EXPECT_EQ(state.InitingSystem.size(), 2u);
     EXPECT_EQ(state.setupedUpdateSystems.size(), 1u);

@@ -24,7 +24,7 @@ TEST_F(InjectionsInstallerTest, EveryFittingFieldTakesTheLastFittingObject) {
                       {{"class", "TestOtherSettings"}}}));
     auto* probe = At<ProbeSystem>("Gameplay/Probe");
     ASSERT_NE(probe, nullptr);
-    const auto& items = Ravlo::Bootstrap::itemsToInject;
+    const auto& items = Ravlo::Bootstrap::Of(*engine).itemsToInject;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(probe->Held().player, items[0]);
     EXPECT_EQ(probe->Held().config, items[1]);

@@ -69,7 +69,6 @@ Json StartScene(Json stateInstallerFields, std::vector<Json> nodes, std::vector<
 }
 
 void FrameworkTest::SetUp() {
-    Ravlo::Bootstrap::ResetForTests();
     Journal().clear();
     dataDir = testing_support::FreshDataDir("framework");
 }
@@ -77,7 +76,6 @@ void FrameworkTest::SetUp() {
 void FrameworkTest::TearDown() {
     engine.reset();
     beforeLoad = nullptr;
-    Ravlo::Bootstrap::ResetForTests();
     Journal().clear();
 }
 

@@ -31,8 +31,8 @@ inline Json Ordered(Json order) {
 
 Json StartScene(Json stateInstallerFields, std::vector<Json> nodes, std::vector<Json> screens = {});
 
-// Runs the real engine headless on scenes written to files (build indexes 0, 1, ...), with
-// every framework static put back before and after each test.
+// Runs the real engine headless on scenes written to files (build indexes 0, 1, ...); each
+// engine starts with a game context of its own.
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override;

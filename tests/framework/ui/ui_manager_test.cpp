@@ -28,8 +28,8 @@ TEST_F(UIManagerTest, ExclusiveOpenSwitchesTheBackgroundAndAnUnknownTypeClosesEv
                        {"backgroundSprite", "panel"},
                        {"backgroundColor", {0.2, 0.3, 0.4, 1}}}),
                Screen("Bubbles", "BubbleUIScreen", 101)});
-    UIManager::OpenScreenAdditionaly(EGamestate::BubbleShared);
-    UIManager::OpenScreen(EGamestate::Gameplay);
+    UIManager::Of(*engine).OpenScreenAdditionaly(EGamestate::BubbleShared);
+    UIManager::Of(*engine).OpenScreen(EGamestate::Gameplay);
     EXPECT_TRUE(Shown("Gameplay"));
     EXPECT_FALSE(Shown("Bubbles"));
     EXPECT_TRUE(Background()->ActiveSelf());
@@ -37,12 +37,12 @@ TEST_F(UIManagerTest, ExclusiveOpenSwitchesTheBackgroundAndAnUnknownTypeClosesEv
     EXPECT_EQ(image->sprite, "panel");
     EXPECT_FLOAT_EQ(image->color.b, 0.4f);
 
-    UIManager::OpenScreen(EGamestate::Loading);  // no screen has it
+    UIManager::Of(*engine).OpenScreen(EGamestate::Loading);  // no screen has it
     EXPECT_FALSE(Shown("Gameplay"));
     EXPECT_TRUE(Background()->ActiveSelf());
     EXPECT_EQ(image->sprite, "panel");
 
-    UIManager::OpenScreen(EGamestate::BubbleShared);
+    UIManager::Of(*engine).OpenScreen(EGamestate::BubbleShared);
     EXPECT_FALSE(Background()->ActiveSelf());
     EXPECT_FALSE(engine->Failure());
 }
@@ -58,10 +58,10 @@ TEST_F(UIManagerTest, HiddenElementsOfAnotherScreenReturnOnlyWhenListedToShow) {
         }
         StartWith({Screen("Opener", "BubbleUIScreen", 101, fields),
                    Screen("Other", "ProgressUIScreen", 102)});
-        UIManager::OpenScreenAdditionaly(EGamestate::ProgressShared);
-        UIManager::OpenScreenAdditionaly(EGamestate::BubbleShared);
+        UIManager::Of(*engine).OpenScreenAdditionaly(EGamestate::ProgressShared);
+        UIManager::Of(*engine).OpenScreenAdditionaly(EGamestate::BubbleShared);
         EXPECT_FALSE(Shown("Other"));
-        UIManager::CloseScreen(EGamestate::BubbleShared);
+        UIManager::Of(*engine).CloseScreen(EGamestate::BubbleShared);
         EXPECT_FALSE(Shown("Opener"));
         EXPECT_EQ(Shown("Other"), listed);
     }
@@ -73,8 +73,8 @@ TEST_F(UIManagerTest, TheContentNodeComesFromTheFirstChildWhenAsked) {
                             {{"getScreenFromChild", false}, {"screen", "Elsewhere"}});
     Json elsewhere = {{"name", "Elsewhere"}, {"active", false}};
     StartWith({fromChild, fromField, elsewhere});
-    auto* bubbles = UIManager::GetUIScreen<Ravlo::BubbleUIScreen>();
-    auto* progress = UIManager::GetUIScreen(EGamestate::ProgressShared);
+    auto* bubbles = UIManager::Of(*engine).GetUIScreen<Ravlo::BubbleUIScreen>();
+    auto* progress = UIManager::Of(*engine).GetUIScreen(EGamestate::ProgressShared);
     ASSERT_NE(bubbles, nullptr);
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(bubbles->Screen(), Find("FromChild/Content"));
@@ -87,7 +87,7 @@ TEST_F(UIManagerTest, AScreenOwningSystemHoldsItsScreenBeforeItsInit) {
     auto* owner = At<ScreenOwnerSystem>("Loading/Owner");
     ASSERT_NE(owner, nullptr);
     EXPECT_NE(owner->screenAtInit, nullptr);
-    EXPECT_EQ(owner->screenAtInit, UIManager::GetUIScreen<Ravlo::ResourceUIScreen>());
+    EXPECT_EQ(owner->screenAtInit, UIManager::Of(*engine).GetUIScreen<Ravlo::ResourceUIScreen>());
 }
 
 TEST_F(UIManagerTest, DuplicatesAndLookupsOfMissingScreensStopTheGameNamingThem) {
@@ -95,7 +95,7 @@ TEST_F(UIManagerTest, DuplicatesAndLookupsOfMissingScreensStopTheGameNamingThem)
         const char* name;
         std::vector<Json> screens;
         std::vector<Json> systems;
-        void (*lookup)();
+        void (*lookup)(host::Engine&);
         std::string message;
     };
     const Case cases[] = {
@@ -112,12 +112,12 @@ TEST_F(UIManagerTest, DuplicatesAndLookupsOfMissingScreensStopTheGameNamingThem)
         {"open a missing type",
          {},
          {},
-         [] { UIManager::OpenScreenAdditionaly(EGamestate::PointerShared); },
+         [](host::Engine& e) { UIManager::Of(e).OpenScreenAdditionaly(EGamestate::PointerShared); },
          "no screen of type 106 (PointerShared)"},
         {"close a missing type",
          {},
          {},
-         [] { UIManager::CloseScreen(EGamestate::DebugShared); },
+         [](host::Engine& e) { UIManager::Of(e).CloseScreen(EGamestate::DebugShared); },
          "no screen of type 107 (DebugShared)"},
         {"a system's missing screen",
          {},
@@ -131,7 +131,7 @@ TEST_F(UIManagerTest, DuplicatesAndLookupsOfMissingScreensStopTheGameNamingThem)
         SetUp();
         StartWith(c.screens, c.systems);
         if (c.lookup != nullptr) {
-            c.lookup();
+            c.lookup(*engine);
         }
         ASSERT_TRUE(engine->Failure());
         EXPECT_NE(engine->Failure()->find(c.message), std::string::npos) << *engine->Failure();
@@ -140,8 +140,8 @@ TEST_F(UIManagerTest, DuplicatesAndLookupsOfMissingScreensStopTheGameNamingThem)
 
 TEST_F(UIManagerTest, PlainScreensAreReachableByTypeOnly) {
     StartWith({Screen("Plain", "UIScreen", 104)});
-    EXPECT_NE(UIManager::GetUIScreen(EGamestate::UpgradeShared), nullptr);
-    EXPECT_TRUE(UIManager::uiScreens.empty());
+    EXPECT_NE(UIManager::Of(*engine).GetUIScreen(EGamestate::UpgradeShared), nullptr);
+    EXPECT_TRUE(UIManager::Of(*engine).uiScreens.empty());
 }
 
 }  // namespace

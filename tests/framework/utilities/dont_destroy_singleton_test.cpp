@@ -25,18 +25,18 @@ Json KeeperScene() {
 
 TEST_F(SingletonTest, TheFirstKeeperSurvivesAndALaterOneRemovesItsOwnNode) {
     StartScenes({KeeperScene(), KeeperScene()});
-    TestKeeper* first = TestKeeper::Instance.Get();
+    TestKeeper* first = TestKeeper::Instance(*engine);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(TestFirst::Instance.Get(), At<TestFirst>("First"));
+    EXPECT_EQ(TestFirst::Instance(*engine), At<TestFirst>("First"));
 
     engine->LoadSceneFile(engine->ScenePath(1).value());
     Frames(1);
-    EXPECT_EQ(TestKeeper::Instance.Get(), first);
+    EXPECT_EQ(TestKeeper::Instance(*engine), first);
     int keepers = 0;
     engine->GetScene().ForEachNode([&](host::Node& node) { keepers += node.Name() == "Keeper"; });
     EXPECT_EQ(keepers, 1);
     // The plain singleton went with its scene; the new scene's first one took its place.
-    EXPECT_EQ(TestFirst::Instance.Get(), At<TestFirst>("First"));
+    EXPECT_EQ(TestFirst::Instance(*engine), At<TestFirst>("First"));
 }
 
 }  // namespace
