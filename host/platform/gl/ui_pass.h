@@ -54,7 +54,8 @@ private:
     // last run grown.
     void EndItem(int program);
     void MergeShortRuns();
-    bool Build(int which, std::string* error);
+    void StartBuild(int which);
+    bool FinishBuild(int which, std::string* error);
     void BuildSpecialised();
     void AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons);
     void AddText(const UiText& text, float scale);
@@ -69,6 +70,10 @@ private:
     bool usesIcon = false;  // the item being added
     int drawnFrames = 0;
     bool triedSpecialised = false;
+    // The frame the text and shape programs were handed to the driver, and how many frames
+    // it is given to compile them (a quarter second) before they are asked for.
+    int specialisedStartedAt = -1;
+    static constexpr int kSpecialisedWaitFrames = 15;
     bool specialised = false;  // the text and shape programs are built
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
