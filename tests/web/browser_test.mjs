@@ -520,6 +520,8 @@ test("the loading bar follows the bytes on a slow network; no WebGL2 is said at 
     const fetched = [];
     bare.on("request", (request) => fetched.push(request.url()));
     await bare.evaluateOnNewDocument(() => {
+      // No worker can ask either: the page's own check is the one that says no.
+      window.OffscreenCanvas = undefined;
       const getContext = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);

@@ -67,8 +67,24 @@ std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile
     return runner;
 }
 
-bool WebRunner::OpenRenderer(std::string* error) {
-    return MakeRenderer(error);
+WebStartup::Outcome WebRunner::OpenRendererStep(std::string* error) {
+    if (rendererStep == 0) {
+        renderer = std::make_unique<Renderer>();
+    }
+    std::string why;
+    switch (renderer->InitStep(rendererStep++, &why, fontFile)) {
+        case Renderer::InitProgress::More:
+            return WebStartup::Outcome::Again;
+        case Renderer::InitProgress::Failed:
+            if (error) {
+                *error = "cannot start the renderer: " + why;
+            }
+            return WebStartup::Outcome::Failed;
+        case Renderer::InitProgress::Done:
+            break;
+    }
+    renderer->PlaceIcons(MeshLibrary::All());
+    return WebStartup::Outcome::Done;
 }
 
 bool WebRunner::MakeRenderer(std::string* error) {

@@ -8,6 +8,7 @@
 
 #include "host/platform/web/web_haptics.h"
 #include "host/platform/web/web_input.h"
+#include "host/platform/web/web_startup.h"
 #include "host/presentation/frame_builder.h"
 
 namespace host {
@@ -34,9 +35,10 @@ public:
     // Makes the WebGL2 context. nullptr and `error` when the browser cannot.
     static std::unique_ptr<WebRunner> Open(const std::filesystem::path& fontFile,
                                            std::string* error);
-    // Makes the renderer (its shaders, the font), in a task of its own after Open: each is tens
-    // of milliseconds where the processor draws. False and `error` when it cannot.
-    bool OpenRenderer(std::string* error);
+    // Makes the renderer (its shaders, the font) a piece a call, each in a task of its own
+    // after Open: each is tens of milliseconds where the processor draws. Failed and `error`
+    // when it cannot.
+    WebStartup::Outcome OpenRendererStep(std::string* error);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
@@ -78,6 +80,7 @@ private:
     bool stopped = false;
     bool away = false;  // the tab was hidden (or the game held) since the last frame
     bool held = false;
+    int rendererStep = 0;  // the next piece of the renderer's setup OpenRendererStep makes
 };
 
 }  // namespace host
