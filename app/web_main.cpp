@@ -60,7 +60,8 @@ std::unique_ptr<Game>& TheGame() {
 
 // The start, as a chain of short tasks (host::WebStartup): the canvas's context; the meshes
 // the icons show, a slice at a time; the renderer, pass by pass; the engine; the template
-// files, a slice at a time; the scene; then the frame loop. Nothing the game sees changes:
+// files, a slice at a time; the scene; the glyphs of its labels, a few at a time; then the
+// frame loop. Nothing the game sees changes:
 // the meshes and templates are caches the later steps would fill on their own.
 struct Startup {
     host::CommandLine options;
@@ -180,6 +181,10 @@ Outcome LoadScene(Startup& startup) {
     return Outcome::Done;
 }
 
+Outcome BakeFirstText(Startup& startup) {
+    return startup.game->runner->BakeFirstText(*startup.game->engine);
+}
+
 Outcome StartGame(Startup& startup) {
     Game& game = *startup.game;
     host::WebOptions web;
@@ -204,7 +209,7 @@ int main(int argc, char** argv) {
     startup->game = std::make_unique<Game>();
     Startup& steps = *startup;
     for (Outcome (*step)(Startup&) : {&OpenCanvas, &BuildIconMeshes, &OpenRenderer, &MakeEngine,
-                                      &ReadTemplates, &LoadScene, &StartGame}) {
+                                      &ReadTemplates, &LoadScene, &BakeFirstText, &StartGame}) {
         steps.chain.Then([&steps, step] { return step(steps); });
     }
     // Kept for the page's life: the chain runs from it, and is done after its last step.

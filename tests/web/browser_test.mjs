@@ -271,6 +271,8 @@ test("a page that cannot start shows why", { skip }, async () => {
   const cases = [
     { name: "a bad argument", query: "?arg=--no-such-flag", says: /no-such-flag/ },
     { name: "no module", query: "", block: /\.wasm$/, says: /could not download lapidary\.[0-9a-f]+\.wasm/ },
+    // A fault in a later step of the start: the chain stops there and says why.
+    { name: "a missing scene", query: "?arg=--scene&arg=/assets/scenes/none.json", says: /none\.json/ },
   ];
   for (const { name, query, block, says } of cases) {
     // A context of its own: the service worker of the other tests would serve the files.

@@ -106,6 +106,37 @@ bool WebRunner::MakeRenderer(std::string* error) {
     return true;
 }
 
+WebStartup::Outcome WebRunner::BakeFirstText(Engine& target) {
+    if (!renderer || !renderer->Ready()) {
+        return WebStartup::Outcome::Done;
+    }
+    if (!firstTextFound) {
+        firstTextFound = true;
+        // The screen's size only, as the first frame will set it; its resize event is the
+        // first frame's to send.
+        canvas->FitToPage();
+        ScreenInfo& screen = target.Screen();
+        screen.size = canvas->Size();
+        canvas->SafeArea(screen.safeMin, screen.safeMax);
+        screen.pixelScale = canvas->PixelScale();
+        const RenderFrame frame =
+            FrameBuilder::Build(target, view, [](const MeshData*) { return -1; });
+        for (const UiItem& item : frame.ui) {
+            if (const auto* text = std::get_if<UiText>(&item.item)) {
+                firstText.push_back(*text);
+            }
+        }
+        return WebStartup::Outcome::Again;
+    }
+    const double until = WebStartup::Now() + WebStartup::kSliceMs;
+    while (!firstText.empty() && WebStartup::Now() < until) {
+        renderer->PrepareText(firstText.back().text, firstText.back().pixelSize,
+                              canvas->PixelScale());
+        firstText.pop_back();
+    }
+    return firstText.empty() ? WebStartup::Outcome::Done : WebStartup::Outcome::Again;
+}
+
 WebRunner::~WebRunner() {
     if (engine != nullptr) {
         emscripten_cancel_main_loop();

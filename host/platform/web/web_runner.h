@@ -43,6 +43,12 @@ public:
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
+    // Bakes the glyphs the first frame will show, a few texts a call (Again until done): the
+    // loaded scene's labels as they read before the game starts, laid out on the page's
+    // screen. Otherwise the first frame bakes them, tens of milliseconds where the processor
+    // draws. Call after OpenRendererStep is done and the scene is loaded, before Start.
+    WebStartup::Outcome BakeFirstText(Engine& target);
+
     // Starts the per-frame callback and returns at once; the engine must outlive the runner.
     void Start(Engine& engine, const WebOptions& options);
 
@@ -80,7 +86,9 @@ private:
     bool stopped = false;
     bool away = false;  // the tab was hidden (or the game held) since the last frame
     bool held = false;
-    int rendererStep = 0;  // the next piece of the renderer's setup OpenRendererStep makes
+    int rendererStep = 0;           // the next piece of the renderer's setup OpenRendererStep makes
+    std::vector<UiText> firstText;  // what BakeFirstText has still to bake
+    bool firstTextFound = false;
 };
 
 }  // namespace host
