@@ -120,6 +120,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     if (!ready || !ValidDrawable(drawable)) {
         return;
     }
+    ui->BeforeDraws();
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const glm::mat4 viewProjection =
         ProjectionMatrix(frame.camera, aspect) * ViewMatrix(frame.camera);

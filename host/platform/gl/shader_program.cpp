@@ -1,5 +1,6 @@
 #include "host/platform/gl/shader_program.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -116,7 +117,34 @@ bool ShaderProgram::Finish(std::string* error) {
     }
     program = linked;
     uniforms.clear();
+    FindUniforms();
     return true;
+}
+
+void ShaderProgram::FindUniforms() {
+    // Every active uniform's location now, while nothing is being drawn: asked for at its first
+    // draw, each would wait behind the draws issued before it (a browser's GPU side answers in
+    // order, and where the processor draws that is most of a frame).
+    GLint count = 0;
+    GLint longest = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<char> name(static_cast<std::size_t>(std::max(longest, 1)));
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()),
+                           &length, &size, &type, name.data());
+        std::string found(name.data(), static_cast<std::size_t>(std::max(length, 0)));
+        // An array is listed as its first element; the renderer names the array itself.
+        if (found.size() > 3 && found.compare(found.size() - 3, 3, "[0]") == 0) {
+            found.resize(found.size() - 3);
+        }
+        UniformSlot uniform;
+        uniform.location = glGetUniformLocation(program, found.c_str());
+        uniforms.emplace(found, uniform);
+    }
 }
 
 void ShaderProgram::Drop(Pending& build) {

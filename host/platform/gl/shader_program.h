@@ -70,6 +70,7 @@ private:
         std::array<float, 16> value{};
     };
     UniformSlot& Find(const char* uniformName);
+    void FindUniforms();
     // True when `value` differs from what the uniform holds, which then becomes `value`.
     bool Differs(GlState& gl, UniformSlot& uniform, const float* value, std::size_t count);
 

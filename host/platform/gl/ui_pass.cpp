@@ -62,6 +62,12 @@ bool UiPass::FinishBuild(int which, std::string* error) {
     return true;
 }
 
+void UiPass::BeforeDraws() {
+    if (drawnFrames > 0) {
+        BuildSpecialised();
+    }
+}
+
 void UiPass::BuildSpecialised() {
     if (triedSpecialised) {
         return;
@@ -260,9 +266,7 @@ void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float p
     if (vertices.empty()) {
         return;
     }
-    if (drawnFrames++ > 0) {
-        BuildSpecialised();
-    }
+    ++drawnFrames;
     MergeShortRuns();
     if (glyphs.Upload()) {
         gl.Forget();  // it bound the glyph texture on whichever unit was active

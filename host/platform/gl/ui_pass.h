@@ -26,6 +26,10 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     bool Init(std::string* error);
+    // Before the frame's first draw: the text and shape programs are handed to the driver
+    // after the first frame with text, and asked for once it has them. Asked for between draws,
+    // a browser's GPU side would answer only once it had done the draws before.
+    void BeforeDraws();
     void Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,
               const IconAtlas& icons, const RenderLook& look, RenderStats& stats);
     // Bakes the glyphs of `text` at a drawable pixel size now rather than on first use.
