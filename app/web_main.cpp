@@ -61,8 +61,8 @@ std::unique_ptr<Game>& TheGame() {
 // The start, as a chain of short tasks (host::WebStartup): the canvas's context; the meshes
 // the icons show, a slice at a time; the renderer, pass by pass; the engine; the template
 // files, a slice at a time; the scene; the glyphs of its labels, a few at a time; then the
-// frame loop. Nothing the game sees changes:
-// the meshes and templates are caches the later steps would fill on their own.
+// frame loop. Nothing the game sees changes: the meshes, templates and glyphs are caches the
+// later steps would fill on their own.
 struct Startup {
     host::CommandLine options;
     std::filesystem::path assets;
