@@ -212,6 +212,11 @@ void WebRunner::Frame() {
         Stop(why);
         return;
     }
+    if (heldFirstFrame) {
+        Present(*heldFirstFrame, now);
+        heldFirstFrame.reset();
+        return;
+    }
     // The time away is not game time. The first frame back may come before the page hears it is
     // visible again, so it is the frame, not the event, that takes the clock up again.
     if (away) {
@@ -234,6 +239,17 @@ void WebRunner::Frame() {
     if (!engine->Store().Saving()) {
         AddNotSavingBanner(frame, engine->Screen());
     }
+    // The first picture is drawn an animation frame after the game's first update: together
+    // (the game's start, the first use of every program) they would be one long task where the
+    // processor draws.
+    if (framesDrawn == 0) {
+        heldFirstFrame = std::move(frame);
+        return;
+    }
+    Present(frame, now);
+}
+
+void WebRunner::Present(const RenderFrame& frame, double started) {
     renderer->Draw(frame, canvas->DrawableSize(), canvas->PixelScale());
     if (options.profile) {
         // WebGL's finish() returns at once; reading a pixel back waits for the GPU process.
@@ -248,7 +264,7 @@ void WebRunner::Frame() {
     if (frameTimes.size() >= kKeptFrameTimes) {
         frameTimes.erase(frameTimes.begin());
     }
-    frameTimes.push_back(emscripten_get_now() - now);
+    frameTimes.push_back(emscripten_get_now() - started);
     if (framesDrawn++ == 0) {
         lapidary_page_first_frame();
     }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ private:
     static void FrameCallback(void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Frame();
+    // Draws a built frame and does what follows a picture (haptics, sounds, the counts);
+    // `started` is when its callback began.
+    void Present(const RenderFrame& frame, double started);
     void UpdateScreen();
     // Follows the page's hold on the game (its pause, its sideways-phone overlay): the clock
     // and the sound stop, the last picture stays. True while held.
@@ -89,6 +93,7 @@ private:
     int rendererStep = 0;           // the next piece of the renderer's setup OpenRendererStep makes
     std::vector<UiText> firstText;  // what BakeFirstText has still to bake
     bool firstTextFound = false;
+    std::optional<RenderFrame> heldFirstFrame;  // built, to be drawn in the next callback
 };
 
 }  // namespace host
