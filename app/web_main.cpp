@@ -3,7 +3,9 @@
 // command line (`?arg=--camera&arg=overview`); assets are packed into the module's file system.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +16,11 @@
 #include "host/core/printable.h"
 #include "host/platform/web/web_full_screen_choice.h"
 #include "host/platform/web/web_runner.h"
+#include "host/platform/web/web_startup.h"
 #include "host/platform/web/web_test_hook.h"
+#include "host/render/meshes/mesh_library.h"
 #include "host/scene/load_error.h"
+#include "host/scene/template_library.h"
 
 namespace {
 
@@ -53,13 +58,19 @@ std::unique_ptr<Game>& TheGame() {
     return game;
 }
 
-// Startup in four tasks of the page (the canvas's context; the renderer; the engine and its
-// scene; the first frame's loop), so the browser can paint and answer in between instead of
-// sitting through one long task.
+// The start, as a chain of short tasks (host::WebStartup): the canvas's context; the meshes
+// the icons show, a slice at a time; the renderer, pass by pass; the engine; the template
+// files, a slice at a time; the scene; the glyphs of its labels, a few at a time; then the
+// frame loop. Nothing the game sees changes: the meshes, templates and glyphs are caches the
+// later steps would fill on their own.
 struct Startup {
     host::CommandLine options;
     std::filesystem::path assets;
     std::unique_ptr<Game> game;
+    host::WebStartup chain;
+    std::vector<std::string> meshKeys;
+    std::vector<std::string> templateNames;
+    std::size_t next = 0;  // the next mesh or template a slicing step takes
 };
 
 std::unique_ptr<Startup>& TheStartup() {
@@ -67,19 +78,54 @@ std::unique_ptr<Startup>& TheStartup() {
     return startup;
 }
 
-void StartGame(void*) {
-    const std::unique_ptr<Startup> startup = std::move(TheStartup());
-    Game& game = *startup->game;
-    host::WebOptions web;
-    web.camera = startup->options.camera;
-    web.profile = startup->options.profile;
-    game.runner->Start(*game.engine, web);
-    host::WebTestHook::Install(*game.engine, *game.runner, kPlayerTag);
-    TheGame() = std::move(startup->game);
+using Outcome = host::WebStartup::Outcome;
+
+// The start ends with a message on the page's error line; the chain stops there.
+Outcome Abandon(Startup& startup, const std::string& why) {
+    startup.game.reset();
+    Fail(why);
+    return Outcome::Failed;
 }
 
-void LoadGame(void*) {
-    Startup& startup = *TheStartup();
+// Runs `take(i)` for the items from startup.next on until the slice's time is up; Done once
+// every item is taken.
+template <typename Take>
+Outcome Slice(Startup& startup, std::size_t count, Take take) {
+    const double until = host::WebStartup::Now() + host::WebStartup::kSliceMs;
+    while (startup.next < count) {
+        take(startup.next++);
+        if (host::WebStartup::Now() >= until) {
+            break;
+        }
+    }
+    if (startup.next < count) {
+        return Outcome::Again;
+    }
+    startup.next = 0;
+    return Outcome::Done;
+}
+
+Outcome OpenCanvas(Startup& startup) {
+    std::string why;
+    startup.game->runner = host::WebRunner::Open(host::AssetDir::Font(startup.assets), &why);
+    return startup.game->runner ? Outcome::Done : Abandon(startup, why);
+}
+
+Outcome BuildIconMeshes(Startup& startup) {
+    if (startup.meshKeys.empty()) {
+        startup.meshKeys = host::MeshLibrary::Keys();
+    }
+    return Slice(startup, startup.meshKeys.size(),
+                 [&](std::size_t i) { host::MeshLibrary::Find(startup.meshKeys[i]); });
+}
+
+Outcome OpenRenderer(Startup& startup) {
+    std::string why;
+    const Outcome outcome = startup.game->runner->OpenRendererStep(&why);
+    return outcome == Outcome::Failed ? Abandon(startup, why) : outcome;
+}
+
+Outcome MakeEngine(Startup& startup) {
     const host::CommandLine& options = startup.options;
     host::EngineOptions engineOptions;
     engineOptions.headless = false;
@@ -95,24 +141,59 @@ void LoadGame(void*) {
     engineOptions.debug = options.debug;
     try {
         startup.game->engine = std::make_unique<host::Engine>(engineOptions);
-        startup.game->engine->SetFullScreenChoice(std::make_unique<host::WebFullScreenChoice>());
-        startup.game->engine->LoadSceneFile(*startup.game->engine->ScenePath(0));
     } catch (const host::LoadError& error) {
-        TheStartup().reset();
-        Fail(error.what());
-        return;
+        return Abandon(startup, error.what());
     }
-    emscripten_async_call(&StartGame, nullptr, 0);
+    startup.game->engine->SetFullScreenChoice(std::make_unique<host::WebFullScreenChoice>());
+    return Outcome::Done;
 }
 
-void OpenRenderer(void*) {
-    std::string why;
-    if (!TheStartup()->game->runner->OpenRenderer(&why)) {
-        TheStartup().reset();
-        Fail(why);
-        return;
+// The template files, parsed into the engine's library before the scene asks for them. One
+// the scene never names may be broken without harm, as before: only the scene's load reports.
+Outcome ReadTemplates(Startup& startup) {
+    host::TemplateLibrary& templates = startup.game->engine->Templates();
+    if (startup.templateNames.empty()) {
+        std::error_code error;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(templates.Directory(), error)) {
+            if (entry.path().extension() == ".json") {
+                startup.templateNames.push_back(entry.path().stem().string());
+            }
+        }
+        std::sort(startup.templateNames.begin(), startup.templateNames.end());
     }
-    emscripten_async_call(&LoadGame, nullptr, 0);
+    return Slice(startup, startup.templateNames.size(), [&](std::size_t i) {
+        try {
+            templates.Get(startup.templateNames[i]);
+        } catch (const host::LoadError&) {
+            // the scene's load says so, if the scene needs it
+        }
+    });
+}
+
+Outcome LoadScene(Startup& startup) {
+    host::Engine& engine = *startup.game->engine;
+    try {
+        engine.LoadSceneFile(*engine.ScenePath(0));
+    } catch (const host::LoadError& error) {
+        return Abandon(startup, error.what());
+    }
+    return Outcome::Done;
+}
+
+Outcome BakeFirstText(Startup& startup) {
+    return startup.game->runner->BakeFirstText(*startup.game->engine);
+}
+
+Outcome StartGame(Startup& startup) {
+    Game& game = *startup.game;
+    host::WebOptions web;
+    web.camera = startup.options.camera;
+    web.profile = startup.options.profile;
+    game.runner->Start(*game.engine, web);
+    host::WebTestHook::Install(*game.engine, *game.runner, kPlayerTag);
+    TheGame() = std::move(startup.game);
+    return Outcome::Done;
 }
 
 }  // namespace
@@ -126,12 +207,13 @@ int main(int argc, char** argv) {
     startup->assets = startup->options.assetsDir.empty() ? std::filesystem::path(kAssets)
                                                          : startup->options.assetsDir;
     startup->game = std::make_unique<Game>();
-    std::string why;
-    startup->game->runner = host::WebRunner::Open(host::AssetDir::Font(startup->assets), &why);
-    if (!startup->game->runner) {
-        return Fail(why);
+    Startup& steps = *startup;
+    for (Outcome (*step)(Startup&) : {&OpenCanvas, &BuildIconMeshes, &OpenRenderer, &MakeEngine,
+                                      &ReadTemplates, &LoadScene, &BakeFirstText, &StartGame}) {
+        steps.chain.Then([&steps, step] { return step(steps); });
     }
+    // Kept for the page's life: the chain runs from it, and is done after its last step.
     TheStartup() = std::move(startup);
-    emscripten_async_call(&OpenRenderer, nullptr, 0);
+    steps.chain.Run();
     return 0;
 }

@@ -99,7 +99,19 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/app/web_main.cpp")
     RUNTIME_OUTPUT_DIRECTORY "${LAPIDARY_WEB_PAGE}")
   target_link_options(lapidary_web PRIVATE -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    # The renderer turns on no WebGL extension (web_canvas.cpp), so the code that would is
+    # left out; nor is a GL error looked for after every call.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_TRACK_ERRORS=0)
+  # Closure (the npm release Debian's emscripten 3.1.6 was made for: scripts/web.sh installs it
+  # and names it in EM_CLOSURE_COMPILER) halves the page's script; the names the page shares
+  # with it are kept by web/closure_externs.js.
+  option(LAPIDARY_WEB_CLOSURE "Minify the page's script with Closure (EM_CLOSURE_COMPILER)" ON)
+  if(LAPIDARY_WEB_CLOSURE)
+    set(web_externs "${CMAKE_SOURCE_DIR}/web/closure_externs.js")
+    target_link_options(lapidary_web PRIVATE --closure=1 "--closure-args=--externs=${web_externs}")
+    set_property(TARGET lapidary_web APPEND PROPERTY LINK_DEPENDS "${web_externs}")
+  endif()
   # The UI font, cut down to the characters the game shows (about 18 KB instead of 740 KB),
   # at the path the renderer opens. Without fonttools the whole font goes in.
   set(web_font_source "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")

@@ -4,12 +4,13 @@
 # that progress offscreen (no display needed), lets the bot play on for a few seconds so that
 # the floor is busy, and saves a picture. 16:9, as software centres show them.
 #
-#   scripts/screenshots.sh [OUT_DIR]   (default build/screenshots)
+#   scripts/screenshots.sh [OUT_DIR]   (default packaging/screenshots, the ones shipped)
 #
-# Publish the PNGs at the addresses the metadata's <screenshot> entries name.
+# The shipped ones are published with the site (web/build_site.mjs puts them at
+# /screenshots/NAME.png, the addresses the metadata's <screenshot> entries name).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out="${1:-build/screenshots}"
+out="${1:-packaging/screenshots}"
 program=build/release/lapidary
 if [ ! -x "$program" ]; then
     echo "Building the game first."

@@ -47,6 +47,16 @@ site="$root/build/web"
 
 start=$(date +%s)
 LAPIDARY_WEB_JOBS="$jobs" bash scripts/web-libs.sh "$build/libs"
+# The Closure Compiler from npm (web/closure/): Debian's is from 2013 and reads no newer
+# JavaScript than emscripten writes. Installed once; again only when the lock changes.
+closure="$build/closure"
+if ! cmp -s web/closure/package-lock.json "$closure/package-lock.json" ||
+    [ ! -x "$closure/node_modules/.bin/google-closure-compiler" ]; then
+    mkdir -p "$closure"
+    cp web/closure/package.json web/closure/package-lock.json "$closure/"
+    (cd "$closure" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+fi
+export EM_CLOSURE_COMPILER="$closure/node_modules/.bin/google-closure-compiler"
 if [ ! -f "$build/build.ninja" ]; then
     emcmake cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS_RELEASE=-O2 >/dev/null

@@ -7,7 +7,8 @@
 //   node web/build_site.mjs BUILT ICONS SITE
 //
 // BUILT holds index.js, index.wasm and index.data; ICONS the page's icons that
-// `lapidary --write-icons` writes under DIR/web; SITE is made anew.
+// `lapidary --write-icons` writes under DIR/web; SITE is made anew. The screenshots come from
+// packaging/screenshots/.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -39,7 +40,7 @@ const hash = (bytes) => crypto.createHash("sha256").update(bytes).digest("hex").
 fs.mkdirSync(site, { recursive: true });
 for (const name of fs.readdirSync(site)) {
   if (/^(index\.(html|js|wasm|data)|sw\.js|manifest\.webmanifest|lapidary\.[0-9a-f]+\.(js|wasm|data))(\.br|\.gz)?$/.test(name) ||
-      name === "icons") {
+      name === "icons" || name === "screenshots") {
     fs.rmSync(path.join(site, name), { recursive: true, force: true });
   }
 }
@@ -58,6 +59,15 @@ const iconNames = ["icon-192.png", "icon-512.png", "maskable-192.png", "maskable
 fs.mkdirSync(path.join(site, "icons"));
 for (const name of iconNames) {
   fs.writeFileSync(path.join(site, "icons", name), read(path.join(icons, name)));
+}
+
+// The game's screenshots (packaging/screenshots/, made by scripts/screenshots.sh), at the
+// addresses the AppStream metadata gives them on the project's site: /screenshots/NAME.png.
+// Not part of the offline copy: only software centres ask for them.
+const screenshots = path.join(here, "..", "packaging", "screenshots");
+fs.mkdirSync(path.join(site, "screenshots"));
+for (const name of fs.readdirSync(screenshots).filter((file) => file.endsWith(".png"))) {
+  fs.writeFileSync(path.join(site, "screenshots", name), read(path.join(screenshots, name)));
 }
 
 const manifest = read(path.join(here, "manifest.webmanifest"));

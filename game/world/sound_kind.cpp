@@ -68,33 +68,64 @@ std::vector<float> SoundOf(SoundKind kind, int rate) {
     return {};
 }
 
-std::vector<float> MusicLoop(int rate) {
-    // Four bars of a slow I-vi-IV-V in C, a soft pad and a plucked arpeggio, 2 s a bar.
-    constexpr float bar = 2.0f;
-    const float chords[4][3] = {
-        {261.6f, 329.6f, 392.0f},  // C
-        {220.0f, 261.6f, 329.6f},  // Am
-        {174.6f, 220.0f, 261.6f},  // F
-        {196.0f, 246.9f, 293.7f},  // G
-    };
-    const auto total = static_cast<std::size_t>(4 * bar * static_cast<float>(rate));
-    std::vector<float> out(total, 0.0f);
-    for (int b = 0; b < 4; ++b) {
-        for (int n = 0; n < 3; ++n) {
-            host::SoundSynth::AddNote(
-                out, rate, {b * bar, bar, chords[b][n] / 2, chords[b][n] / 2, 0.05f, 0.1f});
-        }
-        for (int step = 0; step < 8; ++step) {
-            const float f = chords[b][step % 3] * (step >= 3 && step < 6 ? 2.0f : 1.0f);
-            host::SoundSynth::AddNote(out, rate,
-                                      {b * bar + step * bar / 8, 0.4f, f, f, 0.045f, 0.3f});
-        }
+namespace {
+
+// Four bars of a slow I-vi-IV-V in C, a soft pad and a plucked arpeggio, 2 s a bar.
+constexpr float kBar = 2.0f;
+constexpr int kBars = 4;
+constexpr int kPadNotes = 3;
+constexpr int kArpeggioNotes = 8;
+constexpr int kNotesPerBar = kPadNotes + kArpeggioNotes;
+constexpr int kMusicNotes = kBars * kNotesPerBar;
+constexpr float kChords[kBars][3] = {
+    {261.6f, 329.6f, 392.0f},  // C
+    {220.0f, 261.6f, 329.6f},  // Am
+    {174.6f, 220.0f, 261.6f},  // F
+    {196.0f, 246.9f, 293.7f},  // G
+};
+
+std::size_t MusicLength(int rate) {
+    return static_cast<std::size_t>(kBars * kBar * static_cast<float>(rate));
+}
+
+std::vector<float> StartMusicLoop(int rate) {
+    return std::vector<float>(MusicLength(rate), 0.0f);
+}
+
+// The notes in the order they are mixed: each bar's pad, then its arpeggio.
+void AddMusicNote(std::vector<float>& out, int rate, int note) {
+    if (note < 0 || note >= kMusicNotes) {
+        return;
     }
+    const int b = note / kNotesPerBar;
+    const int within = note % kNotesPerBar;
+    if (within < kPadNotes) {
+        const float f = kChords[b][within] / 2;
+        host::SoundSynth::AddNote(out, rate, {b * kBar, kBar, f, f, 0.05f, 0.1f});
+        return;
+    }
+    const int step = within - kPadNotes;
+    const float f = kChords[b][step % 3] * (step >= 3 && step < 6 ? 2.0f : 1.0f);
+    host::SoundSynth::AddNote(out, rate, {b * kBar + step * kBar / 8, 0.4f, f, f, 0.045f, 0.3f});
+}
+
+void FinishMusicLoop(std::vector<float>& out, int rate) {
     // The last notes ring past the end: fold their tail onto the start so the loop is seamless.
+    const std::size_t total = MusicLength(rate);
     for (std::size_t i = total; i < out.size(); ++i) {
         out[i - total] += out[i];
     }
     out.resize(total);
+}
+
+}  // namespace
+
+std::vector<float> MusicLoop(int rate) {
+    std::vector<float> out = StartMusicLoop(rate);
+    for (int note = 0; note < kMusicNotes; ++note) {
+        AddMusicNote(out, rate, note);
+    }
+    FinishMusicLoop(out, rate);
     return out;
 }
 
@@ -107,7 +138,8 @@ namespace {
         host::SoundCatalog::Instance().Register(ToString(kind),
                                                 [kind](int rate) { return SoundOf(kind, rate); });
     }
-    host::SoundCatalog::Instance().SetMusic(&MusicLoop);
+    host::SoundCatalog::Instance().SetMusic(
+        {&StartMusicLoop, kMusicNotes, &AddMusicNote, &FinishMusicLoop});
     return true;
 }();
 

@@ -30,7 +30,17 @@ std::vector<float> SoundCatalog::Make(SoundId id, int rate) const {
 }
 
 std::vector<float> SoundCatalog::MakeMusic(int rate) const {
-    return music ? music(rate) : std::vector<float>{};
+    if (!music.start) {
+        return {};
+    }
+    std::vector<float> out = music.start(rate);
+    for (int step = 0; step < music.count; ++step) {
+        music.add(out, rate, step);
+    }
+    if (music.finish) {
+        music.finish(out, rate);
+    }
+    return out;
 }
 
 }  // namespace host

@@ -27,9 +27,19 @@ public:
     // Nothing for a number no one registered.
     std::vector<float> Make(SoundId id, int rate) const;
 
-    // The background loop: seamless, quiet enough to sit under the effects.
-    void SetMusic(Maker make) { music = std::move(make); }
-    // Nothing when no one set it.
+    // The background loop, made a step (a note) at a time, so that a caller that must not hold
+    // its thread for the whole synthesis (tens of milliseconds: a browser page's frame) can
+    // spread it: start, every step in order, then finish give the whole loop.
+    struct MusicSteps {
+        std::function<std::vector<float>(int rate)> start;
+        int count = 0;
+        std::function<void(std::vector<float>& out, int rate, int step)> add;
+        std::function<void(std::vector<float>& out, int rate)> finish;
+    };
+    // The loop must be seamless and quiet enough to sit under the effects.
+    void SetMusic(MusicSteps steps) { music = std::move(steps); }
+    const MusicSteps& Music() const { return music; }
+    // The whole loop at once; nothing when no one set it.
     std::vector<float> MakeMusic(int rate) const;
 
 private:
@@ -40,7 +50,7 @@ private:
     const Effect* Find(SoundId id) const;
 
     std::vector<Effect> effects;
-    Maker music;
+    MusicSteps music;
 };
 
 }  // namespace host

@@ -271,6 +271,8 @@ test("a page that cannot start shows why", { skip }, async () => {
   const cases = [
     { name: "a bad argument", query: "?arg=--no-such-flag", says: /no-such-flag/ },
     { name: "no module", query: "", block: /\.wasm$/, says: /could not download lapidary\.[0-9a-f]+\.wasm/ },
+    // A fault in a later step of the start: the chain stops there and says why.
+    { name: "a missing scene", query: "?arg=--scene&arg=/assets/scenes/none.json", says: /none\.json/ },
   ];
   for (const { name, query, block, says } of cases) {
     // A context of its own: the service worker of the other tests would serve the files.
@@ -520,6 +522,8 @@ test("the loading bar follows the bytes on a slow network; no WebGL2 is said at 
     const fetched = [];
     bare.on("request", (request) => fetched.push(request.url()));
     await bare.evaluateOnNewDocument(() => {
+      // No worker can ask either: the page's own check is the one that says no.
+      window.OffscreenCanvas = undefined;
       const getContext = HTMLCanvasElement.prototype.getContext;
       HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
         return kind === "webgl2" ? null : getContext.call(this, kind, ...rest);

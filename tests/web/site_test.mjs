@@ -52,6 +52,21 @@ test("the manifest makes the game installable: portrait, full screen, 192 and 51
   }
 });
 
+// A software centre fetches the screenshots the AppStream metadata names from the project's
+// site: each address's path is a file of the site, a PNG of the size the metadata states.
+test("the site holds the metadata's screenshots at their addresses and sizes", () => {
+  const metainfo = fs.readFileSync(path.join(here, "..", "..", "packaging", "metainfo.xml"), "utf8");
+  const images = [...metainfo.matchAll(
+    /<image type="source" width="(\d+)" height="(\d+)">https:\/\/[^/<]+\/([^<]+)<\/image>/g)];
+  assert.ok(images.length >= 3, "the metadata names its screenshots");
+  for (const [, width, height, at] of images) {
+    assert.ok(fs.existsSync(path.join(siteDir, at)), `the site has no ${at}`);
+    const png = read(at);
+    assert.equal(png.toString("latin1", 1, 4), "PNG", at);
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Number(width), Number(height)], at);
+  }
+});
+
 test("every file has .br and .gz copies that unpack to it", () => {
   for (const name of fs.readdirSync(siteDir)) {
     if (/\.(br|gz|png)$/.test(name) || !fs.statSync(path.join(siteDir, name)).isFile()) {

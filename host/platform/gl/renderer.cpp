@@ -43,42 +43,73 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string* error, const std::filesystem::path& fontFile) {
+    InitProgress progress = InitProgress::More;
+    for (int step = 0; progress == InitProgress::More; ++step) {
+        progress = InitStep(step, error, fontFile);
+    }
+    return progress == InitProgress::Done;
+}
+
+Renderer::InitProgress Renderer::InitStep(int step, std::string* error,
+                                          const std::filesystem::path& fontFile) {
     auto fail = [error](const std::string& why) {
         if (error) {
             *error = "renderer: " + why;
         }
-        return false;
+        return InitProgress::Failed;
     };
-    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version) {
-        return fail("no OpenGL context is current");
-    }
-    const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    deviceName = device ? device : "unknown";
-
     std::string why;
-    font =
-        Font::Load(fontFile.empty() ? std::filesystem::path(LAPIDARY_FONT_PATH) : fontFile, &why);
-    if (!font) {
-        return fail(why);
+    // The passes in the order Init always built them, one a step.
+    const auto pass = [&](auto& built) {
+        if (!built->Init(&why)) {
+            gl.Forget();
+            return fail(why);
+        }
+        return InitProgress::More;
+    };
+    switch (step) {
+        case 0: {
+            const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+            if (!version) {
+                return fail("no OpenGL context is current");
+            }
+            const auto* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            deviceName = device ? device : "unknown";
+            font = Font::Load(
+                fontFile.empty() ? std::filesystem::path(LAPIDARY_FONT_PATH) : fontFile, &why);
+            if (!font) {
+                return fail(why);
+            }
+            meshes = std::make_unique<MeshBatcher>(gl);
+            shadows = std::make_unique<ShadowPass>(gl);
+            sparkles = std::make_unique<SparklePass>(gl);
+            lines = std::make_unique<DebugLinePass>(gl);
+            icons = std::make_unique<IconAtlas>(*meshes, gl);
+            ui = std::make_unique<UiPass>(*font, gl);
+            return InitProgress::More;
+        }
+        case 1:
+            return pass(meshes);
+        case 2:
+            return pass(shadows);
+        case 3:
+            return pass(sparkles);
+        case 4:
+            return pass(icons);
+        case 5:
+            if (pass(ui) == InitProgress::Failed) {
+                return InitProgress::Failed;
+            }
+            break;
+        default:
+            return ready ? InitProgress::Done : fail("set up out of order");
     }
-    meshes = std::make_unique<MeshBatcher>(gl);
-    shadows = std::make_unique<ShadowPass>(gl);
-    sparkles = std::make_unique<SparklePass>(gl);
-    lines = std::make_unique<DebugLinePass>(gl);
-    icons = std::make_unique<IconAtlas>(*meshes, gl);
-    ui = std::make_unique<UiPass>(*font, gl);
-    const bool built = meshes->Init(&why) && shadows->Init(&why) && sparkles->Init(&why) &&
-                       icons->Init(&why) && ui->Init(&why);
     gl.Forget();  // building the passes bound their own arrays and buffers
-    if (!built) {
-        return fail(why);
-    }
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     samplesPerPixel = std::max(1, samples);
     ready = true;
-    return true;
+    return InitProgress::Done;
 }
 
 void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelScale) {
@@ -89,6 +120,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     if (!ready || !ValidDrawable(drawable)) {
         return;
     }
+    ui->BeforeDraws();
     const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
     const glm::mat4 viewProjection =
         ProjectionMatrix(frame.camera, aspect) * ViewMatrix(frame.camera);

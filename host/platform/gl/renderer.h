@@ -35,6 +35,11 @@ public:
     // Compiles the shaders and loads the UI font (empty: the system's DejaVu Sans); false with a
     // message naming what failed.
     bool Init(std::string* error, const std::filesystem::path& fontFile = {});
+    // Init in pieces of a few milliseconds each (the font, then one pass's programs a step),
+    // for a caller that hands its thread back between them: a browser page's start, where a
+    // long task is a page that does not answer. Call with step 0, 1, ... while it says More.
+    enum class InitProgress { More, Done, Failed };
+    InitProgress InitStep(int step, std::string* error, const std::filesystem::path& fontFile = {});
     bool Ready() const { return ready; }
 
     // Into the default framebuffer; `pixelScale` turns the frame's UI window pixels into

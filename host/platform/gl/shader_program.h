@@ -30,6 +30,16 @@ public:
     // `name` only labels the error messages.
     bool Build(const std::string& name, const std::string& versionLine,
                const std::string& vertexBody, const std::string& fragmentBody, std::string* error);
+    // Build in two halves, for a caller that must not wait on the driver: Start hands the
+    // sources over and returns, and the driver compiles them meanwhile (a browser's GPU process
+    // does, on its own thread); Finish waits for the verdict, by then usually in. Build is Start
+    // then Finish. Until Finish succeeds the program in use is the one built before, if any.
+    void Start(const std::string& name, const std::string& versionLine,
+               const std::string& vertexBody, const std::string& fragmentBody);
+    bool Finish(std::string* error);
+    // Whether the driver has taken a started build in hand, so that Finish would not wait on
+    // it (asked without waiting). True when nothing is started.
+    bool Ready() const;
     void Use(GlState& gl) const { gl.UseProgram(program); }
     GLint Uniform(const char* uniformName);
     // Set on this program, which must be in use; a value the program already holds is not
@@ -44,12 +54,23 @@ public:
 
 private:
     GLuint program = 0;
+    // A build started and not yet finished.
+    struct Pending {
+        std::string name;
+        GLuint vertex = 0;
+        GLuint fragment = 0;
+        GLuint program = 0;
+        void* fence = nullptr;  // GLsync
+    };
+    static void Drop(Pending& build);
+    Pending pending;
     struct UniformSlot {
         GLint location = -1;
         bool known = false;
         std::array<float, 16> value{};
     };
     UniformSlot& Find(const char* uniformName);
+    void FindUniforms();
     // True when `value` differs from what the uniform holds, which then becomes `value`.
     bool Differs(GlState& gl, UniformSlot& uniform, const float* value, std::size_t count);
 

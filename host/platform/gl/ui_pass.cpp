@@ -43,12 +43,17 @@ UiPass::~UiPass() {
     }
 }
 
-bool UiPass::Build(int which, std::string* error) {
+void UiPass::StartBuild(int which) {
     const ShaderSource& source = UiShaderSource();
     const char* defines[kPrograms] = {"#define UI_TEXT 1\n", "#define UI_SHAPES 1\n", ""};
+    programs[static_cast<std::size_t>(which)].Start(
+        source.name, ShaderProgram::VersionLine() + std::string(defines[which]), source.vertex,
+        source.fragment);
+}
+
+bool UiPass::FinishBuild(int which, std::string* error) {
     ShaderProgram& program = programs[static_cast<std::size_t>(which)];
-    if (!program.Build(source.name, ShaderProgram::VersionLine() + std::string(defines[which]),
-                       source.vertex, source.fragment, error)) {
+    if (!program.Finish(error)) {
         return false;
     }
     program.Use(gl);
@@ -57,13 +62,37 @@ bool UiPass::Build(int which, std::string* error) {
     return true;
 }
 
+void UiPass::BeforeDraws() {
+    if (drawnFrames > 0) {
+        BuildSpecialised();
+    }
+}
+
 void UiPass::BuildSpecialised() {
     if (triedSpecialised) {
         return;
     }
+    // Compiled while the general program draws, and asked for a few frames later: asked at
+    // once, a browser would hold the frame until its GPU process had compiled both.
+    if (specialisedStartedAt < 0) {
+        StartBuild(kTextProgram);
+        StartBuild(kShapeProgram);
+        specialisedStartedAt = drawnFrames;
+        return;
+    }
+    if (drawnFrames - specialisedStartedAt < kSpecialisedWaitFrames ||
+        !programs[kTextProgram].Ready() || !programs[kShapeProgram].Ready()) {
+        return;
+    }
     triedSpecialised = true;
     std::string error;
-    specialised = Build(kTextProgram, &error) && Build(kShapeProgram, &error);
+    std::string shapeError;
+    const bool text = FinishBuild(kTextProgram, &error);
+    const bool shapes = FinishBuild(kShapeProgram, &shapeError);
+    specialised = text && shapes;
+    if (text) {
+        error = shapeError;
+    }
     if (!specialised) {
         std::fprintf(stderr, "lapidary: the UI draws with its general program: %s\n",
                      error.c_str());
@@ -73,7 +102,8 @@ void UiPass::BuildSpecialised() {
 bool UiPass::Init(std::string* error) {
     // The programs built for text and for shapes alone are built after the first frame: a
     // start has enough to wait for.
-    if (!Build(kAnyProgram, error)) {
+    StartBuild(kAnyProgram);
+    if (!FinishBuild(kAnyProgram, error)) {
         return false;
     }
     glyphs.Init();
@@ -236,9 +266,7 @@ void UiPass::Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float p
     if (vertices.empty()) {
         return;
     }
-    if (drawnFrames++ > 0) {
-        BuildSpecialised();
-    }
+    ++drawnFrames;
     MergeShortRuns();
     if (glyphs.Upload()) {
         gl.Forget();  // it bound the glyph texture on whichever unit was active

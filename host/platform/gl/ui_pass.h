@@ -26,6 +26,10 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     bool Init(std::string* error);
+    // Before the frame's first draw: the text and shape programs are handed to the driver
+    // after the first frame with text, and asked for once it has them. Asked for between draws,
+    // a browser's GPU side would answer only once it had done the draws before.
+    void BeforeDraws();
     void Draw(const std::vector<UiItem>& items, glm::ivec2 drawable, float pixelScale,
               const IconAtlas& icons, const RenderLook& look, RenderStats& stats);
     // Bakes the glyphs of `text` at a drawable pixel size now rather than on first use.
@@ -54,7 +58,8 @@ private:
     // last run grown.
     void EndItem(int program);
     void MergeShortRuns();
-    bool Build(int which, std::string* error);
+    void StartBuild(int which);
+    bool FinishBuild(int which, std::string* error);
     void BuildSpecialised();
     void AddQuad(const UiQuad& quad, float scale, const IconAtlas& icons);
     void AddText(const UiText& text, float scale);
@@ -69,6 +74,10 @@ private:
     bool usesIcon = false;  // the item being added
     int drawnFrames = 0;
     bool triedSpecialised = false;
+    // The frame the text and shape programs were handed to the driver, and how many frames
+    // it is given to compile them (a quarter second) before they are asked for.
+    int specialisedStartedAt = -1;
+    static constexpr int kSpecialisedWaitFrames = 15;
     bool specialised = false;  // the text and shape programs are built
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;

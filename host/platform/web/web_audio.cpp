@@ -14,6 +14,9 @@ constexpr float kMusicGain = 0.5f;
 constexpr float kMusicFadeSeconds = 0.3f;
 
 constexpr int kRate = 44100;
+// What the sounds' synthesis may add to a frame: a phone's frame has about 16 ms, and the
+// game's own work takes a few of them.
+constexpr double kSynthesisSliceMs = 3.0;
 
 // Browsers object (in the console) to a context made before the player's first gesture, so the
 // context is made on it: touchend, mousedown, keydown and pointerup are the events they accept
@@ -200,10 +203,32 @@ bool WebAudio::MakeNextSound() {
     if (made > MusicIndex()) {
         return false;
     }
-    const std::vector<float> samples =
-        made == MusicIndex() ? SoundCatalog::Instance().MakeMusic(kRate)
-                             : SoundCatalog::Instance().Make(static_cast<SoundId>(made), kRate);
-    lapidary_audio_buffer(made, samples.data(), static_cast<int>(samples.size()), kRate);
+    const SoundCatalog& catalog = SoundCatalog::Instance();
+    const double until = emscripten_get_now() + kSynthesisSliceMs;
+    for (; made < MusicIndex(); ++made) {
+        if (emscripten_get_now() >= until) {
+            return true;
+        }
+        const std::vector<float> samples = catalog.Make(static_cast<SoundId>(made), kRate);
+        lapidary_audio_buffer(made, samples.data(), static_cast<int>(samples.size()), kRate);
+    }
+    // The loop is eight seconds of many notes, far more than one frame has to spare: a few
+    // notes a frame.
+    const SoundCatalog::MusicSteps& steps = catalog.Music();
+    if (musicNote == 0 && steps.start) {
+        music = steps.start(kRate);
+    }
+    for (; musicNote < steps.count; ++musicNote) {
+        if (emscripten_get_now() >= until) {
+            return true;
+        }
+        steps.add(music, kRate, musicNote);
+    }
+    if (steps.finish) {
+        steps.finish(music, kRate);
+    }
+    lapidary_audio_buffer(made, music.data(), static_cast<int>(music.size()), kRate);
+    music = {};
     ++made;
     return true;
 }

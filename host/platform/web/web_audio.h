@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "host/sound/sound_catalog.h"
 #include "host/sound/sound_output.h"
@@ -25,13 +26,15 @@ public:
     void SetMusic(bool playing) override;
     // A tab in the background is silent; sounds go on from where they were.
     void SetPaused(bool on);
-    // Synthesises one more of the sounds; false once all are made.
+    // Synthesises the next few milliseconds' worth of the sounds; false once all are made.
     bool MakeNextSound();
 
 private:
     WebAudio() = default;
     bool paused = false;
-    int made = 0;  // the sounds made so far, in catalogue order, then the music loop
+    int made = 0;              // the sounds made so far, in catalogue order, then the music loop
+    std::vector<float> music;  // the loop while its notes are added, a few a frame
+    int musicNote = 0;         // the loop's next note
 };
 
 }  // namespace host

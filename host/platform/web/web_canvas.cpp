@@ -87,6 +87,9 @@ std::unique_ptr<WebCanvas> WebCanvas::Create(std::string* error) {
     attributes.antialias = lapidary_software_rendering() ? EM_FALSE : EM_TRUE;
     attributes.premultipliedAlpha = EM_FALSE;
     attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer needs nothing beyond WebGL2 itself, and turning on every extension the
+    // browser offers costs the start over ten milliseconds of calls.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kSelector, &attributes);
     if (context <= 0) {

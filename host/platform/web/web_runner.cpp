@@ -68,8 +68,24 @@ std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile
     return runner;
 }
 
-bool WebRunner::OpenRenderer(std::string* error) {
-    return MakeRenderer(error);
+WebStartup::Outcome WebRunner::OpenRendererStep(std::string* error) {
+    if (rendererStep == 0) {
+        renderer = std::make_unique<Renderer>();
+    }
+    std::string why;
+    switch (renderer->InitStep(rendererStep++, &why, fontFile)) {
+        case Renderer::InitProgress::More:
+            return WebStartup::Outcome::Again;
+        case Renderer::InitProgress::Failed:
+            if (error) {
+                *error = "cannot start the renderer: " + why;
+            }
+            return WebStartup::Outcome::Failed;
+        case Renderer::InitProgress::Done:
+            break;
+    }
+    renderer->PlaceIcons(MeshLibrary::All());
+    return WebStartup::Outcome::Done;
 }
 
 bool WebRunner::MakeRenderer(std::string* error) {
@@ -89,6 +105,37 @@ bool WebRunner::MakeRenderer(std::string* error) {
     }
     renderer->PlaceIcons(MeshLibrary::All());
     return true;
+}
+
+WebStartup::Outcome WebRunner::BakeFirstText(Engine& target) {
+    if (!renderer || !renderer->Ready()) {
+        return WebStartup::Outcome::Done;
+    }
+    if (!firstTextFound) {
+        firstTextFound = true;
+        // The screen's size only, as the first frame will set it; its resize event is the
+        // first frame's to send.
+        canvas->FitToPage();
+        ScreenInfo& screen = target.Screen();
+        screen.size = canvas->Size();
+        canvas->SafeArea(screen.safeMin, screen.safeMax);
+        screen.pixelScale = canvas->PixelScale();
+        const RenderFrame frame =
+            FrameBuilder::Build(target, view, [](const MeshData*) { return -1; });
+        for (const UiItem& item : frame.ui) {
+            if (const auto* text = std::get_if<UiText>(&item.item)) {
+                firstText.push_back(*text);
+            }
+        }
+        return WebStartup::Outcome::Again;
+    }
+    const double until = WebStartup::Now() + WebStartup::kSliceMs;
+    while (!firstText.empty() && WebStartup::Now() < until) {
+        renderer->PrepareText(firstText.back().text, firstText.back().pixelSize,
+                              canvas->PixelScale());
+        firstText.pop_back();
+    }
+    return firstText.empty() ? WebStartup::Outcome::Done : WebStartup::Outcome::Again;
 }
 
 WebRunner::~WebRunner() {
@@ -167,6 +214,11 @@ void WebRunner::Frame() {
         Stop(why);
         return;
     }
+    if (heldFirstFrame) {
+        Present(*heldFirstFrame, now);
+        heldFirstFrame.reset();
+        return;
+    }
     // The time away is not game time. The first frame back may come before the page hears it is
     // visible again, so it is the frame, not the event, that takes the clock up again.
     if (away) {
@@ -184,6 +236,17 @@ void WebRunner::Frame() {
     if (!engine->Store().Saving()) {
         AddNotSavingBanner(frame, engine->Screen());
     }
+    // The first picture is drawn an animation frame after the game's first update: together
+    // (the game's start, the first use of every program) they would be one long task where the
+    // processor draws.
+    if (framesDrawn == 0) {
+        heldFirstFrame = std::move(frame);
+        return;
+    }
+    Present(frame, now);
+}
+
+void WebRunner::Present(const RenderFrame& frame, double started) {
     renderer->Draw(frame, canvas->DrawableSize(), canvas->PixelScale());
     if (options.profile) {
         // WebGL's finish() returns at once; reading a pixel back waits for the GPU process.
@@ -198,7 +261,7 @@ void WebRunner::Frame() {
     if (frameTimes.size() >= kKeptFrameTimes) {
         frameTimes.erase(frameTimes.begin());
     }
-    frameTimes.push_back(emscripten_get_now() - now);
+    frameTimes.push_back(emscripten_get_now() - started);
     if (framesDrawn++ == 0) {
         lapidary_page_first_frame();
     }

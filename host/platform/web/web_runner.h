@@ -10,6 +10,7 @@
 #include "host/app/frame_loop.h"
 #include "host/platform/web/web_haptics.h"
 #include "host/platform/web/web_input.h"
+#include "host/platform/web/web_startup.h"
 #include "host/presentation/frame_builder.h"
 
 namespace host {
@@ -36,12 +37,19 @@ public:
     // Makes the WebGL2 context. nullptr and `error` when the browser cannot.
     static std::unique_ptr<WebRunner> Open(const std::filesystem::path& fontFile,
                                            std::string* error);
-    // Makes the renderer (its shaders, the font), in a task of its own after Open: each is tens
-    // of milliseconds where the processor draws. False and `error` when it cannot.
-    bool OpenRenderer(std::string* error);
+    // Makes the renderer (its shaders, the font) a piece a call, each in a task of its own
+    // after Open: each is tens of milliseconds where the processor draws. Failed and `error`
+    // when it cannot.
+    WebStartup::Outcome OpenRendererStep(std::string* error);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
+
+    // Bakes the glyphs the first frame will show, a few texts a call (Again until done): the
+    // loaded scene's labels as they read before the game starts, laid out on the page's
+    // screen. Otherwise the first frame bakes them, tens of milliseconds where the processor
+    // draws. Call after OpenRendererStep is done and the scene is loaded, before Start.
+    WebStartup::Outcome BakeFirstText(Engine& target);
 
     // Starts the per-frame callback and returns at once; the engine must outlive the runner.
     void Start(Engine& engine, const WebOptions& options);
@@ -57,6 +65,9 @@ private:
     static void FrameCallback(void* self);
     static EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* self);
     void Frame();
+    // Draws a built frame and does what follows a picture (haptics, sounds, the counts);
+    // `started` is when its callback began.
+    void Present(const RenderFrame& frame, double started);
     void UpdateScreen();
     // Follows the page's hold on the game (its pause, its sideways-phone overlay): the clock
     // and the sound stop, the last picture stays. True while held.
@@ -81,6 +92,10 @@ private:
     bool stopped = false;
     bool away = false;  // the tab was hidden (or the game held) since the last frame
     bool held = false;
+    int rendererStep = 0;           // the next piece of the renderer's setup OpenRendererStep makes
+    std::vector<UiText> firstText;  // what BakeFirstText has still to bake
+    bool firstTextFound = false;
+    std::optional<RenderFrame> heldFirstFrame;  // built, to be drawn in the next callback
 };
 
 }  // namespace host
