@@ -63,8 +63,18 @@ add_custom_command(OUTPUT "${LAPIDARY_CHANGELOG}"
           "${CMAKE_SOURCE_DIR}/cmake/releases.cmake"
   COMMENT "Writing the changelog from the releases"
   VERBATIM)
+# lapidary-window is the same program with the window linked in (lapidary hands window runs to
+# it), so its page is lapidary's.
+set(LAPIDARY_WINDOW_MANPAGE "${LAPIDARY_PACKAGE_DIR}/lapidary-window.6")
+file(WRITE "${LAPIDARY_WINDOW_MANPAGE}" ".so man6/lapidary.6\n")
+add_custom_command(OUTPUT "${LAPIDARY_WINDOW_MANPAGE}.gz"
+  COMMAND gzip -9nkf "${LAPIDARY_WINDOW_MANPAGE}"
+  DEPENDS "${LAPIDARY_WINDOW_MANPAGE}"
+  COMMENT "Pointing lapidary-window's manual page at lapidary's"
+  VERBATIM)
 add_custom_target(lapidary_package_files ALL
-  DEPENDS "${LAPIDARY_PACKAGED_PROGRAM}" "${LAPIDARY_MANPAGE}.gz" "${LAPIDARY_CHANGELOG}")
+  DEPENDS "${LAPIDARY_PACKAGED_PROGRAM}" "${LAPIDARY_MANPAGE}.gz" "${LAPIDARY_WINDOW_MANPAGE}.gz"
+          "${LAPIDARY_CHANGELOG}")
 if(TARGET lapidary_tests)
   add_dependencies(lapidary_tests lapidary_package_files)
 endif()
@@ -72,6 +82,7 @@ endif()
 install(FILES "${LAPIDARY_METAINFO}" DESTINATION share/metainfo
   RENAME "${LAPIDARY_APP_ID}.metainfo.xml" COMPONENT game)
 install(FILES "${LAPIDARY_MANPAGE}.gz" DESTINATION share/man/man6 COMPONENT game)
+install(FILES "${LAPIDARY_WINDOW_MANPAGE}.gz" DESTINATION share/man/man6 COMPONENT game)
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/copyright" "${LAPIDARY_CHANGELOG}"
   DESTINATION share/doc/lapidary COMPONENT game)
 # Only the package puts the program among the games; a plain install keeps it in bin.
