@@ -52,6 +52,7 @@ void BM_WorkshopFrameCounts(benchmark::State& state) {
     state.counters["state_calls"] = stats.stateCalls;
     state.counters["state_calls_saved"] = stats.stateCallsSaved;
     state.counters["draws"] = stats.drawCalls;
+    state.counters["mesh_draws"] = stats.meshDrawCalls;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["fragments_per_pixel"] = stats.fragmentsPerPixel;
     renderer.reset();

@@ -240,7 +240,8 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
             mesh = covered;
         }
         // The renderer sizes a shadow from the mesh's footprint.
-        frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
+        frame.meshes.push_back(
+            {mesh, model, visual->tint, visual->shadowRadius > 0, visual->GetNode().InstanceId()});
     }
     for (CharacterVisual* character : views.Characters().Items()) {
         const Node& node = character->GetNode();

@@ -112,6 +112,7 @@ void MeshBatcher::DropLayouts(const GpuMesh* gpu) {
 }
 
 void MeshBatcher::Forget(const MeshData* mesh) {
+    still.Forget(mesh);
     const auto found = meshes.find(mesh);
     if (found == meshes.end()) {
         return;
@@ -236,7 +237,20 @@ void MeshBatcher::DrawGroup(const Layout& layout, bool mirrored, std::size_t cou
         static_cast<std::int64_t>(layout.gpu->indexCount / 3) * static_cast<std::int64_t>(count);
 }
 
-void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& stats) {
+void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& stats,
+                       bool mergeStill) {
+    if (mergeStill) {
+        still.Update(instances, merged);
+    }
+    DrawInstanced(instances, mergeStill ? &merged : nullptr, stats);
+    if (mergeStill) {
+        gl.Enable(GL_CULL_FACE, true);
+        still.Draw(frustum ? &*frustum : nullptr, frontWinding, stats);
+    }
+}
+
+void MeshBatcher::DrawInstanced(const std::vector<MeshInstance>& instances,
+                                const std::vector<bool>* skip, RenderStats& stats) {
     groupOf.clear();
     groupMesh.clear();
     groupMirrored.clear();
@@ -245,7 +259,7 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
     instanceGroup.assign(instances.size(), -1);
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const MeshInstance& instance = instances[i];
-        if (!instance.mesh) {
+        if (!instance.mesh || (skip != nullptr && (*skip)[i])) {
             continue;
         }
         // Mirrored copies are drawn apart, with the other winding in front.

@@ -105,7 +105,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     gl.DepthFunc(GL_LEQUAL);
     gl.Enable(GL_BLEND, false);
     meshes->Bind(viewProjection, frame.camera.position, look, true, vignette);
-    meshes->Draw(frame.meshes, stats);
+    meshes->Draw(frame.meshes, stats, true);
     gl.Enable(GL_CULL_FACE, false);
 
     // Everything after the opaque meshes is tested against their depth but leaves it alone.
