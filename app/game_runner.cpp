@@ -53,8 +53,9 @@ glm::vec4 SafeInsets(const CommandLine& options) {
     return glm::vec4(insets[0], insets[1], insets[2], insets[3]);
 }
 
-WindowOptions MakeWindowOptions(const CommandLine& options) {
+WindowOptions MakeWindowOptions(const CommandLine& options, const std::filesystem::path& assets) {
     WindowOptions window;
+    window.bakedIcons = AssetDir::Icons(assets);
     window.windowWidth = options.windowWidth;
     window.windowHeight = options.windowHeight;
     window.overlay = options.overlay;
@@ -81,9 +82,28 @@ void SayCannotOpenWindow(const std::string& why) {
                  why.c_str());
 }
 
+int BakeIcons(const CommandLine& options, const std::filesystem::path& assets) {
+    std::string error;
+    CommandLine drawing = options;
+    drawing.screenshot.clear();
+    WindowOptions windowOptions = MakeWindowOptions(drawing, assets);
+    windowOptions.bakedIcons.clear();  // drawn afresh, not taken from the last bake
+    auto window = WindowRunner::Open(windowOptions, AssetDir::Font(assets), &error);
+    if (!window) {
+        SayCannotOpenWindow(error);
+        return exitCannotStart;
+    }
+    if (!window->BakeIcons(AssetDir::Icons(assets), &error)) {
+        std::fprintf(stderr, "lapidary: %s\n", Printable(error).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) {
     std::string error;
-    auto window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &error);
+    auto window =
+        WindowRunner::Open(MakeWindowOptions(options, assets), AssetDir::Font(assets), &error);
     if (!window) {
         SayCannotOpenWindow(error);
         return exitCannotStart;
@@ -195,6 +215,9 @@ int GameRunner::Run() {
     if (!options.iconsDir.empty()) {
         return WriteIcons(options, assets.found);
     }
+    if (options.bakeIcons) {
+        return BakeIcons(options, assets.found);
+    }
     int code = 0;
     try {
         if (options.bakeWalkable) {
@@ -251,7 +274,8 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     // Before the engine, so that with no display nothing at all is written.
     std::unique_ptr<WindowRunner> window;
     if (!options.headless) {
-        window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &why);
+        window =
+            WindowRunner::Open(MakeWindowOptions(options, assets), AssetDir::Font(assets), &why);
         if (!window) {
             SayCannotOpenWindow(why);
             return exitCannotStart;
@@ -274,7 +298,7 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
         return Finish(game, options, {*invalid}, exitBadInput);
     }
     std::vector<std::string> errors;
-    const int code = window ? window->Run(game, MakeWindowOptions(options), script, errors)
+    const int code = window ? window->Run(game, MakeWindowOptions(options, assets), script, errors)
                             : RunHeadless(game, options, script, errors);
     return Finish(game, options, errors, code);
 }

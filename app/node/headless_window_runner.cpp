@@ -27,6 +27,13 @@ int WindowRunner::Run(Engine&, const WindowOptions&, std::optional<ScriptPlayer>
     return 1;
 }
 
+bool WindowRunner::BakeIcons(const std::filesystem::path&, std::string* error) {
+    if (error) {
+        *error = "this build has no window";
+    }
+    return false;
+}
+
 bool WindowRunner::WriteIcons(const std::filesystem::path&, std::string* error) {
     if (error) {
         *error = "this build has no window";

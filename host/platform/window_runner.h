@@ -28,6 +28,7 @@ struct WindowOptions {
     std::filesystem::path screenshot;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
+    std::filesystem::path bakedIcons;  // the folder of the baked icon atlas
 };
 
 // Runs the engine in a window: input from the window, one engine frame per displayed frame,
@@ -54,6 +55,8 @@ public:
     // Writes the desktop icon at every size as <dir>/<n>x<n>/apps/lapidary.png, and the page's
     // icons (DesktopIcon::kWebIcons) in <dir>/web.
     bool WriteIcons(const std::filesystem::path& dir, std::string* error);
+    // The icon atlas for the library's meshes, baked into `folder`; false with `error`.
+    bool BakeIcons(const std::filesystem::path& folder, std::string* error);
 
 private:
     WindowRunner() = default;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <vector>
@@ -10,6 +13,91 @@
 #include "host/render/projection.h"
 
 namespace host {
+namespace {
+
+// Raised whenever the way an icon is drawn changes in a way the key cannot see (the shaders,
+// the framing).
+constexpr std::uint64_t kBakeFormat = 3;
+
+struct Hash64 {
+    std::uint64_t value = 0xcbf29ce484222325ull;
+    void Add(const void* data, std::size_t bytes) {
+        const auto* from = static_cast<const unsigned char*>(data);
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {  // a word at a time: the meshes hold megabytes
+            std::uint64_t word = 0;
+            std::memcpy(&word, from + i, 8);
+            value = (value ^ word) * 0x100000001b3ull;
+            value ^= value >> 29;
+        }
+        for (; i < bytes; ++i) {
+            value = (value ^ from[i]) * 0x100000001b3ull;
+        }
+    }
+};
+
+// Nearly three quarters of the atlas is clear, so it is kept as runs: a count of clear pixels,
+// a count of pixels that follow as they are, those pixels; repeated to the end.
+void PutCount(std::vector<std::uint8_t>& out, std::uint32_t count) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(count >> shift));
+    }
+}
+
+std::vector<std::uint8_t> Pack(const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> out;
+    const std::size_t count = pixels.size() / 4;
+    std::size_t at = 0;
+    while (at < count) {
+        std::size_t clear = at;
+        while (clear < count && pixels[clear * 4 + 3] == 0) {
+            ++clear;
+        }
+        std::size_t kept = clear;
+        while (kept < count && pixels[kept * 4 + 3] != 0) {
+            ++kept;
+        }
+        PutCount(out, static_cast<std::uint32_t>(clear - at));
+        PutCount(out, static_cast<std::uint32_t>(kept - clear));
+        out.insert(out.end(), pixels.begin() + static_cast<std::ptrdiff_t>(clear * 4),
+                   pixels.begin() + static_cast<std::ptrdiff_t>(kept * 4));
+        at = kept;
+    }
+    return out;
+}
+
+// False unless the runs fill `pixels` exactly.
+bool Unpack(const std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& pixels) {
+    const std::size_t count = pixels.size() / 4;
+    std::size_t at = 0, read = 0;
+    const auto take = [&](std::size_t& value) {
+        if (read + 4 > packed.size()) {
+            return false;
+        }
+        std::uint32_t word = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            word |= static_cast<std::uint32_t>(packed[read++]) << shift;
+        }
+        value = word;
+        return true;
+    };
+    while (at < count) {
+        std::size_t clear = 0, kept = 0;
+        if (!take(clear) || !take(kept) || clear + kept > count - at ||
+            read + kept * 4 > packed.size()) {
+            return false;
+        }
+        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(at * 4),
+                  pixels.begin() + static_cast<std::ptrdiff_t>((at + clear) * 4), 0);
+        at += clear;
+        std::memcpy(pixels.data() + at * 4, packed.data() + read, kept * 4);
+        read += kept * 4;
+        at += kept;
+    }
+    return read == packed.size();
+}
+
+}  // namespace
 
 IconAtlas::~IconAtlas() {
     if (texture) {
@@ -116,6 +204,7 @@ void IconAtlas::Reserve(const MeshData* mesh) {
         return;
     }
     iconOf.emplace(mesh, count++);
+    placed.push_back(mesh);
     drawn.push_back(false);
 }
 
@@ -265,6 +354,135 @@ std::vector<std::uint8_t> IconAtlas::Picture(const MeshData& mesh, int size,
         }
     }
     return picture;
+}
+
+}  // namespace host
+
+namespace host {
+
+std::vector<const MeshData*> IconAtlas::CellOrder(const std::vector<const MeshData*>& meshes) {
+    std::vector<const MeshData*> order;
+    for (const MeshData* mesh : meshes) {
+        // As Reserve gives out cells.
+        if (mesh != nullptr && !mesh->indices.empty() && order.size() < kCapacity &&
+            std::find(order.begin(), order.end(), mesh) == order.end()) {
+            order.push_back(mesh);
+        }
+    }
+    return order;
+}
+
+std::filesystem::path IconAtlas::BakedFile(const std::filesystem::path& folder,
+                                           const std::vector<const MeshData*>& cells,
+                                           const RenderLook& look) {
+    Hash64 hash;
+    const std::uint64_t shape[] = {kBakeFormat, static_cast<std::uint64_t>(kCell),
+                                   static_cast<std::uint64_t>(kColumns),
+                                   static_cast<std::uint64_t>(kSupersample), cells.size()};
+    hash.Add(shape, sizeof(shape));
+    hash.Add(&look, sizeof(look));
+    // The meshes' shapes and colours, not their coordinates: the browser's sines and cosines
+    // differ from the desktop's in the last bit, and the browser must find the same file. The
+    // bake's test draws the icons afresh and compares them with the file, which a change of art
+    // fails.
+    for (const MeshData* mesh : cells) {
+        const std::uint64_t vertices = mesh->vertices.size();
+        hash.Add(&vertices, sizeof(vertices));
+        hash.Add(mesh->indices.data(), mesh->indices.size() * sizeof(std::uint32_t));
+        for (const MeshVertex& vertex : mesh->vertices) {
+            hash.Add(&vertex.color, sizeof(vertex.color));
+        }
+    }
+    char name[40];
+    std::snprintf(name, sizeof(name), "icons-%016llx.rgba",
+                  static_cast<unsigned long long>(hash.value));
+    return folder / name;
+}
+
+int IconAtlas::RowsFor(std::size_t cells) {
+    return static_cast<int>((cells + kColumns - 1) / kColumns) * kCell;
+}
+
+std::optional<std::filesystem::path> IconAtlas::Bake(const std::filesystem::path& folder,
+                                                     const RenderLook& look) {
+    if (!texture || count == 0) {
+        return std::nullopt;
+    }
+    for (int icon = 0; icon < count; ++icon) {
+        if (!drawn[static_cast<std::size_t>(icon)]) {
+            drawn[static_cast<std::size_t>(icon)] = true;
+            Render(*placed[static_cast<std::size_t>(icon)], icon, look);
+        }
+    }
+    // Only the rows of cells in use, as GL keeps them: bottom row first, premultiplied.
+    const int rows = RowsFor(placed.size());
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * rows * 4);
+    gl.Forget();
+    glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kSize, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Forget();
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    const std::filesystem::path file = BakedFile(folder, placed, look);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() != file && name.rfind("icons-", 0) == 0 &&
+            entry.path().extension() == ".rgba") {
+            std::filesystem::remove(entry.path(), failed);  // a bake of other pictures
+        }
+    }
+    const std::vector<std::uint8_t> packed = Pack(pixels);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(packed.data()),
+              static_cast<std::streamsize>(packed.size()));
+    if (!out.good()) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+BakedIcons IconAtlas::ReadBaked(const std::filesystem::path& folder,
+                                const std::vector<const MeshData*>& meshes,
+                                const RenderLook& look) {
+    BakedIcons baked;
+    baked.cells = CellOrder(meshes);
+    const std::vector<const MeshData*>& cells = baked.cells;
+    if (folder.empty() || cells.empty()) {
+        return baked;
+    }
+    std::ifstream in(BakedFile(folder, cells, look), std::ios::binary | std::ios::ate);
+    if (!in) {
+        return baked;
+    }
+    std::vector<std::uint8_t> packed(
+        static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * RowsFor(cells.size()) * 4);
+    if (in.gcount() == static_cast<std::streamsize>(packed.size()) && Unpack(packed, pixels)) {
+        baked.pixels = std::move(pixels);  // else cut short or of another layout: none
+    }
+    return baked;
+}
+
+bool IconAtlas::TakeBaked(const BakedIcons& baked) {
+    const std::size_t rows = static_cast<std::size_t>(RowsFor(placed.size()));
+    const std::vector<std::uint8_t>& pixels = baked.pixels;
+    if (!texture || placed.empty() || baked.cells != placed ||
+        pixels.size() != static_cast<std::size_t>(kSize) * rows * 4) {
+        return false;
+    }
+    gl.Forget();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, static_cast<GLsizei>(rows), GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.Forget();
+    drawn.assign(drawn.size(), true);
+    return true;
 }
 
 }  // namespace host

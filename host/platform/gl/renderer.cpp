@@ -276,13 +276,26 @@ int Renderer::IconFor(const MeshData* mesh) {
     return icons->IconFor(mesh, look);
 }
 
-void Renderer::PlaceIcons(const std::vector<const MeshData*>& list) {
+bool Renderer::PlaceIcons(const std::vector<const MeshData*>& list, const BakedIcons& baked) {
     if (!ready) {
-        return;
+        return false;
     }
     for (const MeshData* mesh : list) {
         icons->Reserve(mesh);
     }
+    return !baked.pixels.empty() && icons->TakeBaked(baked);
+}
+
+BakedIcons Renderer::ReadBakedIcons(const std::vector<const MeshData*>& meshes,
+                                    const std::filesystem::path& folder) {
+    return IconAtlas::ReadBaked(folder, meshes, RenderLook{});
+}
+
+std::optional<std::filesystem::path> Renderer::BakeIcons(const std::filesystem::path& folder) {
+    if (!ready) {
+        return std::nullopt;
+    }
+    return icons->Bake(folder, look);
 }
 
 void Renderer::PrepareText(const std::string& characters, float pixelSize, float pixelScale) {
