@@ -243,7 +243,9 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
         frame.meshes.push_back(
             {mesh, model, visual->tint, visual->shadowRadius > 0, visual->GetNode().InstanceId()});
     }
+    std::uint32_t figure = 0;
     for (CharacterVisual* character : views.Characters().Items()) {
+        ++figure;
         const Node& node = character->GetNode();
         const PoseInput pose = PoseOf(character->PoseSource(), *character, now);
         const glm::mat4& base = node.LocalToWorld();
@@ -251,7 +253,7 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
             const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
                                     CharacterModel::PartTransform(part.part, pose);
             const glm::vec4 tint = part.part == BodyPart::Hat ? character->capTint : glm::vec4(1);
-            frame.meshes.push_back({&part.mesh, model, tint, false});
+            frame.meshes.push_back({&part.mesh, model, tint, false, 0, figure});
         }
         frame.shadows.push_back({node.Position(), 0.45f});
     }

@@ -33,6 +33,9 @@ struct MeshInstance {
     // mesh, place and tint for a while is merged with the other still ones into a few large
     // draws; one without is always drawn as an instance.
     std::uint64_t id = 0;
+    // Above 0 for the parts of a figure (a character), the same for all of its parts, which come
+    // one after another (eight at most): figures of the same parts may be drawn together.
+    std::uint32_t figure = 0;
 };
 
 // An extra contact shadow lying at `position` (on the floor), for things whose meshes do not

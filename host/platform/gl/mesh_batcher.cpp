@@ -80,6 +80,7 @@ void MeshBatcher::Bind(const glm::mat4& viewProjection, glm::vec3 eye, const Ren
     program.Set(gl, "uFogColor", look.fogColor);
     program.Set(gl, "uFog", fogParameters);
     program.Set(gl, "uVignette", vignette);
+    program.Set(gl, "uFigureFirst", -1);
 }
 
 void MeshBatcher::Release(GpuMesh& gpu) {
@@ -113,6 +114,7 @@ void MeshBatcher::DropLayouts(const GpuMesh* gpu) {
 
 void MeshBatcher::Forget(const MeshData* mesh) {
     still.Forget(mesh);
+    figures.Forget(mesh);
     const auto found = meshes.find(mesh);
     if (found == meshes.end()) {
         return;
@@ -241,10 +243,12 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
                        bool mergeStill) {
     if (mergeStill) {
         still.Update(instances, merged);
+        figures.Collect(instances, frustum ? &*frustum : nullptr, merged, stats);
     }
     DrawInstanced(instances, mergeStill ? &merged : nullptr, stats);
     if (mergeStill) {
         gl.Enable(GL_CULL_FACE, true);
+        figures.Draw(program, frontWinding, stats);
         still.Draw(frustum ? &*frustum : nullptr, frontWinding, stats);
     }
 }

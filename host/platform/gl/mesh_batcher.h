@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/platform/gl/figure_batch.h"
 #include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/gl_state.h"
 #include "host/platform/gl/render_look.h"
@@ -37,8 +38,9 @@ public:
               glm::vec4 vignette = glm::vec4(0.0f));
     // Groups by mesh in order of first appearance, so a frame draws the same way every time.
     // Instances wholly outside the bound camera's view are left out. Leaves back faces culled.
-    // With `mergeStill`, the instances (with ids) that stand still are drawn merged: pass it
-    // for one list only, the scene's, every frame.
+    // With `mergeStill`, the instances (with ids) that stand still are drawn merged, and the
+    // parts of figures all together by look: pass it for one list only, the scene's, every
+    // frame.
     void Draw(const std::vector<MeshInstance>& instances, RenderStats& stats,
               bool mergeStill = false);
     void DrawOne(const MeshData& mesh, const glm::mat4& model, glm::vec4 tint, RenderStats& stats);
@@ -106,6 +108,7 @@ private:
     std::vector<float> groupSize;  // across the group's first instance
     std::vector<InstanceData> sorted;
     StaticBatch still{gl};
+    FigureBatch figures{gl};
     std::vector<bool> merged;
 };
 

@@ -39,9 +39,26 @@ uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, amount
+// Figures (characters) of rigid parts: -1 when the place and tint come with the instance; else
+// the first of this draw's figures in uFigures, where each figure has eight parts of five texels
+// (the place's four columns, the tint), and the colour's alpha says which part a vertex is of.
+uniform int uFigureFirst;
+uniform highp sampler2D uFigures;
 out vec3 vColor;
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat4 model;
+    vec4 tint;
+    if (uFigureFirst < 0) {
+        model = mat4(aModel0, aModel1, aModel2, aModel3);
+        tint = aTint;
+    } else {
+        int texel = ((uFigureFirst + gl_InstanceID) * 8 + int(aColor.a + 0.5)) * 5;
+        ivec2 at = ivec2(texel % 1000, texel / 1000);
+        model = mat4(texelFetch(uFigures, at, 0), texelFetch(uFigures, at + ivec2(1, 0), 0),
+                     texelFetch(uFigures, at + ivec2(2, 0), 0),
+                     texelFetch(uFigures, at + ivec2(3, 0), 0));
+        tint = texelFetch(uFigures, at + ivec2(4, 0), 0);
+    }
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = mat3(model) * aNormal;
     float length2 = dot(normal, normal);
@@ -49,7 +66,7 @@ void main() {
     // Wrapped diffuse keeps the unlit sides of low-poly shapes from going flat and dark.
     float diffuse = clamp(dot(n, uToLight) * 0.8 + 0.2, 0.0, 1.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 lit = aColor.rgb * aTint.rgb * (ambient + uLightColor * diffuse);
+    vec3 lit = aColor.rgb * tint.rgb * (ambient + uLightColor * diffuse);
     float fog = smoothstep(uFog.x, uFog.y, distance(world.xyz, uCameraPosition)) * uFog.z;
     vColor = mix(lit, uFogColor, fog);
     gl_Position = uViewProjection * world;

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "host/platform/gl/buffer_offset.h"
+#include "host/platform/gl/facing_out.h"
 
 namespace host {
 namespace {
@@ -30,24 +31,6 @@ void Place(const MeshData& mesh, const glm::mat4& model, glm::vec4 tint,
     }
 }
 
-// As the instanced path winds them: each triangle to agree with its normals, here the placed
-// ones, so a mirrored copy needs no other winding of its own.
-void AppendFacingOut(const MeshData& mesh, const MeshVertex* placed, std::uint32_t base,
-                     std::vector<std::uint32_t>& out) {
-    const std::size_t count = mesh.indices.size() / 3 * 3;
-    for (std::size_t i = 0; i < count; i += 3) {
-        std::uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        const glm::vec3 winding = glm::cross(placed[b].position - placed[a].position,
-                                             placed[c].position - placed[a].position);
-        if (glm::dot(winding, placed[a].normal + placed[b].normal + placed[c].normal) < 0.0f) {
-            std::swap(b, c);
-        }
-        out.push_back(base + a);
-        out.push_back(base + b);
-        out.push_back(base + c);
-    }
-}
-
 // Across its vertices as placed (the stored bounds may be stale or missing), as the instanced
 // path measures a group.
 float SizeOf(const MeshData& mesh, const glm::mat4& model) {
@@ -57,19 +40,6 @@ float SizeOf(const MeshData& mesh, const glm::mat4& model) {
         high = glm::max(high, vertex.position);
     }
     return glm::length(glm::mat3(model) * (high - low)) + 1e-6f;
-}
-
-bool Drawable(const MeshData& mesh) {
-    const std::size_t count = mesh.indices.size() / 3 * 3;
-    if (count == 0) {
-        return false;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (mesh.indices[i] >= mesh.vertices.size()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -128,7 +98,7 @@ void StaticBatch::Update(const std::vector<MeshInstance>& instances, std::vector
             continue;
         }
         if (track.patch < 0 && ++track.stillFrames >= kSettleFrames) {
-            if (!Drawable(*track.mesh)) {
+            if (!HasSafeTriangles(*track.mesh)) {
                 track.stillFrames = -1;  // the instanced path leaves it out, as it should
                 continue;
             }

@@ -317,6 +317,51 @@ TEST_F(RendererTest, StillThingsDrawMergedAsTheyDrawOneByOneAndAnOpeningShowsAtO
     EXPECT_TRUE(renderer->GlStateAgrees(nullptr));
 }
 
+TEST_F(RendererTest, FiguresOfOnePartListDrawInOneCallAsTheirPartsDrawOneByOne) {
+    const MeshData body = Cube({0.2f, 0.4f, 1, 1}, 0.8f);
+    const MeshData head = Cube({1, 0.8f, 0.6f, 1}, 0.4f);
+    const MeshData hat = Cube({1, 1, 1, 1}, 0.3f);
+    RenderFrame frame = Frame();
+    frame.camera.position = {0, 2, -6};
+    frame.camera.rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
+    const auto figure = [&](glm::vec3 at, float turn, std::uint32_t number, bool withHat,
+                            glm::vec4 hatTint) {
+        const glm::mat4 base =
+            glm::rotate(glm::translate(glm::mat4(1.0f), at), turn, glm::vec3(0, 1, 0));
+        frame.meshes.push_back({&body, base, glm::vec4(1), false, 0, number});
+        frame.meshes.push_back(
+            {&head, glm::translate(base, {0.1f, 0.8f, 0}), glm::vec4(1), false, 0, number});
+        if (withHat) {
+            frame.meshes.push_back(
+                {&hat, glm::translate(base, {0, 1.2f, 0}), hatTint, false, 0, number});
+        }
+    };
+    figure({-1.5f, 0, 0}, 0.3f, 1, true, {1, 0, 0, 1});
+    figure({0, 0, 1}, -0.5f, 2, true, {0, 1, 0, 1});
+    figure({1.5f, 0, 0}, 1.0f, 3, false, glm::vec4(1));  // another list of parts
+    figure({0, 0, -40}, 0.0f, 4, true, glm::vec4(1));    // behind the camera
+    RenderFrame oneByOne = frame;
+    for (MeshInstance& instance : oneByOne.meshes) {
+        instance.figure = 0;
+    }
+    const Pixels expected = DrawAndRead(oneByOne);
+    const Pixels together = DrawAndRead(frame);
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 2) << "one call for each list of parts";
+    EXPECT_EQ(renderer->Stats().instances, 8);
+    EXPECT_EQ(renderer->Stats().culledInstances, 3);
+    EXPECT_LE(PixelsApart(expected, together), 20);
+    renderer->Draw(frame, Drawable(), 1.0f);
+    const char* differs = "";
+    EXPECT_TRUE(renderer->GlStateAgrees(&differs)) << differs;
+
+    // A mirrored part sends its figure back to the instanced path; the picture stays.
+    frame.meshes[3].model = glm::scale(frame.meshes[3].model, glm::vec3(-1, 1, 1));
+    oneByOne.meshes[3].model = frame.meshes[3].model;
+    const Pixels mirrored = DrawAndRead(frame);
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 2 + 3);
+    EXPECT_LE(PixelsApart(DrawAndRead(oneByOne), mirrored), 20);
+}
+
 TEST_F(RendererTest, StacksShareOneShadowAndFloorsCastNone) {
     const MeshData item = Cube({1, 1, 1, 1}, 0.3f);
     const MeshData floor = Cube({1, 1, 1, 1}, 10.0f);
