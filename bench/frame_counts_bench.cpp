@@ -61,6 +61,51 @@ void BM_WorkshopFrameCounts(benchmark::State& state) {
     Ravlo::Bootstrap::ResetForTests();
     std::filesystem::remove_all(dataDir);
 }
+// What submitting a live frame costs the processor, everything bought: the engine plays on (its
+// characters walk, items settle and are taken), and each iteration builds and draws the frame
+// as a runner does, the still things merged and the figures batched. The process's CPU time
+// counts the driver's share of the work too; on a phone's browser every call is checked again.
+void BM_WorkshopFrameSubmission(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto window = host::SdlWindow::Create("lapidary bench", 540, 960, &error);
+    auto renderer = std::make_unique<host::Renderer>();
+    if (!window || !renderer->Init(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Ravlo::Bootstrap::ResetForTests();
+    const std::filesystem::path dataDir = bench_support::FreshDataDir("frame-submission");
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::copy_file(bench_support::kAssets.parent_path() / "tests" / "unlocking" /
+                                   "data" / "everything_bought_record.json",
+                               dataDir / "saveKey.json");
+    auto engine = bench_support::OpenWorkshop(bench_support::WorkshopOptions(dataDir));
+    const auto icons = [&](const host::MeshData* mesh) { return renderer->IconFor(mesh); };
+    const glm::ivec2 drawable = window->DrawableSize();
+    // Long enough for the still things to have been merged.
+    for (int i = 0; i < 120; ++i) {
+        engine->Frame();
+        renderer->Draw(host::FrameBuilder::Build(*engine, {}, icons), drawable, 1.0f);
+        renderer->EndFrame();
+    }
+    for (auto _ : state) {
+        engine->Frame();
+        renderer->Draw(host::FrameBuilder::Build(*engine, {}, icons), drawable, 1.0f);
+        renderer->EndFrame();
+    }
+    const host::RenderStats& stats = renderer->Stats();
+    state.counters["gl_calls"] = stats.glCalls;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["mesh_draws"] = stats.meshDrawCalls;
+    renderer.reset();
+    window.reset();
+    engine.reset();
+    Ravlo::Bootstrap::ResetForTests();
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_WorkshopFrameSubmission)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 BENCHMARK(BM_WorkshopFrameCounts)
     ->ArgName("everything_bought")
     ->Arg(0)

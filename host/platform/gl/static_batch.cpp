@@ -68,6 +68,7 @@ void StaticBatch::Update(const std::vector<MeshInstance>& instances, std::vector
     merged.assign(instances.size(), false);
     settled.clear();
     settledSize.clear();
+    std::size_t seen = 0;  // tracks found this frame
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const MeshInstance& instance = instances[i];
         if (instance.id == 0 || instance.mesh == nullptr) {
@@ -86,6 +87,7 @@ void StaticBatch::Update(const std::vector<MeshInstance>& instances, std::vector
                           track.tint == instance.tint;
         track.frame = frame;
         track.index = i;
+        ++seen;
         if (!same) {
             Unmerge(track);
             track.mesh = instance.mesh;
@@ -107,7 +109,8 @@ void StaticBatch::Update(const std::vector<MeshInstance>& instances, std::vector
         }
         merged[i] = track.patch >= 0 || track.stillFrames >= kSettleFrames;
     }
-    for (auto entry = tracks.begin(); entry != tracks.end();) {
+    // Most frames every tracked thing is still there, and the walk over them all is skipped.
+    for (auto entry = tracks.begin(); seen != tracks.size() && entry != tracks.end();) {
         if (entry->second.frame != frame) {
             Unmerge(entry->second);
             entry = tracks.erase(entry);
