@@ -162,8 +162,8 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
     // up front held the first frame back by tens of milliseconds); their cells keep the
     // library's order whichever shows first.
     runner->StartStepDone("renderer");
-    const auto library = libraryMeshes.get();
-    runner->renderer->PlaceIcons(library.first, library.second);
+    auto library = libraryMeshes.get();
+    runner->renderer->PlaceIcons(library.first, std::move(library.second));
     runner->StartStepDone("icons placed");
     return runner;
 }

@@ -10,7 +10,10 @@ namespace host {
 
 struct BakedIcons {
     std::vector<const MeshData*> cells;  // the meshes it was read for, in cell order
-    std::vector<std::uint8_t> pixels;    // premultiplied RGBA as GL keeps it; empty: none
+    // Each cell's pixels as runs of clear and kept premultiplied RGBA, bottom row first, one
+    // after another; cellEnds[i] is where cell i's end. Both empty: no bake was found.
+    std::vector<std::uint8_t> runs;
+    std::vector<std::uint32_t> cellEnds;
 };
 
 }  // namespace host

@@ -17,7 +17,7 @@ namespace {
 
 // Raised whenever the way an icon is drawn changes in a way the key cannot see (the shaders,
 // the framing).
-constexpr std::uint64_t kBakeFormat = 3;
+constexpr std::uint64_t kBakeFormat = 4;
 
 struct Hash64 {
     std::uint64_t value = 0xcbf29ce484222325ull;
@@ -36,16 +36,23 @@ struct Hash64 {
     }
 };
 
-// Nearly three quarters of the atlas is clear, so it is kept as runs: a count of clear pixels,
-// a count of pixels that follow as they are, those pixels; repeated to the end.
+// Nearly three quarters of a cell is clear, so each is kept as runs: a count of clear pixels,
+// a count of pixels that follow as they are, those pixels; repeated to the cell's end.
 void PutCount(std::vector<std::uint8_t>& out, std::uint32_t count) {
     for (int shift = 0; shift < 32; shift += 8) {
         out.push_back(static_cast<std::uint8_t>(count >> shift));
     }
 }
 
-std::vector<std::uint8_t> Pack(const std::vector<std::uint8_t>& pixels) {
-    std::vector<std::uint8_t> out;
+std::uint32_t CountAt(const std::uint8_t* at) {
+    std::uint32_t count = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        count |= static_cast<std::uint32_t>(*at++) << shift;
+    }
+    return count;
+}
+
+void Pack(const std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>& out) {
     const std::size_t count = pixels.size() / 4;
     std::size_t at = 0;
     while (at < count) {
@@ -63,38 +70,30 @@ std::vector<std::uint8_t> Pack(const std::vector<std::uint8_t>& pixels) {
                    pixels.begin() + static_cast<std::ptrdiff_t>(kept * 4));
         at = kept;
     }
-    return out;
 }
 
-// False unless the runs fill `pixels` exactly.
-bool Unpack(const std::vector<std::uint8_t>& packed, std::vector<std::uint8_t>& pixels) {
+// False unless the runs from `from` to `to` fill `pixels` exactly.
+bool Unpack(const std::uint8_t* from, const std::uint8_t* to, std::vector<std::uint8_t>& pixels) {
     const std::size_t count = pixels.size() / 4;
-    std::size_t at = 0, read = 0;
-    const auto take = [&](std::size_t& value) {
-        if (read + 4 > packed.size()) {
+    std::size_t at = 0;
+    while (at < count) {
+        if (to - from < 8) {
             return false;
         }
-        std::uint32_t word = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            word |= static_cast<std::uint32_t>(packed[read++]) << shift;
-        }
-        value = word;
-        return true;
-    };
-    while (at < count) {
-        std::size_t clear = 0, kept = 0;
-        if (!take(clear) || !take(kept) || clear + kept > count - at ||
-            read + kept * 4 > packed.size()) {
+        const std::size_t clear = CountAt(from);
+        const std::size_t kept = CountAt(from + 4);
+        from += 8;
+        if (clear + kept > count - at || static_cast<std::size_t>(to - from) < kept * 4) {
             return false;
         }
         std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(at * 4),
                   pixels.begin() + static_cast<std::ptrdiff_t>((at + clear) * 4), 0);
         at += clear;
-        std::memcpy(pixels.data() + at * 4, packed.data() + read, kept * 4);
-        read += kept * 4;
+        std::memcpy(pixels.data() + at * 4, from, kept * 4);
+        from += kept * 4;
         at += kept;
     }
-    return read == packed.size();
+    return from == to;
 }
 
 }  // namespace
@@ -194,7 +193,9 @@ int IconAtlas::IconFor(const MeshData* mesh, const RenderLook& look) {
     const int icon = found->second;
     if (!drawn[static_cast<std::size_t>(icon)]) {
         drawn[static_cast<std::size_t>(icon)] = true;
-        Render(*mesh, icon, look);
+        if (!UploadBaked(icon)) {
+            Render(*mesh, icon, look);
+        }
     }
     return icon;
 }
@@ -399,48 +400,50 @@ std::filesystem::path IconAtlas::BakedFile(const std::filesystem::path& folder,
     return folder / name;
 }
 
-int IconAtlas::RowsFor(std::size_t cells) {
-    return static_cast<int>((cells + kColumns - 1) / kColumns) * kCell;
-}
-
 std::optional<std::filesystem::path> IconAtlas::Bake(const std::filesystem::path& folder,
                                                      const RenderLook& look) {
     if (!texture || count == 0) {
         return std::nullopt;
     }
+    // The file: the number of cells, where each cell's runs end, then the runs. A cell's pixels
+    // are as GL keeps them: bottom row first, premultiplied.
+    std::vector<std::uint8_t> file;
+    PutCount(file, static_cast<std::uint32_t>(placed.size()));
+    std::vector<std::uint8_t> runs;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCell) * kCell * 4);
     for (int icon = 0; icon < count; ++icon) {
         if (!drawn[static_cast<std::size_t>(icon)]) {
             drawn[static_cast<std::size_t>(icon)] = true;
             Render(*placed[static_cast<std::size_t>(icon)], icon, look);
         }
+        gl.Forget();
+        glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(icon % kColumns * kCell, icon / kColumns * kCell, kCell, kCell, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.Forget();
+        Pack(pixels, runs);
+        PutCount(file, static_cast<std::uint32_t>(runs.size()));
     }
-    // Only the rows of cells in use, as GL keeps them: bottom row first, premultiplied.
-    const int rows = RowsFor(placed.size());
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * rows * 4);
-    gl.Forget();
-    glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kSize, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Forget();
+    file.insert(file.end(), runs.begin(), runs.end());
     std::error_code failed;
     std::filesystem::create_directories(folder, failed);
-    const std::filesystem::path file = BakedFile(folder, placed, look);
+    const std::filesystem::path path = BakedFile(folder, placed, look);
     for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
         const std::string name = entry.path().filename().string();
-        if (entry.path() != file && name.rfind("icons-", 0) == 0 &&
+        if (entry.path() != path && name.rfind("icons-", 0) == 0 &&
             entry.path().extension() == ".rgba") {
             std::filesystem::remove(entry.path(), failed);  // a bake of other pictures
         }
     }
-    const std::vector<std::uint8_t> packed = Pack(pixels);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(packed.data()),
-              static_cast<std::streamsize>(packed.size()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     if (!out.good()) {
         return std::nullopt;
     }
-    return file;
+    return path;
 }
 
 BakedIcons IconAtlas::ReadBaked(const std::filesystem::path& folder,
@@ -448,40 +451,70 @@ BakedIcons IconAtlas::ReadBaked(const std::filesystem::path& folder,
                                 const RenderLook& look) {
     BakedIcons baked;
     baked.cells = CellOrder(meshes);
-    const std::vector<const MeshData*>& cells = baked.cells;
-    if (folder.empty() || cells.empty()) {
+    if (folder.empty() || baked.cells.empty()) {
         return baked;
     }
-    std::ifstream in(BakedFile(folder, cells, look), std::ios::binary | std::ios::ate);
+    std::ifstream in(BakedFile(folder, baked.cells, look), std::ios::binary | std::ios::ate);
     if (!in) {
         return baked;
     }
-    std::vector<std::uint8_t> packed(
+    std::vector<std::uint8_t> file(
         static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
     in.seekg(0);
-    in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize) * RowsFor(cells.size()) * 4);
-    if (in.gcount() == static_cast<std::streamsize>(packed.size()) && Unpack(packed, pixels)) {
-        baked.pixels = std::move(pixels);  // else cut short or of another layout: none
+    in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    const std::size_t cells = baked.cells.size();
+    const std::size_t header = (1 + cells) * 4;
+    if (in.gcount() != static_cast<std::streamsize>(file.size()) || file.size() < header ||
+        CountAt(file.data()) != cells) {
+        return baked;  // cut short or of another layout: none
     }
+    // Each cell is unpacked when it is first shown: most of the library never is.
+    std::vector<std::uint32_t> ends;
+    std::uint32_t previous = 0;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        const std::uint32_t end = CountAt(file.data() + 4 + cell * 4);
+        if (end < previous || end > file.size() - header) {
+            return baked;
+        }
+        ends.push_back(end);
+        previous = end;
+    }
+    if (previous != file.size() - header) {
+        return baked;
+    }
+    baked.cellEnds = std::move(ends);
+    file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(header));
+    baked.runs = std::move(file);
     return baked;
 }
 
-bool IconAtlas::TakeBaked(const BakedIcons& baked) {
-    const std::size_t rows = static_cast<std::size_t>(RowsFor(placed.size()));
-    const std::vector<std::uint8_t>& pixels = baked.pixels;
+bool IconAtlas::TakeBaked(BakedIcons baked) {
     if (!texture || placed.empty() || baked.cells != placed ||
-        pixels.size() != static_cast<std::size_t>(kSize) * rows * 4) {
+        baked.cellEnds.size() != placed.size()) {
+        return false;
+    }
+    bakedCells = std::move(baked);
+    return true;
+}
+
+bool IconAtlas::UploadBaked(int icon) {
+    const auto cell = static_cast<std::size_t>(icon);
+    if (cell >= bakedCells.cellEnds.size()) {
+        return false;
+    }
+    const std::uint8_t* runs = bakedCells.runs.data();
+    const std::size_t from = cell == 0 ? 0 : bakedCells.cellEnds[cell - 1];
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCell) * kCell * 4);
+    if (!Unpack(runs + from, runs + bakedCells.cellEnds[cell], pixels)) {
         return false;
     }
     gl.Forget();
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, static_cast<GLsizei>(rows), GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, icon % kColumns * kCell, icon / kColumns * kCell, kCell,
+                    kCell, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     gl.Forget();
-    drawn.assign(drawn.size(), true);
     return true;
 }
 

@@ -50,13 +50,13 @@ public:
     // and writes the atlas into `folder`, under a name made of what the pictures depend on (the
     // meshes in cell order, the look); ReadBaked (processor work only, for any thread) reads
     // the file of that name for these meshes, and TakeBaked, once they are reserved in the same
-    // order, hands it to the GPU for all of them. A stale bake is never found: the icons are then
-    // drawn on first use, as without one.
+    // order, keeps it: an icon is then copied into its cell on first use instead of drawn. A
+    // stale bake is never found: the icons are then drawn on first use, as without one.
     std::optional<std::filesystem::path> Bake(const std::filesystem::path& folder,
                                               const RenderLook& look);
     static BakedIcons ReadBaked(const std::filesystem::path& folder,
                                 const std::vector<const MeshData*>& meshes, const RenderLook& look);
-    bool TakeBaked(const BakedIcons& baked);
+    bool TakeBaked(BakedIcons baked);
     // The meshes that get cells, in cell order, and the file a bake of them goes to.
     static std::vector<const MeshData*> CellOrder(const std::vector<const MeshData*>& meshes);
     static std::filesystem::path BakedFile(const std::filesystem::path& folder,
@@ -72,7 +72,8 @@ public:
 private:
     static constexpr int kSupersample = 2;
 
-    static int RowsFor(std::size_t cells);
+    // Puts the baked picture of the icon into its cell; false when there is none.
+    bool UploadBaked(int icon);
 
     void Render(const MeshData& mesh, int icon, const RenderLook& look);
     // Draws the mesh framed to fill a square viewport of `size` on the bound framebuffer.
@@ -91,7 +92,8 @@ private:
     int count = 0;
     std::unordered_map<const MeshData*, int> iconOf;
     std::vector<const MeshData*> placed;  // by icon
-    std::vector<bool> drawn;              // by icon
+    BakedIcons bakedCells;
+    std::vector<bool> drawn;  // by icon
 };
 
 }  // namespace host

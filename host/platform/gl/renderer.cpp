@@ -276,14 +276,14 @@ int Renderer::IconFor(const MeshData* mesh) {
     return icons->IconFor(mesh, look);
 }
 
-bool Renderer::PlaceIcons(const std::vector<const MeshData*>& list, const BakedIcons& baked) {
+bool Renderer::PlaceIcons(const std::vector<const MeshData*>& list, BakedIcons baked) {
     if (!ready) {
         return false;
     }
     for (const MeshData* mesh : list) {
         icons->Reserve(mesh);
     }
-    return !baked.pixels.empty() && icons->TakeBaked(baked);
+    return !baked.cellEnds.empty() && icons->TakeBaked(std::move(baked));
 }
 
 BakedIcons Renderer::ReadBakedIcons(const std::vector<const MeshData*>& meshes,

@@ -74,7 +74,7 @@ public:
     // Gives these meshes their atlas cells in this order; each is drawn on first use, unless
     // `baked` holds what ReadBakedIcons read for the same meshes, which is then taken for all of
     // them. True when it was.
-    bool PlaceIcons(const std::vector<const MeshData*>& meshes, const BakedIcons& baked = {});
+    bool PlaceIcons(const std::vector<const MeshData*>& meshes, BakedIcons baked = {});
     // The atlas BakeIcons wrote into `folder` for these meshes in the renderer's own look, or
     // nothing when there is none or it is stale. Processor work only: any thread may read it
     // while the context is being made.

@@ -34,11 +34,11 @@ protected:
     fs::path folder;
 };
 
-// Pixels whose colour or coverage differs by more than another driver's rounding.
+// Pixels further apart than another driver's rounding.
 int PixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     int apart = 0;
     for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        for (std::size_t c = 0; c < 4; ++c) {
+        for (std::size_t c = 0; c < 3; ++c) {
             if (std::abs(int(a[i + c]) - int(b[i + c])) > 8) {
                 ++apart;
                 break;
@@ -48,22 +48,40 @@ int PixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8
     return apart;
 }
 
-// A player's first frame takes the shipped atlas instead of drawing its icons. It must be what
+// Every icon of `meshes` on a grid of squares over the screen.
+std::vector<std::uint8_t> IconSheet(Renderer& renderer, const std::vector<const MeshData*>& meshes,
+                                    glm::ivec2 drawable) {
+    renderer.ForgetGlState();  // the test's renderers share one context
+    RenderFrame frame;
+    constexpr float kSide = 33;
+    constexpr int kAcross = 8;
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
+        UiQuad quad;
+        quad.min =
+            glm::vec2(static_cast<float>(i % kAcross), static_cast<float>(i / kAcross)) * kSide;
+        quad.max = quad.min + kSide;
+        quad.icon = renderer.IconFor(meshes[i]);
+        frame.ui.push_back({quad});
+    }
+    renderer.Draw(frame, drawable, 1.0f);
+    return renderer.ReadPixels(drawable);
+}
+
+// A player's first frames take the shipped atlas instead of drawing their icons. It must be what
 // this build draws: a stale one is either never found (and every start draws) or, were only the
 // art changed in a way its name cannot see, found and shown though it is out of date.
-TEST_F(IconAtlasBakeTest, TheShippedAtlasIsWhatTheGameDrawsAndIsFoundForTheLibrary) {
+TEST_F(IconAtlasBakeTest, TheShippedAtlasShowsWhatTheGameDrawsAndIsFoundForTheLibrary) {
     const std::vector<const MeshData*> meshes = MeshLibrary::All();
-    const fs::path shipped = AssetDir::Icons(LAPIDARY_ASSETS_DIR);
-    const std::vector<std::uint8_t> taken = Renderer::ReadBakedIcons(meshes, shipped).pixels;
-    ASSERT_FALSE(taken.empty()) << kBakeAgain;
+    BakedIcons shipped = Renderer::ReadBakedIcons(meshes, AssetDir::Icons(LAPIDARY_ASSETS_DIR));
+    ASSERT_FALSE(shipped.cellEnds.empty()) << kBakeAgain;
+    ASSERT_TRUE(renderer->PlaceIcons(meshes, std::move(shipped))) << kBakeAgain;
+    const std::vector<std::uint8_t> taken = IconSheet(*renderer, meshes, Drawable());
 
-    renderer->PlaceIcons(meshes);
-    const auto baked = renderer->BakeIcons(folder);
-    ASSERT_TRUE(baked);
-    EXPECT_TRUE(fs::exists(shipped / baked->filename())) << kBakeAgain;
-    const std::vector<std::uint8_t> drawn = Renderer::ReadBakedIcons(meshes, folder).pixels;
-    ASSERT_EQ(drawn.size(), taken.size()) << kBakeAgain;
-    EXPECT_LE(PixelsApart(drawn, taken), 64) << kBakeAgain;
+    Renderer drawing;
+    ASSERT_TRUE(drawing.Init(nullptr));
+    EXPECT_FALSE(drawing.PlaceIcons(meshes));
+    const std::vector<std::uint8_t> drawn = IconSheet(drawing, meshes, Drawable());
+    EXPECT_LE(PixelsApart(drawn, taken), 40) << kBakeAgain;
 }
 
 TEST_F(IconAtlasBakeTest, ABakeOfOtherMeshesIsNeitherFoundNorTakenAndTheIconsAreDrawnInstead) {
@@ -72,23 +90,33 @@ TEST_F(IconAtlasBakeTest, ABakeOfOtherMeshesIsNeitherFoundNorTakenAndTheIconsAre
     renderer->PlaceIcons({&red, &green});
     ASSERT_TRUE(renderer->BakeIcons(folder));
     const BakedIcons baked = Renderer::ReadBakedIcons({&red, &green}, folder);
-    ASSERT_FALSE(baked.pixels.empty());
+    ASSERT_EQ(baked.cellEnds.size(), 2u);
     // Other cells, another shape, or the file cut short.
-    EXPECT_TRUE(Renderer::ReadBakedIcons({&green, &red}, folder).pixels.empty());
+    EXPECT_TRUE(Renderer::ReadBakedIcons({&green, &red}, folder).cellEnds.empty());
     MeshData reshaped = red;
     reshaped.indices.resize(reshaped.indices.size() - 3);
-    EXPECT_TRUE(Renderer::ReadBakedIcons({&reshaped, &green}, folder).pixels.empty());
-    const fs::path file = fs::directory_iterator(folder)->path();
-    fs::resize_file(file, fs::file_size(file) - 1);
-    EXPECT_TRUE(Renderer::ReadBakedIcons({&red, &green}, folder).pixels.empty());
+    EXPECT_TRUE(Renderer::ReadBakedIcons({&reshaped, &green}, folder).cellEnds.empty());
 
-    // A renderer given cells in another order than the bake's draws them itself.
-    Renderer fresh;
-    ASSERT_TRUE(fresh.Init(nullptr));
-    EXPECT_FALSE(fresh.PlaceIcons({&green, &red}, baked));
+    // A renderer given cells in another order than the bake's draws them itself, so both show
+    // the pictures a renderer without a bake draws.
+    Renderer other;
+    ASSERT_TRUE(other.Init(nullptr));
+    EXPECT_FALSE(other.PlaceIcons({&green, &red}, baked));
     Renderer same;
     ASSERT_TRUE(same.Init(nullptr));
     EXPECT_TRUE(same.PlaceIcons({&red, &green}, baked));
+    Renderer drawing;
+    ASSERT_TRUE(drawing.Init(nullptr));
+    drawing.PlaceIcons({&red, &green});
+    const std::vector<std::uint8_t> drawn = IconSheet(drawing, {&red, &green}, Drawable());
+    EXPECT_LE(PixelsApart(IconSheet(same, {&red, &green}, Drawable()), drawn), 4);
+    EXPECT_LE(PixelsApart(IconSheet(other, {&red, &green}, Drawable()), drawn), 4);
+    EXPECT_GT(PixelsApart(IconSheet(drawing, {&green, &red}, Drawable()), drawn), 100)
+        << "the sheets must tell the icons apart";
+
+    const fs::path file = fs::directory_iterator(folder)->path();
+    fs::resize_file(file, fs::file_size(file) - 1);
+    EXPECT_TRUE(Renderer::ReadBakedIcons({&red, &green}, folder).cellEnds.empty());
 }
 
 }  // namespace
