@@ -6,6 +6,7 @@
 
 #include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/facing_out.h"
+#include "host/platform/gl/instance_layout.h"
 
 namespace host {
 namespace {
@@ -17,10 +18,6 @@ constexpr int kTexelsPerPart = 5;
 constexpr int kTextureRows =
     (FigureBatch::kMaxFigures * FigureBatch::kMaxParts * kTexelsPerPart + kTextureWidth - 1) /
     kTextureWidth;
-
-bool Mirrors(const glm::mat4& transform) {
-    return glm::determinant(glm::mat3(transform)) < 0.0f;
-}
 
 }  // namespace
 

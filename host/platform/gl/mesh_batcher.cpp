@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "host/platform/gl/buffer_offset.h"
+#include "host/platform/gl/instance_layout.h"
 #include "host/platform/gl/render_shaders.h"
 
 namespace host {
 namespace {
-
-constexpr GLuint kModelAttribute = 3;  // four columns: 3..6
-constexpr GLuint kTintAttribute = 7;
 
 // The stored normals say which side of a face is its outside, whatever order the builder put
 // the corners in; winding every triangle to agree with them lets the back faces be culled.
@@ -28,11 +26,6 @@ std::vector<std::uint32_t> FacingOut(const MeshData& mesh, std::size_t count) {
         }
     }
     return indices;
-}
-
-// A mirroring transform (a negative scale) turns every triangle's winding over on screen.
-bool Mirrors(const glm::mat4& transform) {
-    return glm::determinant(glm::mat3(transform)) < 0.0f;
 }
 
 }  // namespace

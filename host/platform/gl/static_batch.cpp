@@ -6,11 +6,11 @@
 
 #include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/facing_out.h"
+#include "host/platform/gl/instance_layout.h"
 
 namespace host {
 namespace {
 
-constexpr GLuint kModelAttribute = 3;  // four columns: 3..6, then the tint at 7
 // Below this many indices a patch is never compacted: its holes cost less than re-uploading.
 constexpr std::size_t kCompactAbove = 3000;
 

@@ -34,20 +34,6 @@ protected:
     fs::path folder;
 };
 
-// Pixels further apart than another driver's rounding.
-int PixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
-    int apart = 0;
-    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(a[i + c]) - int(b[i + c])) > 8) {
-                ++apart;
-                break;
-            }
-        }
-    }
-    return apart;
-}
-
 // Every icon of `meshes` on a grid of squares over the screen.
 std::vector<std::uint8_t> IconSheet(Renderer& renderer, const std::vector<const MeshData*>& meshes,
                                     glm::ivec2 drawable) {
@@ -81,7 +67,7 @@ TEST_F(IconAtlasBakeTest, TheShippedAtlasShowsWhatTheGameDrawsAndIsFoundForTheLi
     ASSERT_TRUE(drawing.Init(nullptr));
     EXPECT_FALSE(drawing.PlaceIcons(meshes));
     const std::vector<std::uint8_t> drawn = IconSheet(drawing, meshes, Drawable());
-    EXPECT_LE(PixelsApart(drawn, taken), 40) << kBakeAgain;
+    EXPECT_LE(PixelsApart(drawn, taken, 8), 40) << kBakeAgain;
 }
 
 TEST_F(IconAtlasBakeTest, ABakeOfOtherMeshesIsNeitherFoundNorTakenAndTheIconsAreDrawnInstead) {
@@ -109,9 +95,9 @@ TEST_F(IconAtlasBakeTest, ABakeOfOtherMeshesIsNeitherFoundNorTakenAndTheIconsAre
     ASSERT_TRUE(drawing.Init(nullptr));
     drawing.PlaceIcons({&red, &green});
     const std::vector<std::uint8_t> drawn = IconSheet(drawing, {&red, &green}, Drawable());
-    EXPECT_LE(PixelsApart(IconSheet(same, {&red, &green}, Drawable()), drawn), 4);
-    EXPECT_LE(PixelsApart(IconSheet(other, {&red, &green}, Drawable()), drawn), 4);
-    EXPECT_GT(PixelsApart(IconSheet(drawing, {&green, &red}, Drawable()), drawn), 100)
+    EXPECT_LE(PixelsApart(IconSheet(same, {&red, &green}, Drawable()), drawn, 8), 4);
+    EXPECT_LE(PixelsApart(IconSheet(other, {&red, &green}, Drawable()), drawn, 8), 4);
+    EXPECT_GT(PixelsApart(IconSheet(drawing, {&green, &red}, Drawable()), drawn, 8), 100)
         << "the sheets must tell the icons apart";
 
     const fs::path file = fs::directory_iterator(folder)->path();

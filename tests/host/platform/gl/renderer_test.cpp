@@ -228,21 +228,6 @@ RenderFrame WithIds(RenderFrame frame) {
     return frame;
 }
 
-// Pixels further apart than rounding: the merged copy is placed on the processor, the
-// instanced one on the GPU, so an edge pixel may fall either way.
-int PixelsApart(const Pixels& a, const Pixels& b) {
-    int apart = 0;
-    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(a[i + c]) - int(b[i + c])) > 3) {
-                ++apart;
-                break;
-            }
-        }
-    }
-    return apart;
-}
-
 TEST_F(RendererTest, StillThingsDrawMergedAsTheyDrawOneByOneAndAnOpeningShowsAtOnce) {
     const MeshData floor = [] {
         MeshData slab = Cube({0.8f, 0.7f, 0.5f, 1}, 6.0f);
