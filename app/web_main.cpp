@@ -127,8 +127,7 @@ int main(int argc, char** argv) {
                                                          : startup->options.assetsDir;
     startup->game = std::make_unique<Game>();
     std::string why;
-    startup->game->runner = host::WebRunner::Open(host::AssetDir::Font(startup->assets),
-                                                  host::AssetDir::Icons(startup->assets), &why);
+    startup->game->runner = host::WebRunner::Open(host::AssetDir::Font(startup->assets), &why);
     if (!startup->game->runner) {
         return Fail(why);
     }

@@ -96,7 +96,9 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/app/web_main.cpp")
     RUNTIME_OUTPUT_DIRECTORY "${LAPIDARY_WEB_PAGE}")
   target_link_options(lapidary_web PRIVATE -sENVIRONMENT=web
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets")
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    # The desktop's baked icon atlas would outweigh the page's budget: the page draws its icons.
+    "--exclude-file=${CMAKE_SOURCE_DIR}/assets/icons")
   # The UI font, cut down to the characters the game shows (about 18 KB instead of 740 KB),
   # at the path the renderer opens. Without fonttools the whole font goes in.
   set(web_font_source "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")

@@ -56,7 +56,6 @@ EM_JS(int, lapidary_page_holds, (), {
 }  // namespace
 
 std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile,
-                                           const std::filesystem::path& bakedIcons,
                                            std::string* error) {
     std::unique_ptr<WebRunner> runner(new WebRunner());
     runner->canvas = WebCanvas::Create(error);
@@ -64,7 +63,6 @@ std::unique_ptr<WebRunner> WebRunner::Open(const std::filesystem::path& fontFile
         return nullptr;
     }
     runner->fontFile = fontFile;
-    runner->bakedIcons = bakedIcons;
     runner->audio = WebAudio::Open();  // none is no fault: the game plays on in silence
     return runner;
 }
@@ -88,8 +86,7 @@ bool WebRunner::MakeRenderer(std::string* error) {
         }
         return false;
     }
-    const std::vector<const MeshData*> meshes = MeshLibrary::All();
-    renderer->PlaceIcons(meshes, Renderer::ReadBakedIcons(meshes, bakedIcons));
+    renderer->PlaceIcons(MeshLibrary::All());
     return true;
 }
 

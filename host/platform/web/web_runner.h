@@ -31,10 +31,8 @@ struct WebOptions {
 // display's rate) and presents them.
 class WebRunner {
 public:
-    // Makes the WebGL2 context. nullptr and `error` when the browser cannot. `bakedIcons`: the
-    // folder of the baked icon atlas (none: the icons are drawn as they are first shown).
+    // Makes the WebGL2 context. nullptr and `error` when the browser cannot.
     static std::unique_ptr<WebRunner> Open(const std::filesystem::path& fontFile,
-                                           const std::filesystem::path& bakedIcons,
                                            std::string* error);
     // Makes the renderer (its shaders, the font), in a task of its own after Open: each is tens
     // of milliseconds where the processor draws. False and `error` when it cannot.
@@ -73,7 +71,6 @@ private:
     Engine* engine = nullptr;
     WebOptions options;
     std::filesystem::path fontFile;
-    std::filesystem::path bakedIcons;
     FrameBuilder::Options view;
     double last = 0;  // ms, the page's clock
     std::vector<double> frameTimes;
