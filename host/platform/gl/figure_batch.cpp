@@ -198,7 +198,6 @@ void FigureBatch::Draw(ShaderProgram& program, GLenum frontWinding, RenderStats&
             static_cast<std::int64_t>(model.indexCount / 3) * static_cast<std::int64_t>(end - f);
         f = end;
     }
-    program.Set(gl, "uFigureFirst", -1);
 }
 
 void FigureBatch::Forget(const MeshData* mesh) {

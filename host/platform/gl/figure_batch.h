@@ -36,7 +36,9 @@ public:
     // `frustum`, or with a mirrored part, is left to the caller.
     void Collect(const std::vector<MeshInstance>& instances, const ViewFrustum* frustum,
                  std::vector<bool>& taken, RenderStats& stats);
-    // One draw per look, with the mesh program bound; it leaves the program reading instances.
+    // Whether the last Collect found any figure to draw.
+    bool Any() const { return !figures.empty(); }
+    // One draw per look, with the figure program bound.
     void Draw(ShaderProgram& program, GLenum frontWinding, RenderStats& stats);
     void Forget(const MeshData* mesh);
 

@@ -44,8 +44,11 @@ MeshBatcher::~MeshBatcher() {
 
 bool MeshBatcher::Init(std::string* error) {
     const ShaderSource& source = MeshShaderSource();
+    const ShaderSource& figure = FigureShaderSource();
     if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
-                       error)) {
+                       error) ||
+        !figureProgram.Build(figure.name, ShaderProgram::VersionLine(), figure.vertex,
+                             figure.fragment, error)) {
         return false;
     }
     if (!instanceBuffer) {
@@ -56,24 +59,30 @@ bool MeshBatcher::Init(std::string* error) {
 
 void MeshBatcher::Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look,
                        bool fog, glm::vec4 vignette) {
-    program.Use(gl);
     frustum.emplace(viewProjection);
     frontWinding = glm::determinant(viewProjection) > 0.0f ? GL_CW : GL_CCW;
     const float length = glm::length(look.lightDirection);
-    const glm::vec3 toLight =
-        length > 1e-6f ? -look.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
-    const glm::vec3 fogParameters(look.fogStart, std::max(look.fogEnd, look.fogStart + 0.01f),
-                                  fog ? look.fogAmount : 0.0f);
-    program.Set(gl, "uViewProjection", viewProjection);
-    program.Set(gl, "uToLight", toLight);
-    program.Set(gl, "uLightColor", look.lightColor);
-    program.Set(gl, "uSkyColor", look.skyColor);
-    program.Set(gl, "uGroundColor", look.groundColor);
-    program.Set(gl, "uCameraPosition", eye);
-    program.Set(gl, "uFogColor", look.fogColor);
-    program.Set(gl, "uFog", fogParameters);
-    program.Set(gl, "uVignette", vignette);
-    program.Set(gl, "uFigureFirst", -1);
+    bound.viewProjection = viewProjection;
+    bound.toLight = length > 1e-6f ? -look.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    bound.look = look;
+    bound.eye = eye;
+    bound.fog = glm::vec3(look.fogStart, std::max(look.fogEnd, look.fogStart + 0.01f),
+                          fog ? look.fogAmount : 0.0f);
+    bound.vignette = vignette;
+    Use(program);
+}
+
+void MeshBatcher::Use(ShaderProgram& chosen) {
+    chosen.Use(gl);
+    chosen.Set(gl, "uViewProjection", bound.viewProjection);
+    chosen.Set(gl, "uToLight", bound.toLight);
+    chosen.Set(gl, "uLightColor", bound.look.lightColor);
+    chosen.Set(gl, "uSkyColor", bound.look.skyColor);
+    chosen.Set(gl, "uGroundColor", bound.look.groundColor);
+    chosen.Set(gl, "uCameraPosition", bound.eye);
+    chosen.Set(gl, "uFogColor", bound.look.fogColor);
+    chosen.Set(gl, "uFog", bound.fog);
+    chosen.Set(gl, "uVignette", bound.vignette);
 }
 
 void MeshBatcher::Release(GpuMesh& gpu) {
@@ -238,10 +247,15 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
         still.Update(instances, merged);
         figures.Collect(instances, frustum ? &*frustum : nullptr, merged, stats);
     }
+    if (mergeStill && figures.Any()) {
+        gl.Enable(GL_CULL_FACE, true);
+        Use(figureProgram);
+        figures.Draw(figureProgram, frontWinding, stats);
+        Use(program);
+    }
     DrawInstanced(instances, mergeStill ? &merged : nullptr, stats);
     if (mergeStill) {
         gl.Enable(GL_CULL_FACE, true);
-        figures.Draw(program, frontWinding, stats);
         still.Draw(frustum ? &*frustum : nullptr, frontWinding, stats);
     }
 }

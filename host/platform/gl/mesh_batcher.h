@@ -85,8 +85,22 @@ private:
                        RenderStats& stats);
     void DrawGroup(const Layout& layout, bool mirrored, std::size_t count, RenderStats& stats);
 
+    // What Bind was given, for whichever program draws next.
+    struct Bound {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 toLight{0.0f, 1.0f, 0.0f};
+        glm::vec3 eye{0.0f};
+        glm::vec3 fog{0.0f};
+        glm::vec4 vignette{0.0f};
+        RenderLook look;
+    };
+    // Selects `chosen` with the bound camera and light.
+    void Use(ShaderProgram& chosen);
+
     GlState& gl;
     ShaderProgram program;
+    ShaderProgram figureProgram;
+    Bound bound;
     std::optional<ViewFrustum> frustum;
     // The winding a face turned to the bound camera shows on screen: the camera's handedness
     // decides it.

@@ -1,5 +1,7 @@
 #include "host/platform/gl/render_shaders.h"
 
+#include <string>
+
 namespace host {
 namespace {
 
@@ -21,7 +23,12 @@ namespace {
     "}\n"
 
 // Lit per vertex: the meshes are low-poly with a normal per face, so a face's light is the
-// same at every pixel, and a software rasteriser then shades each pixel with one copy.
+// same at every pixel, and a software rasteriser then shades each pixel with one copy. Built
+// twice: for instances, and with LAPIDARY_FIGURES for figures (characters) of rigid parts,
+// whose parts' places and tints are read from uFigures. A figure has eight parts of five texels
+// there (the place's four columns, the tint), uFigureFirst is the first of this draw's figures,
+// and a vertex's colour alpha says which part it is of. A branch between the two in one program
+// would have a software rasteriser run both for every vertex.
 const char* kMeshVertex = LAPIDARY_PRECISION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -39,26 +46,23 @@ uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, amount
-// Figures (characters) of rigid parts: -1 when the place and tint come with the instance; else
-// the first of this draw's figures in uFigures, where each figure has eight parts of five texels
-// (the place's four columns, the tint), and the colour's alpha says which part a vertex is of.
+#ifdef LAPIDARY_FIGURES
 uniform int uFigureFirst;
 uniform highp sampler2D uFigures;
+#endif
 out vec3 vColor;
 void main() {
-    mat4 model;
-    vec4 tint;
-    if (uFigureFirst < 0) {
-        model = mat4(aModel0, aModel1, aModel2, aModel3);
-        tint = aTint;
-    } else {
-        int texel = ((uFigureFirst + gl_InstanceID) * 8 + int(aColor.a + 0.5)) * 5;
-        ivec2 at = ivec2(texel % 1000, texel / 1000);
-        model = mat4(texelFetch(uFigures, at, 0), texelFetch(uFigures, at + ivec2(1, 0), 0),
-                     texelFetch(uFigures, at + ivec2(2, 0), 0),
-                     texelFetch(uFigures, at + ivec2(3, 0), 0));
-        tint = texelFetch(uFigures, at + ivec2(4, 0), 0);
-    }
+#ifdef LAPIDARY_FIGURES
+    int texel = ((uFigureFirst + gl_InstanceID) * 8 + int(aColor.a + 0.5)) * 5;
+    ivec2 at = ivec2(texel % 1000, texel / 1000);
+    mat4 model = mat4(texelFetch(uFigures, at, 0), texelFetch(uFigures, at + ivec2(1, 0), 0),
+                      texelFetch(uFigures, at + ivec2(2, 0), 0),
+                      texelFetch(uFigures, at + ivec2(3, 0), 0));
+    vec4 tint = texelFetch(uFigures, at + ivec2(4, 0), 0);
+#else
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 tint = aTint;
+#endif
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = mat3(model) * aNormal;
     float length2 = dot(normal, normal);
@@ -313,6 +317,12 @@ const ShaderSource& MeshShaderSource() {
     return source;
 }
 
+const ShaderSource& FigureShaderSource() {
+    static const std::string vertex = std::string("#define LAPIDARY_FIGURES 1\n") + kMeshVertex;
+    static const ShaderSource source{"figure", vertex.c_str(), kMeshFragment};
+    return source;
+}
+
 const ShaderSource& ShadowShaderSource() {
     static const ShaderSource source{"shadow", kShadowVertex, kShadowFragment};
     return source;
@@ -339,8 +349,9 @@ const ShaderSource& DownsampleShaderSource() {
 }
 
 std::vector<ShaderSource> AllShaderSources() {
-    return {MeshShaderSource(), ShadowShaderSource(), SparkleShaderSource(),
-            UiShaderSource(),   LineShaderSource(),   DownsampleShaderSource()};
+    return {MeshShaderSource(),      FigureShaderSource(), ShadowShaderSource(),
+            SparkleShaderSource(),   UiShaderSource(),     LineShaderSource(),
+            DownsampleShaderSource()};
 }
 
 }  // namespace host
