@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 #include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/facing_out.h"
@@ -11,13 +10,13 @@
 namespace host {
 namespace {
 
-// Texels across the part texture: a part's place (four columns) and tint are five texels in a
-// row, so a multiple of five keeps them on one.
-constexpr int kTextureWidth = 1000;
-constexpr int kTexelsPerPart = 5;
-constexpr int kTextureRows =
-    (FigureBatch::kMaxFigures * FigureBatch::kMaxParts * kTexelsPerPart + kTextureWidth - 1) /
-    kTextureWidth;
+constexpr int kVectorsPerPart = 4;  // the top three rows of the place, the tint
+
+// The figure program takes a part's place as its top three rows, the last being (0, 0, 0, 1).
+bool Affine(const glm::mat4& transform) {
+    return transform[0][3] == 0.0f && transform[1][3] == 0.0f && transform[2][3] == 0.0f &&
+           transform[3][3] == 1.0f;
+}
 
 }  // namespace
 
@@ -26,9 +25,6 @@ FigureBatch::~FigureBatch() {
         glDeleteVertexArrays(1, &entry.second.vertexArray);
         glDeleteBuffers(1, &entry.second.vertexBuffer);
         glDeleteBuffers(1, &entry.second.indexBuffer);
-    }
-    if (texture) {
-        glDeleteTextures(1, &texture);
     }
 }
 
@@ -84,6 +80,7 @@ void FigureBatch::Build(Model& model, const Parts& parts, int count) {
                  GL_STATIC_DRAW);
     gl.Called(12);
     model.indexCount = static_cast<GLsizei>(indices.size());
+    model.parts = count;
     model.drawable = true;
 }
 
@@ -112,13 +109,13 @@ void FigureBatch::Collect(const std::vector<MeshInstance>& instances, const View
         while (end < instances.size() && instances[end].figure == figure &&
                end - i < static_cast<std::size_t>(kMaxParts)) {
             const MeshInstance& part = instances[end];
-            usable = usable && part.mesh != nullptr && !Mirrors(part.model);
+            usable = usable && part.mesh != nullptr && !Mirrors(part.model) && Affine(part.model);
             parts[end - i] = part.mesh;
             ++end;
         }
         const std::size_t first = i;
         i = end;
-        if (!usable || figures.size() >= static_cast<std::size_t>(kMaxFigures)) {
+        if (!usable) {
             continue;  // drawn part by part
         }
         const int count = static_cast<int>(end - first);
@@ -149,51 +146,32 @@ void FigureBatch::Draw(ShaderProgram& program, GLenum frontWinding, RenderStats&
     if (figures.empty()) {
         return;
     }
-    texels.assign(figures.size() * kMaxParts * kTexelsPerPart, Texel{});
-    for (std::size_t f = 0; f < figures.size(); ++f) {
-        for (int slot = 0; slot < figures[f].parts; ++slot) {
-            const MeshInstance& part =
-                (*frameInstances)[figures[f].first + static_cast<std::size_t>(slot)];
-            Texel* at = &texels[(f * kMaxParts + static_cast<std::size_t>(slot)) * kTexelsPerPart];
-            for (int column = 0; column < 4; ++column) {
-                std::memcpy(at[column].value, &part.model[column][0], sizeof(Texel));
-            }
-            std::memcpy(at[4].value, &part.tint[0], sizeof(Texel));
-        }
-    }
-    const std::size_t rows = (texels.size() + kTextureWidth - 1) / kTextureWidth;
-    texels.resize(rows * kTextureWidth);
-    if (!texture) {
-        glGenTextures(1, &texture);
-        gl.BindTexture(kTextureUnit, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kTextureWidth, kTextureRows, 0, GL_RGBA,
-                     GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        gl.Called(3);
-    }
-    gl.BindTexture(kTextureUnit, texture);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kTextureWidth, static_cast<GLsizei>(rows), GL_RGBA,
-                    GL_FLOAT, texels.data());
-    gl.Called();
-    program.Set(gl, "uFigures", kTextureUnit);
+    const GLint parts = program.Uniform("uParts");
     gl.FrontFace(frontWinding);
     for (std::size_t f = 0; f < figures.size();) {
+        const Model& model = *figures[f].model;
+        const std::size_t perDraw =
+            static_cast<std::size_t>(kPartVectors / (model.parts * kVectorsPerPart));
         std::size_t end = f;
-        int parts = 0;
-        while (end < figures.size() && figures[end].model == figures[f].model) {
-            parts += figures[end].parts;
+        vectors.clear();
+        while (end < figures.size() && figures[end].model == &model && end - f < perDraw) {
+            for (int slot = 0; slot < model.parts; ++slot) {
+                const MeshInstance& part =
+                    (*frameInstances)[figures[end].first + static_cast<std::size_t>(slot)];
+                const glm::mat4 rows = glm::transpose(part.model);
+                vectors.insert(vectors.end(), {rows[0], rows[1], rows[2], part.tint});
+            }
             ++end;
         }
-        const Model& model = *figures[f].model;
-        program.Set(gl, "uFigureFirst", static_cast<int>(f));
+        program.Set(gl, "uPartsPerFigure", model.parts);
+        glUniform4fv(parts, static_cast<GLsizei>(vectors.size()), &vectors.front()[0]);
         gl.BindVertexArray(model.vertexArray);
         glDrawElementsInstanced(GL_TRIANGLES, model.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(end - f));
-        gl.Called();
+        gl.Called(2);
         stats.drawCalls += 1;
         stats.meshDrawCalls += 1;
-        stats.instances += parts;
+        stats.instances += model.parts * static_cast<int>(end - f);
         stats.triangles +=
             static_cast<std::int64_t>(model.indexCount / 3) * static_cast<std::int64_t>(end - f);
         f = end;

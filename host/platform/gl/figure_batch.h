@@ -2,8 +2,9 @@
 // Host-internal (includes GL). A character is six to eight rigid parts, each its own mesh, so a
 // hall of customers and assistants of five looks cost some thirty instanced draws a frame, which
 // a phone's browser checks one by one. All the parts of a look are kept here as one mesh whose
-// vertices say which part they belong to, and every part's place and tint goes into a texture
-// the mesh program reads: each look then draws all its figures in one call.
+// vertices say which part they belong to, and every part's place and tint goes to the figure
+// program in one uniform array: each look then draws its figures in one call (or a few, when
+// more of them are out than the array holds).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -21,10 +22,9 @@ namespace host {
 class FigureBatch {
 public:
     static constexpr int kMaxParts = 8;
-    // Figures one frame draws together; any more are drawn part by part.
-    static constexpr int kMaxFigures = 200;
-    // The texture unit the part places are read from (the UI's pictures take 0 and 1).
-    static constexpr int kTextureUnit = 2;
+    // The figure program's uParts: four vectors a part. A phone's GPU may hold as few as 256
+    // vectors for a vertex program, and the camera and light take some.
+    static constexpr int kPartVectors = 192;
 
     explicit FigureBatch(GlState& gl) : gl(gl) {}
     ~FigureBatch();
@@ -33,7 +33,7 @@ public:
 
     // Collects the figures of `instances` (runs of parts that share a figure number) and sets
     // `taken[i]` for each part it will draw; the caller draws the rest. A figure wholly outside
-    // `frustum`, or with a mirrored part, is left to the caller.
+    // `frustum` is left out; one with a mirrored or projective part is left to the caller.
     void Collect(const std::vector<MeshInstance>& instances, const ViewFrustum* frustum,
                  std::vector<bool>& taken, RenderStats& stats);
     // Whether the last Collect found any figure to draw.
@@ -47,6 +47,7 @@ private:
     struct Model {
         GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
+        int parts = 0;
         bool drawable = false;
         std::vector<glm::vec3> low, high;  // by part, for leaving out what cannot show
     };
@@ -54,9 +55,6 @@ private:
         const Model* model = nullptr;
         std::size_t first = 0;  // its first part among the frame's instances
         int parts = 0;
-    };
-    struct Texel {
-        float value[4];
     };
 
     Model& ModelFor(const Parts& parts, int count);
@@ -66,8 +64,7 @@ private:
     std::map<Parts, Model> models;
     std::vector<Figure> figures;  // this frame's, in order of their look
     const std::vector<MeshInstance>* frameInstances = nullptr;
-    std::vector<Texel> texels;
-    GLuint texture = 0;
+    std::vector<glm::vec4> vectors;  // reused: one draw's uParts
 };
 
 }  // namespace host

@@ -25,10 +25,10 @@ namespace {
 // Lit per vertex: the meshes are low-poly with a normal per face, so a face's light is the
 // same at every pixel, and a software rasteriser then shades each pixel with one copy. Built
 // twice: for instances, and with LAPIDARY_FIGURES for figures (characters) of rigid parts,
-// whose parts' places and tints are read from uFigures. A figure has eight parts of five texels
-// there (the place's four columns, the tint), uFigureFirst is the first of this draw's figures,
-// and a vertex's colour alpha says which part it is of. A branch between the two in one program
-// would have a software rasteriser run both for every vertex.
+// whose parts' places and tints come in uParts: uPartsPerFigure parts for each figure of the
+// draw, each the top three rows of its place and its tint, and a vertex's colour alpha says which
+// part it is of. A branch between the two in one program would have a software rasteriser run
+// both for every vertex.
 const char* kMeshVertex = LAPIDARY_PRECISION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -47,18 +47,16 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, amount
 #ifdef LAPIDARY_FIGURES
-uniform int uFigureFirst;
-uniform highp sampler2D uFigures;
+uniform vec4 uParts[192];
+uniform int uPartsPerFigure;
 #endif
 out vec3 vColor;
 void main() {
 #ifdef LAPIDARY_FIGURES
-    int texel = ((uFigureFirst + gl_InstanceID) * 8 + int(aColor.a + 0.5)) * 5;
-    ivec2 at = ivec2(texel % 1000, texel / 1000);
-    mat4 model = mat4(texelFetch(uFigures, at, 0), texelFetch(uFigures, at + ivec2(1, 0), 0),
-                      texelFetch(uFigures, at + ivec2(2, 0), 0),
-                      texelFetch(uFigures, at + ivec2(3, 0), 0));
-    vec4 tint = texelFetch(uFigures, at + ivec2(4, 0), 0);
+    int part = (gl_InstanceID * uPartsPerFigure + int(aColor.a + 0.5)) * 4;
+    mat4 model =
+        transpose(mat4(uParts[part], uParts[part + 1], uParts[part + 2], vec4(0, 0, 0, 1)));
+    vec4 tint = uParts[part + 3];
 #else
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 tint = aTint;
