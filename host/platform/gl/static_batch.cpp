@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "host/platform/gl/buffer_offset.h"
 #include "host/platform/gl/facing_out.h"
@@ -138,9 +139,17 @@ void StaticBatch::Update(const std::vector<MeshInstance>& instances, std::vector
     }
 }
 
-int StaticBatch::PatchFor(glm::vec3 center) {
-    const std::pair<int, int> cell(static_cast<int>(std::floor(center.x / kPatchSize)),
-                                   static_cast<int>(std::floor(center.z / kPatchSize)));
+int StaticBatch::PatchFor(glm::vec3 low, glm::vec3 high) {
+    // What is wider than a patch (the floors, the long walls) goes into a patch of its own:
+    // in another, it would stretch that patch's bounds over the hall, and the patch, and all the
+    // small things in it, would never be left out.
+    constexpr int kLarge = std::numeric_limits<int>::max();
+    const glm::vec3 center = (low + high) * 0.5f;
+    const bool large = std::max(high.x - low.x, high.z - low.z) > kPatchSize;
+    const std::pair<int, int> cell =
+        large ? std::pair<int, int>(kLarge, kLarge)
+              : std::pair<int, int>(static_cast<int>(std::floor(center.x / kPatchSize)),
+                                    static_cast<int>(std::floor(center.z / kPatchSize)));
     const auto [entry, added] = patchAt.try_emplace(cell, static_cast<int>(patches.size()));
     if (added) {
         patches.emplace_back();
@@ -158,7 +167,7 @@ void StaticBatch::Merge(std::uint64_t id, Track& track, float size) {
         low = glm::min(low, vertex.position);
         high = glm::max(high, vertex.position);
     }
-    const int at = PatchFor((low + high) * 0.5f);
+    const int at = PatchFor(low, high);
     Patch& patch = patches[static_cast<std::size_t>(at)];
     if (patch.liveCount == 0) {
         patch.low = low;

@@ -85,7 +85,7 @@ private:
     void Compact(Patch& patch);
     void Upload(Patch& patch);
     void MakeArrays(Patch& patch);
-    int PatchFor(glm::vec3 center);
+    int PatchFor(glm::vec3 low, glm::vec3 high);
 
     GlState& gl;
     std::uint64_t frame = 0;
