@@ -63,16 +63,7 @@ void FigureBatch::Build(Model& model, const Parts& parts, int count) {
     gl.BindArrayBuffer(model.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, color)));
+    PointVertexAttributes();
     // The instance attributes stay off: the program reads places from the texture instead.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, model.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,

@@ -186,16 +186,7 @@ MeshBatcher::Layout& MeshBatcher::LayoutFor(std::uintptr_t key, const GpuMesh& g
     glGenVertexArrays(1, &layout.vertexArray);
     gl.BindVertexArray(layout.vertexArray);
     gl.BindArrayBuffer(gpu.vertexBuffer);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, color)));
+    PointVertexAttributes();
     for (GLuint column = 0; column < 5; ++column) {
         glEnableVertexAttribArray(kModelAttribute + column);
         glVertexAttribDivisor(kModelAttribute + column, 1);

@@ -345,16 +345,7 @@ void StaticBatch::MakeArrays(Patch& patch) {
     glGenBuffers(1, &patch.indexBuffer);
     gl.BindVertexArray(patch.vertexArray);
     gl.BindArrayBuffer(patch.vertexBuffer);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, color)));
+    PointVertexAttributes();
     // The mesh program's instance attributes all read the one identity instance.
     gl.BindArrayBuffer(identityBuffer);
     for (GLuint column = 0; column < 5; ++column) {
