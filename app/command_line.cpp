@@ -133,6 +133,8 @@ const char* CommandLine::Usage() {
            "  --write-icons DIR   render the desktop icons into DIR/<size>x<size>/apps, then exit\n"
            "  --bake-walkable     build the walkable mesh each level starts with into the\n"
            "                      assets' navigation folder (shipped with the game), then exit\n"
+           "  --bake-icons        draw the item pictures into the assets' icon atlas (shipped\n"
+           "                      with the game, so its first frame need not), then exit\n"
            "  --version           the version and the commit it was built from\n"
            "  --help              this text\n"
            "Without a display, run with --headless, or with SDL_VIDEODRIVER=offscreen to take\n"
@@ -198,6 +200,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
             out.checkInvariants = true;
         } else if (flag == "--bake-walkable") {
             out.bakeWalkable = true;
+        } else if (flag == "--bake-icons") {
+            out.bakeIcons = true;
         } else if (flag == "--frames") {
             std::int64_t frames = 0;
             if (!value(text) || !ParseInteger(text, frames) || frames < 0) {

@@ -20,6 +20,7 @@ struct CommandLine {
     bool autoplay = false;
     bool checkInvariants = false;
     bool bakeWalkable = false;
+    bool bakeIcons = false;
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     std::uint64_t seed = 1;

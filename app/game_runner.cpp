@@ -61,8 +61,9 @@ glm::vec4 SafeInsets(const CommandLine& options) {
     return glm::vec4(insets[0], insets[1], insets[2], insets[3]);
 }
 
-WindowOptions MakeWindowOptions(const CommandLine& options) {
+WindowOptions MakeWindowOptions(const CommandLine& options, const std::filesystem::path& assets) {
     WindowOptions window;
+    window.bakedIcons = AssetDir::Icons(assets);
     window.windowWidth = options.windowWidth;
     window.windowHeight = options.windowHeight;
     window.overlay = options.overlay;
@@ -129,9 +130,28 @@ void SayCannotOpenWindow(const std::string& why) {
                  why.c_str());
 }
 
+int BakeIcons(const CommandLine& options, const std::filesystem::path& assets) {
+    std::string error;
+    CommandLine drawing = options;
+    drawing.screenshot.clear();
+    WindowOptions windowOptions = MakeWindowOptions(drawing, assets);
+    windowOptions.bakedIcons.clear();  // drawn afresh, not taken from the last bake
+    auto window = WindowRunner::Open(windowOptions, AssetDir::Font(assets), &error);
+    if (!window) {
+        SayCannotOpenWindow(error);
+        return ExitCode::kFailed;
+    }
+    if (!window->BakeIcons(AssetDir::Icons(assets), &error)) {
+        std::fprintf(stderr, "lapidary: %s\n", Printable(error).c_str());
+        return ExitCode::kFailed;
+    }
+    return ExitCode::kDone;
+}
+
 int WriteIcons(const CommandLine& options, const std::filesystem::path& assets) {
     std::string error;
-    auto window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &error);
+    auto window =
+        WindowRunner::Open(MakeWindowOptions(options, assets), AssetDir::Font(assets), &error);
     if (!window) {
         SayCannotOpenWindow(error);
         return ExitCode::kFailed;
@@ -257,6 +277,9 @@ int GameRunner::Run() {
     if (!options.iconsDir.empty()) {
         return WriteIcons(options, assets.found);
     }
+    if (options.bakeIcons) {
+        return BakeIcons(options, assets.found);
+    }
     int code = 0;
     try {
         if (options.bakeWalkable) {
@@ -328,7 +351,8 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     // Before the engine, so that with no display nothing at all is written.
     std::unique_ptr<WindowRunner> window;
     if (!options.headless) {
-        window = WindowRunner::Open(MakeWindowOptions(options), AssetDir::Font(assets), &why);
+        window =
+            WindowRunner::Open(MakeWindowOptions(options, assets), AssetDir::Font(assets), &why);
         if (!window) {
             SayCannotOpenWindow(why);
             return ExitCode::kFailed;
@@ -373,8 +397,8 @@ int GameRunner::Start(const CommandLine& options, const std::filesystem::path& a
     setup.recorder = recorder.get();
     setup.oneFrame = !script && !options.frames && !options.seconds && !options.screenshot.empty();
     FrameLoop loop(game, setup);
-    int code =
-        window ? window->Run(game, MakeWindowOptions(options), loop) : RunHeadless(options, loop);
+    int code = window ? window->Run(game, MakeWindowOptions(options, assets), loop)
+                      : RunHeadless(options, loop);
     const std::vector<std::string> errors = loop.Errors();
     if (recorder && !recorder->Close(code, errors, &why)) {
         std::fprintf(stderr, "lapidary: %s\n", why.c_str());

@@ -102,7 +102,9 @@ if(EXISTS "${CMAKE_SOURCE_DIR}/app/web_main.cpp")
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     # The renderer turns on no WebGL extension (web_canvas.cpp), so the code that would is
     # left out; nor is a GL error looked for after every call.
-    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_TRACK_ERRORS=0)
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_TRACK_ERRORS=0
+    # The desktop's baked icon atlas would outweigh the page's budget: the page draws its icons.
+    "--exclude-file=${CMAKE_SOURCE_DIR}/assets/icons")
   # Closure (the npm release Debian's emscripten 3.1.6 was made for: scripts/web.sh installs it
   # and names it in EM_CLOSURE_COMPILER) halves the page's script; the names the page shares
   # with it are kept by web/closure_externs.js.

@@ -76,4 +76,9 @@ bool WindowRunner::WriteIcons(const std::filesystem::path&, std::string* error) 
     return false;
 }
 
+bool WindowRunner::BakeIcons(const std::filesystem::path&, std::string* error) {
+    *error = "this program draws nothing";
+    return false;
+}
+
 }  // namespace host

@@ -24,6 +24,13 @@ int WindowRunner::Run(Engine&, const WindowOptions&, FrameLoop&) {
     return 1;
 }
 
+bool WindowRunner::BakeIcons(const std::filesystem::path&, std::string* error) {
+    if (error) {
+        *error = "this build has no window";
+    }
+    return false;
+}
+
 bool WindowRunner::WriteIcons(const std::filesystem::path&, std::string* error) {
     if (error) {
         *error = "this build has no window";

@@ -49,7 +49,7 @@ CharacterLook LookOf(CharacterLookKind kind) {
 
 }  // namespace
 
-void CharacterVisual::Draw(double now, host::RenderFrame& frame) {
+void CharacterVisual::Draw(double now, host::RenderFrame& frame, std::uint32_t figure) {
     const host::Node& node = GetNode();
     const PoseInput pose = PoseOf(PoseSource(), *this, now);
     const glm::mat4& base = node.LocalToWorld();
@@ -57,7 +57,7 @@ void CharacterVisual::Draw(double now, host::RenderFrame& frame) {
         const glm::mat4 model = base * glm::translate(glm::mat4(1), part.pivot) *
                                 CharacterModel::PartTransform(part.part, pose);
         const glm::vec4 tint = part.part == BodyPart::Hat ? capTint : glm::vec4(1);
-        frame.meshes.push_back({&part.mesh, model, tint, false});
+        frame.meshes.push_back({&part.mesh, model, tint, false, 0, figure});
     }
     frame.shadows.push_back({node.Position(), 0.45f});
 }

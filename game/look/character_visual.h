@@ -36,7 +36,7 @@ public:
 
     // Its parts where the pose puts them, and its shadow; the stride clock advances once per
     // game frame.
-    void Draw(double now, host::RenderFrame& frame) override;
+    void Draw(double now, host::RenderFrame& frame, std::uint32_t figure) override;
     // The Animator on the node that poses it (nullptr: none), found once and again only when
     // it is gone.
     const host::Animator* PoseSource() const;

@@ -21,6 +21,10 @@ struct AssetDir {
     static std::filesystem::path Executable(const char* argv0);
     // The UI font shipped with the assets, else empty (the renderer takes the system's).
     static std::filesystem::path Font(const std::filesystem::path& assets);
+    // Where the icon atlas drawn at build time is kept (`lapidary --bake-icons`).
+    static std::filesystem::path Icons(const std::filesystem::path& assets) {
+        return assets / "icons";
+    }
 
     std::string Problem() const;  // "cannot find the game's assets; looked in ..."
     static constexpr const char* kEnvironment = "LAPIDARY_ASSETS";

@@ -212,7 +212,12 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
     runner->StartStepDone("window");
     // The library's meshes are all CPU work: they are built on another thread while this one
     // compiles the renderer's shaders, instead of after them.
-    auto libraryMeshes = std::async(std::launch::async, &MeshLibrary::All);
+    // So is reading the baked icon atlas made for them.
+    auto libraryMeshes = std::async(std::launch::async, [folder = options.bakedIcons] {
+        std::vector<const MeshData*> meshes = MeshLibrary::All();
+        BakedIcons icons = Renderer::ReadBakedIcons(meshes, folder);
+        return std::make_pair(std::move(meshes), std::move(icons));
+    });
     runner->renderer = std::make_unique<Renderer>();
     std::string why;
     if (!runner->renderer->Init(&why, fontFile)) {
@@ -225,12 +230,21 @@ std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions& options,
     // up front held the first frame back by tens of milliseconds); their cells keep the
     // library's order whichever shows first.
     runner->StartStepDone("renderer");
-    runner->renderer->PlaceIcons(libraryMeshes.get());
+    auto library = libraryMeshes.get();
+    runner->renderer->PlaceIcons(library.first, std::move(library.second));
     runner->StartStepDone("icons placed");
     return runner;
 }
 
 WindowRunner::~WindowRunner() = default;
+
+bool WindowRunner::BakeIcons(const std::filesystem::path& folder, std::string* error) {
+    if (renderer->BakeIcons(folder)) {
+        return true;
+    }
+    *error = "cannot write the icon atlas into " + folder.string();
+    return false;
+}
 
 bool WindowRunner::WriteIcons(const std::filesystem::path& dir, std::string* error) {
     const MeshData* mesh = MeshLibrary::Find(DesktopIcon::kMesh);

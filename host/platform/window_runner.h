@@ -26,6 +26,7 @@ struct WindowOptions {
     std::filesystem::path screenshot;
     // Screenshots and scripted runs repeat exactly: they run on the fixed frame time.
     bool fixedTime = false;
+    std::filesystem::path bakedIcons;  // the folder of the baked icon atlas
 };
 
 // Runs the engine in a window: input from the window, one engine frame per displayed frame,
@@ -52,6 +53,8 @@ public:
     // Writes the desktop icon at every size as <dir>/<n>x<n>/apps/lapidary.png, and the page's
     // icons (DesktopIcon::kWebIcons) in <dir>/web.
     bool WriteIcons(const std::filesystem::path& dir, std::string* error);
+    // The icon atlas for the library's meshes, baked into `folder`; false with `error`.
+    bool BakeIcons(const std::filesystem::path& folder, std::string* error);
 
 private:
     WindowRunner() = default;

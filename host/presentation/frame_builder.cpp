@@ -203,10 +203,12 @@ void FrameBuilder::AddWorld(Engine& engine, RenderFrame& frame) {
             mesh = covered;
         }
         // The renderer sizes a shadow from the mesh's footprint.
-        frame.meshes.push_back({mesh, model, visual->tint, visual->shadowRadius > 0});
+        frame.meshes.push_back(
+            {mesh, model, visual->tint, visual->shadowRadius > 0, visual->GetNode().InstanceId()});
     }
+    std::uint32_t figure = 0;
     for (CustomVisual* custom : views.Customs().Items()) {
-        custom->Draw(now, frame);
+        custom->Draw(now, frame, ++figure);
     }
     for (const SparkleBurst* burst : views.Sparkles().Items()) {
         AddSparkles(*burst, now, frame);

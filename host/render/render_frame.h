@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
@@ -28,6 +29,13 @@ struct MeshInstance {
     glm::mat4 model{1.0f};
     glm::vec4 tint{1};  // multiplies the vertex colours; alpha is ignored (meshes are opaque)
     bool shadow = true;
+    // The same thing from frame to frame (its node), or 0. An instance with an id that keeps its
+    // mesh, place and tint for a while is merged with the other still ones into a few large
+    // draws; one without is always drawn as an instance.
+    std::uint64_t id = 0;
+    // Above 0 for the parts of a figure (a character), the same for all of its parts, which come
+    // one after another (eight at most): figures of the same parts may be drawn together.
+    std::uint32_t figure = 0;
 };
 
 // An extra contact shadow lying at `position` (on the floor), for things whose meshes do not

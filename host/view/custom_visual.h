@@ -12,8 +12,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // `now` is the frame's game time.
-    virtual void Draw(double now, RenderFrame& frame) = 0;
+    // `now` is the frame's game time. A visual of several meshes (a figure) gives each of them
+    // `figure`, a number no other visual of the frame has, so that figures of the same meshes
+    // may be drawn together.
+    virtual void Draw(double now, RenderFrame& frame, std::uint32_t figure) = 0;
 };
 
 }  // namespace host

@@ -121,6 +121,9 @@ void GlState::BindArrayBuffer(GLuint id) {
 
 void GlState::BindTexture(int unit, GLuint texture) {
     const auto slot = static_cast<std::size_t>(unit);
+    if (unit < 0 || unit >= kTextureUnits) {
+        return;
+    }
     if (!Changes(textures[slot] != texture)) {
         return;
     }

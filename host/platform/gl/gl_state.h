@@ -37,7 +37,9 @@ public:
     void UseProgram(GLuint program);
     void BindVertexArray(GLuint vertexArray);
     void BindArrayBuffer(GLuint buffer);
-    // Binds on texture unit `unit` (0 or 1), choosing the unit only when needed.
+    // The UI's pictures and glyphs.
+    static constexpr int kTextureUnits = 2;
+    // Binds on texture unit `unit` (below kTextureUnits), choosing the unit only when needed.
     void BindTexture(int unit, GLuint texture);
     void BindFramebuffer(GLuint framebuffer);
     void Viewport(glm::ivec4 area);
@@ -67,7 +69,7 @@ private:
     GLuint vertexArray = ~0u;
     GLuint arrayBuffer = ~0u;
     int activeUnit = -1;
-    std::array<GLuint, 2> textures{~0u, ~0u};
+    std::array<GLuint, kTextureUnits> textures{~0u, ~0u};
     GLuint framebuffer = ~0u;
     glm::ivec4 viewport{-1};
     glm::vec4 clearColor{-1.0f};

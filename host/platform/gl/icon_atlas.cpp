@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <vector>
@@ -10,6 +13,90 @@
 #include "host/render/projection.h"
 
 namespace host {
+namespace {
+
+// Raised whenever the way an icon is drawn changes in a way the key cannot see (the shaders,
+// the framing).
+constexpr std::uint64_t kBakeFormat = 4;
+
+struct Hash64 {
+    std::uint64_t value = 0xcbf29ce484222325ull;
+    void Add(const void* data, std::size_t bytes) {
+        const auto* from = static_cast<const unsigned char*>(data);
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {  // a word at a time: the meshes hold megabytes
+            std::uint64_t word = 0;
+            std::memcpy(&word, from + i, 8);
+            value = (value ^ word) * 0x100000001b3ull;
+            value ^= value >> 29;
+        }
+        for (; i < bytes; ++i) {
+            value = (value ^ from[i]) * 0x100000001b3ull;
+        }
+    }
+};
+
+// Nearly three quarters of a cell is clear, so each is kept as runs: a count of clear pixels,
+// a count of pixels that follow as they are, those pixels; repeated to the cell's end.
+void PutCount(std::vector<std::uint8_t>& out, std::uint32_t count) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(count >> shift));
+    }
+}
+
+std::uint32_t CountAt(const std::uint8_t* at) {
+    std::uint32_t count = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        count |= static_cast<std::uint32_t>(*at++) << shift;
+    }
+    return count;
+}
+
+void Pack(const std::vector<std::uint8_t>& pixels, std::vector<std::uint8_t>& out) {
+    const std::size_t count = pixels.size() / 4;
+    std::size_t at = 0;
+    while (at < count) {
+        std::size_t clear = at;
+        while (clear < count && pixels[clear * 4 + 3] == 0) {
+            ++clear;
+        }
+        std::size_t kept = clear;
+        while (kept < count && pixels[kept * 4 + 3] != 0) {
+            ++kept;
+        }
+        PutCount(out, static_cast<std::uint32_t>(clear - at));
+        PutCount(out, static_cast<std::uint32_t>(kept - clear));
+        out.insert(out.end(), pixels.begin() + static_cast<std::ptrdiff_t>(clear * 4),
+                   pixels.begin() + static_cast<std::ptrdiff_t>(kept * 4));
+        at = kept;
+    }
+}
+
+// False unless the runs from `from` to `to` fill `pixels` exactly.
+bool Unpack(const std::uint8_t* from, const std::uint8_t* to, std::vector<std::uint8_t>& pixels) {
+    const std::size_t count = pixels.size() / 4;
+    std::size_t at = 0;
+    while (at < count) {
+        if (to - from < 8) {
+            return false;
+        }
+        const std::size_t clear = CountAt(from);
+        const std::size_t kept = CountAt(from + 4);
+        from += 8;
+        if (clear + kept > count - at || static_cast<std::size_t>(to - from) < kept * 4) {
+            return false;
+        }
+        std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(at * 4),
+                  pixels.begin() + static_cast<std::ptrdiff_t>((at + clear) * 4), 0);
+        at += clear;
+        std::memcpy(pixels.data() + at * 4, from, kept * 4);
+        from += kept * 4;
+        at += kept;
+    }
+    return from == to;
+}
+
+}  // namespace
 
 IconAtlas::~IconAtlas() {
     if (texture) {
@@ -106,7 +193,9 @@ int IconAtlas::IconFor(const MeshData* mesh, const RenderLook& look) {
     const int icon = found->second;
     if (!drawn[static_cast<std::size_t>(icon)]) {
         drawn[static_cast<std::size_t>(icon)] = true;
-        Render(*mesh, icon, look);
+        if (!UploadBaked(icon)) {
+            Render(*mesh, icon, look);
+        }
     }
     return icon;
 }
@@ -116,6 +205,7 @@ void IconAtlas::Reserve(const MeshData* mesh) {
         return;
     }
     iconOf.emplace(mesh, count++);
+    placed.push_back(mesh);
     drawn.push_back(false);
 }
 
@@ -265,6 +355,167 @@ std::vector<std::uint8_t> IconAtlas::Picture(const MeshData& mesh, int size,
         }
     }
     return picture;
+}
+
+}  // namespace host
+
+namespace host {
+
+std::vector<const MeshData*> IconAtlas::CellOrder(const std::vector<const MeshData*>& meshes) {
+    std::vector<const MeshData*> order;
+    for (const MeshData* mesh : meshes) {
+        // As Reserve gives out cells.
+        if (mesh != nullptr && !mesh->indices.empty() && order.size() < kCapacity &&
+            std::find(order.begin(), order.end(), mesh) == order.end()) {
+            order.push_back(mesh);
+        }
+    }
+    return order;
+}
+
+std::filesystem::path IconAtlas::BakedFile(const std::filesystem::path& folder,
+                                           const std::vector<const MeshData*>& cells,
+                                           const RenderLook& look) {
+    Hash64 hash;
+    const std::uint64_t shape[] = {kBakeFormat, static_cast<std::uint64_t>(kCell),
+                                   static_cast<std::uint64_t>(kColumns),
+                                   static_cast<std::uint64_t>(kSupersample), cells.size()};
+    hash.Add(shape, sizeof(shape));
+    hash.Add(&look, sizeof(look));
+    // The meshes' shapes and colours, not their coordinates: the browser's sines and cosines
+    // differ from the desktop's in the last bit, and the browser must find the same file. The
+    // bake's test draws the icons afresh and compares them with the file, which a change of art
+    // fails.
+    for (const MeshData* mesh : cells) {
+        const std::uint64_t vertices = mesh->vertices.size();
+        hash.Add(&vertices, sizeof(vertices));
+        hash.Add(mesh->indices.data(), mesh->indices.size() * sizeof(std::uint32_t));
+        for (const MeshVertex& vertex : mesh->vertices) {
+            hash.Add(&vertex.color, sizeof(vertex.color));
+        }
+    }
+    char name[40];
+    std::snprintf(name, sizeof(name), "icons-%016llx.rgba",
+                  static_cast<unsigned long long>(hash.value));
+    return folder / name;
+}
+
+std::optional<std::filesystem::path> IconAtlas::Bake(const std::filesystem::path& folder,
+                                                     const RenderLook& look) {
+    if (!texture || count == 0) {
+        return std::nullopt;
+    }
+    // The file: the number of cells, where each cell's runs end, then the runs. A cell's pixels
+    // are as GL keeps them: bottom row first, premultiplied.
+    std::vector<std::uint8_t> file;
+    PutCount(file, static_cast<std::uint32_t>(placed.size()));
+    std::vector<std::uint8_t> runs;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCell) * kCell * 4);
+    for (int icon = 0; icon < count; ++icon) {
+        if (!drawn[static_cast<std::size_t>(icon)]) {
+            drawn[static_cast<std::size_t>(icon)] = true;
+            Render(*placed[static_cast<std::size_t>(icon)], icon, look);
+        }
+        gl.Forget();
+        glBindFramebuffer(GL_FRAMEBUFFER, atlasFramebuffer);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(icon % kColumns * kCell, icon / kColumns * kCell, kCell, kCell, GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.Forget();
+        Pack(pixels, runs);
+        PutCount(file, static_cast<std::uint32_t>(runs.size()));
+    }
+    file.insert(file.end(), runs.begin(), runs.end());
+    std::error_code failed;
+    std::filesystem::create_directories(folder, failed);
+    const std::filesystem::path path = BakedFile(folder, placed, look);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, failed)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path() != path && name.rfind("icons-", 0) == 0 &&
+            entry.path().extension() == ".rgba") {
+            std::filesystem::remove(entry.path(), failed);  // a bake of other pictures
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+    if (!out.good()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+BakedIcons IconAtlas::ReadBaked(const std::filesystem::path& folder,
+                                const std::vector<const MeshData*>& meshes,
+                                const RenderLook& look) {
+    BakedIcons baked;
+    baked.cells = CellOrder(meshes);
+    if (folder.empty() || baked.cells.empty()) {
+        return baked;
+    }
+    std::ifstream in(BakedFile(folder, baked.cells, look), std::ios::binary | std::ios::ate);
+    if (!in) {
+        return baked;
+    }
+    std::vector<std::uint8_t> file(
+        static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    const std::size_t cells = baked.cells.size();
+    const std::size_t header = (1 + cells) * 4;
+    if (in.gcount() != static_cast<std::streamsize>(file.size()) || file.size() < header ||
+        CountAt(file.data()) != cells) {
+        return baked;  // cut short or of another layout: none
+    }
+    // Each cell is unpacked when it is first shown: most of the library never is.
+    std::vector<std::uint32_t> ends;
+    std::uint32_t previous = 0;
+    for (std::size_t cell = 0; cell < cells; ++cell) {
+        const std::uint32_t end = CountAt(file.data() + 4 + cell * 4);
+        if (end < previous || end > file.size() - header) {
+            return baked;
+        }
+        ends.push_back(end);
+        previous = end;
+    }
+    if (previous != file.size() - header) {
+        return baked;
+    }
+    baked.cellEnds = std::move(ends);
+    file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(header));
+    baked.runs = std::move(file);
+    return baked;
+}
+
+bool IconAtlas::TakeBaked(BakedIcons baked) {
+    if (!texture || placed.empty() || baked.cells != placed ||
+        baked.cellEnds.size() != placed.size()) {
+        return false;
+    }
+    bakedCells = std::move(baked);
+    return true;
+}
+
+bool IconAtlas::UploadBaked(int icon) {
+    const auto cell = static_cast<std::size_t>(icon);
+    if (cell >= bakedCells.cellEnds.size()) {
+        return false;
+    }
+    const std::uint8_t* runs = bakedCells.runs.data();
+    const std::size_t from = cell == 0 ? 0 : bakedCells.cellEnds[cell - 1];
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kCell) * kCell * 4);
+    if (!Unpack(runs + from, runs + bakedCells.cellEnds[cell], pixels)) {
+        return false;
+    }
+    gl.Forget();
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, icon % kColumns * kCell, icon / kColumns * kCell, kCell,
+                    kCell, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    gl.Forget();
+    return true;
 }
 
 }  // namespace host

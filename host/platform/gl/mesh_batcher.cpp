@@ -5,13 +5,11 @@
 #include <cstdint>
 
 #include "host/platform/gl/buffer_offset.h"
+#include "host/platform/gl/instance_layout.h"
 #include "host/platform/gl/render_shaders.h"
 
 namespace host {
 namespace {
-
-constexpr GLuint kModelAttribute = 3;  // four columns: 3..6
-constexpr GLuint kTintAttribute = 7;
 
 // The stored normals say which side of a face is its outside, whatever order the builder put
 // the corners in; winding every triangle to agree with them lets the back faces be culled.
@@ -30,11 +28,6 @@ std::vector<std::uint32_t> FacingOut(const MeshData& mesh, std::size_t count) {
     return indices;
 }
 
-// A mirroring transform (a negative scale) turns every triangle's winding over on screen.
-bool Mirrors(const glm::mat4& transform) {
-    return glm::determinant(glm::mat3(transform)) < 0.0f;
-}
-
 }  // namespace
 
 MeshBatcher::~MeshBatcher() {
@@ -51,8 +44,11 @@ MeshBatcher::~MeshBatcher() {
 
 bool MeshBatcher::Init(std::string* error) {
     const ShaderSource& source = MeshShaderSource();
+    const ShaderSource& figure = FigureShaderSource();
     if (!program.Build(source.name, ShaderProgram::VersionLine(), source.vertex, source.fragment,
-                       error)) {
+                       error) ||
+        !figureProgram.Build(figure.name, ShaderProgram::VersionLine(), figure.vertex,
+                             figure.fragment, error)) {
         return false;
     }
     if (!instanceBuffer) {
@@ -63,23 +59,30 @@ bool MeshBatcher::Init(std::string* error) {
 
 void MeshBatcher::Bind(const glm::mat4& viewProjection, glm::vec3 eye, const RenderLook& look,
                        bool fog, glm::vec4 vignette) {
-    program.Use(gl);
     frustum.emplace(viewProjection);
     frontWinding = glm::determinant(viewProjection) > 0.0f ? GL_CW : GL_CCW;
     const float length = glm::length(look.lightDirection);
-    const glm::vec3 toLight =
-        length > 1e-6f ? -look.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
-    const glm::vec3 fogParameters(look.fogStart, std::max(look.fogEnd, look.fogStart + 0.01f),
-                                  fog ? look.fogAmount : 0.0f);
-    program.Set(gl, "uViewProjection", viewProjection);
-    program.Set(gl, "uToLight", toLight);
-    program.Set(gl, "uLightColor", look.lightColor);
-    program.Set(gl, "uSkyColor", look.skyColor);
-    program.Set(gl, "uGroundColor", look.groundColor);
-    program.Set(gl, "uCameraPosition", eye);
-    program.Set(gl, "uFogColor", look.fogColor);
-    program.Set(gl, "uFog", fogParameters);
-    program.Set(gl, "uVignette", vignette);
+    bound.viewProjection = viewProjection;
+    bound.toLight = length > 1e-6f ? -look.lightDirection / length : glm::vec3(0.0f, 1.0f, 0.0f);
+    bound.look = look;
+    bound.eye = eye;
+    bound.fog = glm::vec3(look.fogStart, std::max(look.fogEnd, look.fogStart + 0.01f),
+                          fog ? look.fogAmount : 0.0f);
+    bound.vignette = vignette;
+    Use(program);
+}
+
+void MeshBatcher::Use(ShaderProgram& chosen) {
+    chosen.Use(gl);
+    chosen.Set(gl, "uViewProjection", bound.viewProjection);
+    chosen.Set(gl, "uToLight", bound.toLight);
+    chosen.Set(gl, "uLightColor", bound.look.lightColor);
+    chosen.Set(gl, "uSkyColor", bound.look.skyColor);
+    chosen.Set(gl, "uGroundColor", bound.look.groundColor);
+    chosen.Set(gl, "uCameraPosition", bound.eye);
+    chosen.Set(gl, "uFogColor", bound.look.fogColor);
+    chosen.Set(gl, "uFog", bound.fog);
+    chosen.Set(gl, "uVignette", bound.vignette);
 }
 
 void MeshBatcher::Release(GpuMesh& gpu) {
@@ -112,6 +115,8 @@ void MeshBatcher::DropLayouts(const GpuMesh* gpu) {
 }
 
 void MeshBatcher::Forget(const MeshData* mesh) {
+    still.Forget(mesh);
+    figures.Forget(mesh);
     const auto found = meshes.find(mesh);
     if (found == meshes.end()) {
         return;
@@ -181,16 +186,7 @@ MeshBatcher::Layout& MeshBatcher::LayoutFor(std::uintptr_t key, const GpuMesh& g
     glGenVertexArrays(1, &layout.vertexArray);
     gl.BindVertexArray(layout.vertexArray);
     gl.BindArrayBuffer(gpu.vertexBuffer);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          BufferOffset(offsetof(MeshVertex, color)));
+    PointVertexAttributes();
     for (GLuint column = 0; column < 5; ++column) {
         glEnableVertexAttribArray(kModelAttribute + column);
         glVertexAttribDivisor(kModelAttribute + column, 1);
@@ -236,7 +232,27 @@ void MeshBatcher::DrawGroup(const Layout& layout, bool mirrored, std::size_t cou
         static_cast<std::int64_t>(layout.gpu->indexCount / 3) * static_cast<std::int64_t>(count);
 }
 
-void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& stats) {
+void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& stats,
+                       bool mergeStill) {
+    if (mergeStill) {
+        still.Update(instances, merged);
+        figures.Collect(instances, frustum ? &*frustum : nullptr, merged, stats);
+    }
+    if (mergeStill && figures.Any()) {
+        gl.Enable(GL_CULL_FACE, true);
+        Use(figureProgram);
+        figures.Draw(figureProgram, frontWinding, stats);
+        Use(program);
+    }
+    DrawInstanced(instances, mergeStill ? &merged : nullptr, stats);
+    if (mergeStill) {
+        gl.Enable(GL_CULL_FACE, true);
+        still.Draw(frustum ? &*frustum : nullptr, frontWinding, stats);
+    }
+}
+
+void MeshBatcher::DrawInstanced(const std::vector<MeshInstance>& instances,
+                                const std::vector<bool>* skip, RenderStats& stats) {
     groupOf.clear();
     groupMesh.clear();
     groupMirrored.clear();
@@ -245,7 +261,7 @@ void MeshBatcher::Draw(const std::vector<MeshInstance>& instances, RenderStats& 
     instanceGroup.assign(instances.size(), -1);
     for (std::size_t i = 0; i < instances.size(); ++i) {
         const MeshInstance& instance = instances[i];
-        if (!instance.mesh) {
+        if (!instance.mesh || (skip != nullptr && (*skip)[i])) {
             continue;
         }
         // Mirrored copies are drawn apart, with the other winding in front.

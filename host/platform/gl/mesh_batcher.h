@@ -7,11 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/platform/gl/figure_batch.h"
 #include "host/platform/gl/gl_api.h"
 #include "host/platform/gl/gl_state.h"
 #include "host/platform/gl/render_look.h"
 #include "host/platform/gl/render_stats.h"
 #include "host/platform/gl/shader_program.h"
+#include "host/platform/gl/static_batch.h"
 #include "host/render/render_frame.h"
 #include "host/render/view_frustum.h"
 
@@ -36,11 +38,16 @@ public:
               glm::vec4 vignette = glm::vec4(0.0f));
     // Groups by mesh in order of first appearance, so a frame draws the same way every time.
     // Instances wholly outside the bound camera's view are left out. Leaves back faces culled.
-    void Draw(const std::vector<MeshInstance>& instances, RenderStats& stats);
+    // With `mergeStill`, the instances (with ids) that stand still are drawn merged, and the
+    // parts of figures all together by look: pass it for one list only, the scene's, every
+    // frame.
+    void Draw(const std::vector<MeshInstance>& instances, RenderStats& stats,
+              bool mergeStill = false);
     void DrawOne(const MeshData& mesh, const glm::mat4& model, glm::vec4 tint, RenderStats& stats);
     // Drops the GPU copy, for a mesh that is about to be freed or changed.
     void Forget(const MeshData* mesh);
     std::size_t CachedMeshCount() const { return meshes.size(); }
+    const StaticBatch& Still() const { return still; }
 
 private:
     struct GpuMesh {
@@ -74,10 +81,26 @@ private:
     // Gives the layout a stretch that holds `count` instances and points its vertex array there.
     void Place(Layout& layout, std::size_t count);
     void DropLayouts(const GpuMesh* gpu);
+    void DrawInstanced(const std::vector<MeshInstance>& instances, const std::vector<bool>* skip,
+                       RenderStats& stats);
     void DrawGroup(const Layout& layout, bool mirrored, std::size_t count, RenderStats& stats);
+
+    // What Bind was given, for whichever program draws next.
+    struct Bound {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 toLight{0.0f, 1.0f, 0.0f};
+        glm::vec3 eye{0.0f};
+        glm::vec3 fog{0.0f};
+        glm::vec4 vignette{0.0f};
+        RenderLook look;
+    };
+    // Selects `chosen` with the bound camera and light.
+    void Use(ShaderProgram& chosen);
 
     GlState& gl;
     ShaderProgram program;
+    ShaderProgram figureProgram;
+    Bound bound;
     std::optional<ViewFrustum> frustum;
     // The winding a face turned to the bound camera shows on screen: the camera's handedness
     // decides it.
@@ -98,6 +121,9 @@ private:
     std::vector<std::size_t> drawOrder;
     std::vector<float> groupSize;  // across the group's first instance
     std::vector<InstanceData> sorted;
+    StaticBatch still{gl};
+    FigureBatch figures{gl};
+    std::vector<bool> merged;
 };
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "host/platform/gl/render_shaders.h"
 
+#include <string>
+
 namespace host {
 namespace {
 
@@ -21,7 +23,12 @@ namespace {
     "}\n"
 
 // Lit per vertex: the meshes are low-poly with a normal per face, so a face's light is the
-// same at every pixel, and a software rasteriser then shades each pixel with one copy.
+// same at every pixel, and a software rasteriser then shades each pixel with one copy. Built
+// twice: for instances, and with LAPIDARY_FIGURES for figures (characters) of rigid parts,
+// whose parts' places and tints come in uParts: uPartsPerFigure parts for each figure of the
+// draw, each the top three rows of its place and its tint, and a vertex's colour alpha says which
+// part it is of. A branch between the two in one program would have a software rasteriser run
+// both for every vertex.
 const char* kMeshVertex = LAPIDARY_PRECISION R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -39,9 +46,21 @@ uniform vec3 uGroundColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, amount
+#ifdef LAPIDARY_FIGURES
+uniform vec4 uParts[192];
+uniform int uPartsPerFigure;
+#endif
 out vec3 vColor;
 void main() {
+#ifdef LAPIDARY_FIGURES
+    int part = (gl_InstanceID * uPartsPerFigure + int(aColor.a + 0.5)) * 4;
+    mat4 model =
+        transpose(mat4(uParts[part], uParts[part + 1], uParts[part + 2], vec4(0, 0, 0, 1)));
+    vec4 tint = uParts[part + 3];
+#else
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 tint = aTint;
+#endif
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = mat3(model) * aNormal;
     float length2 = dot(normal, normal);
@@ -49,7 +68,7 @@ void main() {
     // Wrapped diffuse keeps the unlit sides of low-poly shapes from going flat and dark.
     float diffuse = clamp(dot(n, uToLight) * 0.8 + 0.2, 0.0, 1.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 lit = aColor.rgb * aTint.rgb * (ambient + uLightColor * diffuse);
+    vec3 lit = aColor.rgb * tint.rgb * (ambient + uLightColor * diffuse);
     float fog = smoothstep(uFog.x, uFog.y, distance(world.xyz, uCameraPosition)) * uFog.z;
     vColor = mix(lit, uFogColor, fog);
     gl_Position = uViewProjection * world;
@@ -296,6 +315,12 @@ const ShaderSource& MeshShaderSource() {
     return source;
 }
 
+const ShaderSource& FigureShaderSource() {
+    static const std::string vertex = std::string("#define LAPIDARY_FIGURES 1\n") + kMeshVertex;
+    static const ShaderSource source{"figure", vertex.c_str(), kMeshFragment};
+    return source;
+}
+
 const ShaderSource& ShadowShaderSource() {
     static const ShaderSource source{"shadow", kShadowVertex, kShadowFragment};
     return source;
@@ -322,8 +347,9 @@ const ShaderSource& DownsampleShaderSource() {
 }
 
 std::vector<ShaderSource> AllShaderSources() {
-    return {MeshShaderSource(), ShadowShaderSource(), SparkleShaderSource(),
-            UiShaderSource(),   LineShaderSource(),   DownsampleShaderSource()};
+    return {MeshShaderSource(),      FigureShaderSource(), ShadowShaderSource(),
+            SparkleShaderSource(),   UiShaderSource(),     LineShaderSource(),
+            DownsampleShaderSource()};
 }
 
 }  // namespace host

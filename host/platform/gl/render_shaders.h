@@ -12,6 +12,7 @@ struct ShaderSource {
 };
 
 const ShaderSource& MeshShaderSource();
+const ShaderSource& FigureShaderSource();
 const ShaderSource& ShadowShaderSource();
 const ShaderSource& SparkleShaderSource();
 const ShaderSource& UiShaderSource();

@@ -137,7 +137,7 @@ void Renderer::Draw(const RenderFrame& frame, glm::ivec2 drawable, float pixelSc
     gl.DepthFunc(GL_LEQUAL);
     gl.Enable(GL_BLEND, false);
     meshes->Bind(viewProjection, frame.camera.position, look, true, vignette);
-    meshes->Draw(frame.meshes, stats);
+    meshes->Draw(frame.meshes, stats, true);
     gl.Enable(GL_CULL_FACE, false);
 
     // Everything after the opaque meshes is tested against their depth but leaves it alone.
@@ -308,13 +308,26 @@ int Renderer::IconFor(const MeshData* mesh) {
     return icons->IconFor(mesh, look);
 }
 
-void Renderer::PlaceIcons(const std::vector<const MeshData*>& list) {
+bool Renderer::PlaceIcons(const std::vector<const MeshData*>& list, BakedIcons baked) {
     if (!ready) {
-        return;
+        return false;
     }
     for (const MeshData* mesh : list) {
         icons->Reserve(mesh);
     }
+    return !baked.cellEnds.empty() && icons->TakeBaked(std::move(baked));
+}
+
+BakedIcons Renderer::ReadBakedIcons(const std::vector<const MeshData*>& meshes,
+                                    const std::filesystem::path& folder) {
+    return IconAtlas::ReadBaked(folder, meshes, RenderLook{});
+}
+
+std::optional<std::filesystem::path> Renderer::BakeIcons(const std::filesystem::path& folder) {
+    if (!ready) {
+        return std::nullopt;
+    }
+    return icons->Bake(folder, look);
 }
 
 void Renderer::PrepareText(const std::string& characters, float pixelSize, float pixelScale) {

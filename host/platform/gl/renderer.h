@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/platform/gl/baked_icons.h"
 #include "host/platform/gl/gl_state.h"
 #include "host/platform/gl/render_look.h"
 #include "host/platform/gl/render_stats.h"
@@ -74,8 +76,17 @@ public:
     // An icon index for UiQuad::icon, rendering the mesh into the icon atlas the first time.
     // -1 for a null or empty mesh, or when the atlas is full (64 icons).
     int IconFor(const MeshData* mesh);
-    // Gives these meshes their atlas cells in this order; each is drawn on first use.
-    void PlaceIcons(const std::vector<const MeshData*>& meshes);
+    // Gives these meshes their atlas cells in this order; each is drawn on first use, unless
+    // `baked` holds what ReadBakedIcons read for the same meshes, which is then taken for all of
+    // them. True when it was.
+    bool PlaceIcons(const std::vector<const MeshData*>& meshes, BakedIcons baked = {});
+    // The atlas BakeIcons wrote into `folder` for these meshes in the renderer's own look, or
+    // nothing when there is none or it is stale. Processor work only: any thread may read it
+    // while the context is being made.
+    static BakedIcons ReadBakedIcons(const std::vector<const MeshData*>& meshes,
+                                     const std::filesystem::path& folder);
+    // Draws every placed icon and writes the atlas into `folder`; the file's path, or none.
+    std::optional<std::filesystem::path> BakeIcons(const std::filesystem::path& folder);
     // The icon view of one mesh at `size` pixels square: straight RGBA, top row first.
     std::vector<std::uint8_t> Picture(const MeshData& mesh, int size);
 

@@ -3,9 +3,11 @@
 // few hand-made meshes so the tests do not depend on the game's art.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/platform/gl/renderer.h"
 #include "host/platform/sdl_window.h"
@@ -40,6 +42,23 @@ inline MeshData Cube(glm::vec4 color, float size = 1.0f) {
     mesh.boundsMin = {-0.5f * size, 0, -0.5f * size};
     mesh.boundsMax = {0.5f * size, size, 0.5f * size};
     return mesh;
+}
+
+// Pixels (RGBA, as Renderer::ReadPixels gives them) whose colour differs by more than
+// `tolerance` in a channel: a copy placed on the processor and one placed on the GPU may put an
+// edge pixel either way, and another driver rounds otherwise.
+inline int PixelsApart(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                       int tolerance = 3) {
+    int apart = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (std::abs(int(a[i + c]) - int(b[i + c])) > tolerance) {
+                ++apart;
+                break;
+            }
+        }
+    }
+    return apart;
 }
 
 class GlTest : public ::testing::Test {

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "host/platform/gl/gl_test_support.h"
+#include "host/platform/gl/static_batch.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -216,6 +217,134 @@ TEST_F(RendererTest, DrawsOncePerDistinctMesh) {
     frame.ui = {Quad({0, 0}, {10, 10}, {1, 1, 1, 1}), Quad({20, 0}, {30, 10}, {1, 1, 1, 1})};
     renderer->Draw(frame, Drawable(), 1.0f);
     EXPECT_EQ(renderer->Stats().drawCalls, 3 + 4);
+}
+
+// Every instance given an id, as the frame builder gives each node's.
+RenderFrame WithIds(RenderFrame frame) {
+    std::uint64_t id = 1;
+    for (MeshInstance& instance : frame.meshes) {
+        instance.id = id++;
+    }
+    return frame;
+}
+
+TEST_F(RendererTest, StillThingsDrawMergedAsTheyDrawOneByOneAndAnOpeningShowsAtOnce) {
+    const MeshData floor = [] {
+        MeshData slab = Cube({0.8f, 0.7f, 0.5f, 1}, 6.0f);
+        for (MeshVertex& vertex : slab.vertices) {
+            vertex.position.y = vertex.position.y * 0.02f - 0.12f;
+        }
+        return slab;
+    }();
+    const MeshData red = Cube({1, 0, 0, 1});
+    const MeshData green = Cube({0, 1, 0, 1}, 0.5f);
+    // Inside one patch of floor, away from its edges.
+    const glm::vec3 o(StaticBatch::kPatchSize * 0.5f, 0, StaticBatch::kPatchSize * 0.5f);
+    RenderFrame frame = Frame();
+    frame.camera.position = o + glm::vec3(0, 3, -8);
+    frame.camera.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));
+    frame.meshes.push_back(Place(floor, o + glm::vec3(0, 0, 0)));
+    frame.meshes.push_back(Place(red, o + glm::vec3(-1.5f, 0, 0)));
+    MeshInstance turned = Place(green, o + glm::vec3(1.5f, 0, 1));
+    turned.model = glm::rotate(turned.model, 0.7f, glm::vec3(0, 1, 0));
+    turned.tint = {0.5f, 1, 1, 1};
+    frame.meshes.push_back(turned);
+    MeshInstance mirrored = Place(red, o + glm::vec3(0, 0, 2));
+    mirrored.model = glm::scale(mirrored.model, glm::vec3(-1, 1, 1));
+    frame.meshes.push_back(mirrored);
+
+    const Pixels oneByOne = DrawAndRead(frame);
+    const int instancedDraws = renderer->Stats().meshDrawCalls;
+    const RenderFrame still = WithIds(frame);
+    Pixels merged;
+    for (int i = 0; i <= StaticBatch::kSettleFrames; ++i) {
+        merged = DrawAndRead(still);
+    }
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 1) << "all in one patch of floor";
+    EXPECT_LT(renderer->Stats().meshDrawCalls, instancedDraws);
+    EXPECT_EQ(renderer->Stats().instances, 4);
+    EXPECT_EQ(renderer->Stats().triangles, 4 * 12);
+    EXPECT_LE(PixelsApart(oneByOne, merged), 20);
+    const Pixels changedNothing = DrawAndRead(still);
+    EXPECT_EQ(changedNothing, merged);
+
+    // An opening: one station goes, another comes, one is moved. The very next frame shows it.
+    RenderFrame opened = still;
+    opened.meshes.erase(opened.meshes.begin() + 1);
+    opened.meshes.push_back(Place(green, o + glm::vec3(-1.5f, 0, -1)));
+    opened.meshes.back().id = 99;
+    opened.meshes[1].model = glm::translate(opened.meshes[1].model, glm::vec3(0.5f, 0, 0));
+    RenderFrame openedOneByOne = opened;
+    for (MeshInstance& instance : openedOneByOne.meshes) {
+        instance.id = 0;
+    }
+    const Pixels expected = DrawAndRead(openedOneByOne);
+    EXPECT_LE(PixelsApart(DrawAndRead(opened), expected), 20);
+    EXPECT_GT(PixelsApart(expected, merged), 200) << "the opening must change the picture";
+    Pixels settled;
+    for (int i = 0; i <= StaticBatch::kSettleFrames; ++i) {
+        settled = DrawAndRead(opened);
+    }
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 1);
+    EXPECT_EQ(renderer->Stats().instances, 4);
+    EXPECT_LE(PixelsApart(settled, expected), 20);
+
+    // A thing that keeps moving is never merged; one given twice under an id neither.
+    RenderFrame moving = opened;
+    moving.meshes.push_back(moving.meshes[1]);
+    for (int i = 0; i <= StaticBatch::kSettleFrames; ++i) {
+        moving.meshes[0].model = glm::translate(moving.meshes[0].model, glm::vec3(0, 0, 0.001f));
+        renderer->Draw(moving, Drawable(), 1.0f);
+    }
+    EXPECT_EQ(renderer->Stats().instances, 5);
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 3) << "the moving floor, the twice-given green "
+                                                     "pair, and the rest merged";
+    EXPECT_TRUE(renderer->GlStateAgrees(nullptr));
+}
+
+TEST_F(RendererTest, FiguresOfOnePartListDrawInOneCallAsTheirPartsDrawOneByOne) {
+    const MeshData body = Cube({0.2f, 0.4f, 1, 1}, 0.8f);
+    const MeshData head = Cube({1, 0.8f, 0.6f, 1}, 0.4f);
+    const MeshData hat = Cube({1, 1, 1, 1}, 0.3f);
+    RenderFrame frame = Frame();
+    frame.camera.position = {0, 2, -6};
+    frame.camera.rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
+    const auto figure = [&](glm::vec3 at, float turn, std::uint32_t number, bool withHat,
+                            glm::vec4 hatTint) {
+        const glm::mat4 base =
+            glm::rotate(glm::translate(glm::mat4(1.0f), at), turn, glm::vec3(0, 1, 0));
+        frame.meshes.push_back({&body, base, glm::vec4(1), false, 0, number});
+        frame.meshes.push_back(
+            {&head, glm::translate(base, {0.1f, 0.8f, 0}), glm::vec4(1), false, 0, number});
+        if (withHat) {
+            frame.meshes.push_back(
+                {&hat, glm::translate(base, {0, 1.2f, 0}), hatTint, false, 0, number});
+        }
+    };
+    figure({-1.5f, 0, 0}, 0.3f, 1, true, {1, 0, 0, 1});
+    figure({0, 0, 1}, -0.5f, 2, true, {0, 1, 0, 1});
+    figure({1.5f, 0, 0}, 1.0f, 3, false, glm::vec4(1));  // another list of parts
+    figure({0, 0, -40}, 0.0f, 4, true, glm::vec4(1));    // behind the camera
+    RenderFrame oneByOne = frame;
+    for (MeshInstance& instance : oneByOne.meshes) {
+        instance.figure = 0;
+    }
+    const Pixels expected = DrawAndRead(oneByOne);
+    const Pixels together = DrawAndRead(frame);
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 2) << "one call for each list of parts";
+    EXPECT_EQ(renderer->Stats().instances, 8);
+    EXPECT_EQ(renderer->Stats().culledInstances, 3);
+    EXPECT_LE(PixelsApart(expected, together), 20);
+    renderer->Draw(frame, Drawable(), 1.0f);
+    const char* differs = "";
+    EXPECT_TRUE(renderer->GlStateAgrees(&differs)) << differs;
+
+    // A mirrored part sends its figure back to the instanced path; the picture stays.
+    frame.meshes[3].model = glm::scale(frame.meshes[3].model, glm::vec3(-1, 1, 1));
+    oneByOne.meshes[3].model = frame.meshes[3].model;
+    const Pixels mirrored = DrawAndRead(frame);
+    EXPECT_EQ(renderer->Stats().meshDrawCalls, 2 + 3);
+    EXPECT_LE(PixelsApart(DrawAndRead(oneByOne), mirrored), 20);
 }
 
 TEST_F(RendererTest, StacksShareOneShadowAndFloorsCastNone) {
