@@ -1,6 +1,6 @@
 #pragma once
+#include "framework/utilities/instance_slot.h"
 #include "host/app/engine.h"
-#include "host/app/game_context.h"
 #include "host/scene/component.h"
 #include "host/scene/node.h"
 #include "host/scene/node_ref.h"
@@ -26,12 +26,7 @@ public:
     static T* Instance(host::Engine& engine) { return Held(engine).Get(); }
 
 private:
-    struct Slot {
-        host::ComponentRef<T> instance;
-    };
-    static host::ComponentRef<T>& Held(host::Engine& engine) {
-        return engine.GetContext().Get<Slot>().instance;
-    }
+    static host::ComponentRef<T>& Held(host::Engine& engine) { return InstanceSlot<T>(engine); }
 };
 
 }  // namespace Ravlo
