@@ -35,19 +35,41 @@ const host::UiRect* HudArea::Rect() const {
 
 glm::vec2 HudArea::PushBelow(host::Engine& engine, glm::vec2 at, glm::vec2 extent, glm::vec2 pivot,
                              glm::vec2 screenSize) {
+    // Most callers place one mark: laying the strip out here allocates nothing.
     for (const HudArea* area : Hashset(engine).Snapshot()) {
-        const host::UiRect* rect = area->Rect();
-        if (rect == nullptr) {
-            continue;
+        if (const host::UiRect* rect = area->Rect()) {
+            at = PushBelow(rect->ScreenRect(screenSize), at, extent, pivot);
         }
-        const host::UiRect::Rect hud = rect->ScreenRect(screenSize);
-        const glm::vec2 min = at - pivot * extent;
-        const glm::vec2 max = min + extent;
-        const bool overlaps =
-            min.x < hud.max.x && max.x > hud.min.x && min.y < hud.max.y && max.y > hud.min.y;
-        if (overlaps) {
-            at.y += hud.max.y - min.y;
+    }
+    return at;
+}
+
+std::vector<host::UiRect::Rect> HudArea::Strip(host::Engine& engine, glm::vec2 screenSize) {
+    std::vector<host::UiRect::Rect> strip;
+    for (const HudArea* area : Hashset(engine).Snapshot()) {
+        if (const host::UiRect* rect = area->Rect()) {
+            strip.push_back(rect->ScreenRect(screenSize));
         }
+    }
+    return strip;
+}
+
+glm::vec2 HudArea::PushBelow(const std::vector<host::UiRect::Rect>& strip, glm::vec2 at,
+                             glm::vec2 extent, glm::vec2 pivot) {
+    for (const host::UiRect::Rect& hud : strip) {
+        at = PushBelow(hud, at, extent, pivot);
+    }
+    return at;
+}
+
+glm::vec2 HudArea::PushBelow(const host::UiRect::Rect& hud, glm::vec2 at, glm::vec2 extent,
+                             glm::vec2 pivot) {
+    const glm::vec2 min = at - pivot * extent;
+    const glm::vec2 max = min + extent;
+    const bool overlaps =
+        min.x < hud.max.x && max.x > hud.min.x && min.y < hud.max.y && max.y > hud.min.y;
+    if (overlaps) {
+        at.y += hud.max.y - min.y;
     }
     return at;
 }

@@ -4,6 +4,7 @@
 #include "game/world/bubble_ui_type.h"
 #include "game/world/indicator_follow.h"
 #include "host/scene/node_ref.h"
+#include "host/ui/ui_rect.h"
 
 // One live bubble. Held by shared pointer, so that the per-frame walk over a snapshot of the
 // list and the list itself see the same record.
@@ -22,4 +23,6 @@ struct BubbleUIData {
     // Where the indicator came to rest, and for what: while neither its target nor the view
     // moves, the frame leaves it there without projecting again.
     IndicatorFollow::Rest Rest;
+    // Its node's element, kept so the frame's walk does not search the node for it.
+    host::ComponentRef<host::UiRect> Element;
 };

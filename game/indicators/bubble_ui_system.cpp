@@ -178,11 +178,13 @@ void BubbleUISystem::OnUpdate() {
         }
     }
     LiftOverStack();
+    std::optional<std::vector<host::UiRect::Rect>> strip;
     bubbles.Follow(
         GetEngine(), speedPosition, adjustPosition,
-        [this](const std::shared_ptr<BubbleUIData>& bubble, const host::UiRect& rect,
-               glm::vec2 extent, glm::vec2 point,
-               glm::vec2 screenSize) { return Place(*bubble, rect, extent, point, screenSize); },
+        [this, &strip](const std::shared_ptr<BubbleUIData>& bubble, const host::UiRect& rect,
+                       glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) {
+            return Place(*bubble, rect, extent, point, screenSize, strip);
+        },
         [this](const std::shared_ptr<BubbleUIData>& /*bubble*/, host::Node& node, glm::vec3 world,
                const std::optional<glm::vec2>& point) {
             ShowNear(node, world, point.has_value());
@@ -241,7 +243,8 @@ glm::vec2 BubbleUISystem::Placement(glm::vec2 point, glm::vec2 offset, glm::vec2
 }
 
 glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& rect,
-                                glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize) const {
+                                glm::vec2 extent, glm::vec2 point, glm::vec2 screenSize,
+                                std::optional<std::vector<host::UiRect::Rect>>& strip) const {
     const BubbleUIComponent* component = bubble.Component.Get();
     // The offset is drawn at the bubble's own scale (the canvas's, the queue's, the view's), so
     // a wish keeps its place beside the head on a small screen as on a large one.
@@ -251,7 +254,10 @@ glm::vec2 BubbleUISystem::Place(const BubbleUIData& bubble, const host::UiRect& 
     // still has its bubble), and off the money counter and the gear.
     const glm::vec4 margin = Ravlo::HudArea::SafeMargin(GetEngine().Screen(), screenMargin);
     const glm::vec2 at = Placement(point, offset, extent, rect.pivot, margin, screenSize, extent);
-    return Ravlo::HudArea::PushBelow(GetEngine(), at, extent, rect.pivot, screenSize);
+    if (!strip) {
+        strip = Ravlo::HudArea::Strip(GetEngine(), screenSize);
+    }
+    return Ravlo::HudArea::PushBelow(*strip, at, extent, rect.pivot);
 }
 
 void BubbleUISystem::SetUnlockIcon(host::Node& target) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include "game/world/bubble_ui_update_signal.h"
@@ -16,6 +17,7 @@
 #include "game/world/bubble_ui_transfer_data.h"
 #include "game/world/editor_visibility.h"
 #include "game/world/game_data.h"
+#include "host/ui/ui_rect.h"
 
 namespace host {
 class Camera;
@@ -90,8 +92,11 @@ private:
     std::shared_ptr<BubbleUIData> Find(const host::Node& target, BubbleUIType type) const;
     const host::TemplateRef& PrefabOf(BubbleUIType type) const;
     bool CheckPrefabs();
+    // `strip` is the money counter's and the gear's layout, taken at the pass's first placing:
+    // placing bubbles moves neither.
     glm::vec2 Place(const BubbleUIData& bubble, const host::UiRect& rect, glm::vec2 extent,
-                    glm::vec2 point, glm::vec2 screenSize) const;
+                    glm::vec2 point, glm::vec2 screenSize,
+                    std::optional<std::vector<host::UiRect::Rect>>& strip) const;
     void SetUnlockIcon(host::Node& target);
     // The front customer of every queue gets the full-size wish, the others queueScale. Run
     // when wishes come and go and when a queue moves up, not every frame.

@@ -107,7 +107,7 @@ public:
             }
             const std::optional<glm::vec2> point = project(world + adjust);
             rest.settled = false;
-            auto* rect = node.GetComponent<host::UiRect>();
+            host::UiRect* rect = ElementOf(*entry, node);
             if (point && rect != nullptr) {
                 const glm::vec2 goal =
                     place(entry, *rect, rect->size * frame.ScaleOf(*rect), *point, screenSize);
@@ -131,6 +131,18 @@ public:
     }
 
 private:
+    // The node's first element, as GetComponent finds it: components are only ever added
+    // after it, so the kept one stays the first while it lives on that node.
+    static host::UiRect* ElementOf(Data& data, host::Node& node) {
+        host::UiRect* kept = data.Element.Get();
+        if (kept != nullptr && &kept->GetNode() == &node) {
+            return kept;
+        }
+        host::UiRect* found = node.GetComponent<host::UiRect>();
+        data.Element = host::ComponentRef<host::UiRect>(found);
+        return found;
+    }
+
     std::vector<Entry> entries;
     IndicatorFollow follow;
 };

@@ -3,6 +3,7 @@
 #include "game/indicators/progress_ui_component.h"
 #include "game/world/indicator_follow.h"
 #include "host/scene/node_ref.h"
+#include "host/ui/ui_rect.h"
 
 // One live indicator; endTime is the countdown's length, not a point in time. Held by shared
 // pointer, as BubbleUIData is.
@@ -19,4 +20,6 @@ struct ProgressUIData {
     // Where the indicator came to rest, and for what: while neither its target nor the view
     // moves, the frame leaves it there without projecting again.
     IndicatorFollow::Rest Rest;
+    // Its node's element, kept so the frame's walk does not search the node for it.
+    host::ComponentRef<host::UiRect> Element;
 };

@@ -151,23 +151,30 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
                               (i & 4) ? mesh->boundsMax.z : mesh->boundsMin.z);
         corners.push_back(glm::vec3(model * glm::vec4(local, 1)) - glm::vec3(0, lifted, 0));
     }
-    // Whether the box, raised by both of these heights, covers one of these rectangles on the
-    // screen.
-    const auto coversAny = [&](const std::vector<host::UiRect::Rect>& rects, glm::vec2 raises) {
+    // The box on the screen, raised by both of these heights; none while a corner is behind
+    // the camera. Both the prices and the strip are weighed against one projection of it.
+    using Box = std::optional<host::UiRect::Rect>;
+    const auto boxAt = [&](glm::vec2 raises) -> Box {
         host::UiRect::Rect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
         for (const float raise : {raises.x, raises.y}) {
             for (const glm::vec3& corner : corners) {
                 const auto point = camera->WorldToScreenPoint(corner + glm::vec3(0, raise, 0));
                 if (!point) {
-                    return false;
+                    return std::nullopt;
                 }
                 box.min = glm::min(box.min, *point);
                 box.max = glm::max(box.max, *point);
             }
         }
+        return box;
+    };
+    const auto coversAny = [](const Box& box, const std::vector<host::UiRect::Rect>& rects) {
+        if (!box) {
+            return false;
+        }
         for (const host::UiRect::Rect& rect : rects) {
-            if (box.min.x < rect.max.x + kPriceMargin && box.max.x > rect.min.x - kPriceMargin &&
-                box.min.y < rect.max.y + kPriceMargin && box.max.y > rect.min.y - kPriceMargin) {
+            if (box->min.x < rect.max.x + kPriceMargin && box->max.x > rect.min.x - kPriceMargin &&
+                box->min.y < rect.max.y + kPriceMargin && box->max.y > rect.min.y - kPriceMargin) {
                 return true;
             }
         }
@@ -176,7 +183,8 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
     if (isHorizontal) {
         // The floor arrow turns about the character's feet: over a price or the strip it steps
         // aside.
-        drawn->SetActive(!coversAny(prices, glm::vec2(0)) && !coversAny(hud, glm::vec2(0)));
+        const Box box = boxAt(glm::vec2(0));
+        drawn->SetActive(!coversAny(box, prices) && !coversAny(box, hud));
         return;
     }
     // The bobbing arrow is weighed through its whole bob, so that the lift holds for a cycle
@@ -184,15 +192,22 @@ void TutorialSystem::ClearPrices(host::Node& arrow) {
     const float now = arrow.Position().y;
     const auto bob = [&](float raise) { return tweeningVertical - now + raise; };
     float wanted = 0;
-    while (wanted < kMostLift && (coversAny(prices, bob(wanted)) || coversAny(hud, bob(wanted)))) {
+    std::optional<Box> clear;  // the box at `wanted`, once projected
+    while (wanted < kMostLift) {
+        const Box box = boxAt(bob(wanted));
+        if (!coversAny(box, prices) && !coversAny(box, hud)) {
+            clear = box;
+            break;
+        }
         wanted += kLiftStep;
     }
     if (wanted >= kMostLift) {
         wanted = 0;  // nowhere clear above: better on its target than far from it
+        clear.reset();
     }
     // Lifting only brings it nearer the strip at the top: over the counter or the gear it
     // waits, hidden, until the camera has brought its target clear of them.
-    drawn->SetActive(!coversAny(hud, bob(wanted)));
+    drawn->SetActive(!coversAny(clear ? *clear : boxAt(bob(wanted)), hud));
     const float share = std::clamp(GetEngine().Time().deltaTime * kLiftSpeed, 0.0f, 1.0f);
     const float lift = lifted + (wanted - lifted) * share;
     const float scaleY = arrow.LossyScale().y;

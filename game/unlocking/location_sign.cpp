@@ -8,9 +8,18 @@
 #include "host/app/engine.h"
 #include "host/scene/node.h"
 
+host::UiRect* LocationSign::Rect() {
+    if (host::UiRect* kept = ownRect.Get()) {
+        return kept;
+    }
+    host::UiRect* found = GetNode().GetComponent<host::UiRect>();
+    ownRect = host::ComponentRef<host::UiRect>(found);
+    return found;
+}
+
 void LocationSign::LateUpdate() {
-    auto* rect = GetNode().GetComponent<host::UiRect>();
-    if (rect == nullptr) {
+    host::UiRect* const element = Rect();
+    if (element == nullptr) {
         return;
     }
     const host::Camera* camera = follow.MainCamera(GetScene());
@@ -23,7 +32,7 @@ void LocationSign::LateUpdate() {
     const std::uint64_t pose = GetNode().TransformVersion();
     const IndicatorFollow::ViewKey view = IndicatorFollow::KeyOf(camera, screenSize);
     if (!rest.Holds(view, pose)) {
-        Place(*rect, IndicatorFollow::Project(camera, GetNode().Position()), screenSize);
+        Place(*element, IndicatorFollow::Project(camera, GetNode().Position()), screenSize);
         rest.settled = true;
         rest.view = view;
         rest.pose = pose;

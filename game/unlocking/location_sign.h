@@ -36,7 +36,11 @@ private:
     void Place(host::UiRect& rect, const std::optional<glm::vec2>& point,
                glm::vec2 screenSize) const;
     void ShowPrice();
+    // The node's element, looked for again only once it is gone: components are only ever
+    // added after it, so it stays the first.
+    host::UiRect* Rect();
 
+    host::ComponentRef<host::UiRect> ownRect;
     int shown = -1;  // the text is rewritten only when the price moves
     IndicatorFollow follow;
     IndicatorFollow::Rest rest;  // placed again only when the view or the sign moves

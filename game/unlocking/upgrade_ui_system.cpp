@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "framework/data/player_data.h"
 #include "framework/data/player_data_range.h"
@@ -203,6 +204,8 @@ void UpgradeUISystem::ClosePanel(const host::Node& target) {
 void UpgradeUISystem::UpdateInformation(UpgradeUIComponent& component,
                                         const std::vector<int>& levels) const {
     const UpgradeUIComponent::Pictures& colours = component.ProgressSprite();
+    // Searched for over the whole scene, so once for the panel, and only if it shows effects.
+    std::optional<const PlayerMovementSystem*> stats;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         // A level below 0 can only come from an edited record; it shows as none taken.
         const int level = std::max(levels[i], 0);
@@ -230,13 +233,16 @@ void UpgradeUISystem::UpdateInformation(UpgradeUIComponent& component,
             shown->text = "Lv " + std::to_string(level);
         }
         if (host::UiLabel* effect = Entry(component.EffectTexts(), i)) {
-            effect->text = EffectText(i, level);
+            if (!stats) {
+                stats = GetScene().FindComponent<PlayerMovementSystem>();
+            }
+            effect->text = EffectText(*stats, i, level);
         }
     }
 }
 
-std::string UpgradeUISystem::EffectText(std::size_t slot, int level) const {
-    const auto* stats = GetScene().FindComponent<PlayerMovementSystem>();
+std::string UpgradeUISystem::EffectText(const PlayerMovementSystem* stats, std::size_t slot,
+                                        int level) const {
     if (stats == nullptr || slot >= static_cast<std::size_t>(upgradeCount)) {
         return "";
     }

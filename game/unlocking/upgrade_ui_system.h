@@ -17,10 +17,12 @@
 namespace Ravlo {
 struct ResourceAmountData;
 }
+class PlayerMovementSystem;
 
 // Sells the player's upgrades: a panel pops up while the player stands on an upgrade spot,
 // one button per upgrade with the next level's price and a level bar; a press with enough
 // money raises the level, takes the price and has the player's stats recomputed.
+
 class UpgradeUISystem : public Ravlo::GameSystemWithScreen<Ravlo::UpgradeUIScreen>,
                         public Ravlo::IIniting,
                         public Ravlo::IUpdating {
@@ -41,7 +43,8 @@ public:
     void BuyUpgrade(const std::shared_ptr<UpgradeUIData>& panel, host::Node& button);
     // What upgrade `slot` does at `level` and at the next one, as the player reads it
     // ("3 → 4", "6.0 → 6.1", "2.00 s → 1.95 s"); at the last level what it stays at.
-    std::string EffectText(std::size_t slot, int level) const;
+    // `stats` is the scene's player movement system, found once for all the panel's slots.
+    std::string EffectText(const PlayerMovementSystem* stats, std::size_t slot, int level) const;
 
     const std::vector<std::shared_ptr<UpgradeUIData>>& Upgrades() const { return upgrades; }
     const std::shared_ptr<UpgradeUIData>& UpgradeData() const { return upgradeData; }
