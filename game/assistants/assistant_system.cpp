@@ -18,7 +18,7 @@ constexpr float sameGoal = 1e-3f;  // goals nearer than this are the same goal
 
 void AssistantSystem::OnUpdate() {
     const double now = GetEngine().Time().time;
-    if (nextUpdate > now) {
+    if (!GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     for (AssistantComponent* post : AssistantComponent::Hashset(GetEngine()).Snapshot()) {

@@ -24,7 +24,7 @@ void BasketDropSystem::TriggerEnterCheck(host::Node& other) {
 }
 
 void BasketDropSystem::TriggerStayCheck(host::Node& other) {
-    if (!other.CompareTag(basketTag) || !isDrop || nextDrop > GetEngine().Time().time) {
+    if (!other.CompareTag(basketTag) || !isDrop || !GetEngine().Time().Due(nextDrop)) {
         return;
     }
     DropItem();

@@ -107,7 +107,7 @@ bool ConveyorWorkSystem::DropOne(int i, int runCount) {
 
 void ConveyorWorkSystem::OnUpdate() {
     const double now = GetEngine().Time().time;
-    if (nextUpdate > now) {
+    if (!GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     for (ConveyorComponent* conveyor : ConveyorComponent::Hashset(GetEngine()).Snapshot()) {

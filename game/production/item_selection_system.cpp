@@ -23,7 +23,7 @@ void ItemSelectionSystem::TriggerEnterCheck(host::Node& other) {
 }
 
 void ItemSelectionSystem::TriggerStayCheck(host::Node& other) {
-    if (!other.CompareTag(placeTag) || !isSelection || nextUpdate > GetEngine().Time().time) {
+    if (!other.CompareTag(placeTag) || !isSelection || !GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     TakeItem();

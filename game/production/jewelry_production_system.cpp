@@ -71,7 +71,7 @@ void JewelryProductionSystem::TriggerStayCheck(host::Node& other) {
     if (isProduction && !IsProduction()) {
         StopProduction();
     }
-    if (isProduction && nextUpdate <= GetEngine().Time().time) {
+    if (isProduction && GetEngine().Time().Due(nextUpdate)) {
         GetEngine().Routines().Start(*this, JewelryProduction());
     }
 }

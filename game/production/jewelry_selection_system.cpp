@@ -22,7 +22,7 @@ void JewelrySelectionSystem::TriggerEnterCheck(host::Node& other) {
 }
 
 void JewelrySelectionSystem::TriggerStayCheck(host::Node& other) {
-    if (!other.CompareTag(jewelryTag) || nextUpdate > GetEngine().Time().time) {
+    if (!other.CompareTag(jewelryTag) || !GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     CheckSelection();

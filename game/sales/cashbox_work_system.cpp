@@ -52,7 +52,7 @@ void CashboxWorkSystem::TriggerStayCheck(host::Node& other) {
     if (!other.CompareTag(cashboxTag)) {
         return;
     }
-    if (nextUpdate > GetEngine().Time().time) {
+    if (!GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     CheckSale();

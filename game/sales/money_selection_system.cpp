@@ -33,7 +33,7 @@ void MoneySelectionSystem::TriggerStayCheck(host::Node& other) {
     if (!other.CompareTag(moneyTag)) {
         return;
     }
-    if (nextUpdate <= GetEngine().Time().time) {
+    if (GetEngine().Time().Due(nextUpdate)) {
         MoneySelection();
     }
 }

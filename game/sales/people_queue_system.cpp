@@ -54,7 +54,7 @@ void PeopleQueueSystem::OnUpdate() {
 
 void PeopleQueueSystem::Create() {
     const double now = GetEngine().Time().time;
-    if (nextUpdate > now) {
+    if (!GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     for (CashboxComponent* desk : CashboxComponent::Hashset(GetEngine()).Snapshot()) {

@@ -92,7 +92,7 @@ void StartPackSystem::TriggerStayCheck(host::Node& other) {
     if (!other.CompareTag(packTag)) {
         return;
     }
-    if (isSelection && nextUpdate <= GetEngine().Time().time) {
+    if (isSelection && GetEngine().Time().Due(nextUpdate)) {
         MoneySelection();
     }
 }

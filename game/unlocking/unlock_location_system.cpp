@@ -96,7 +96,7 @@ void UnlockLocationSystem::TriggerStayCheck(host::Node& other) {
     if (!other.CompareTag(zoneTag)) {
         return;
     }
-    if (nextUpdate > GetEngine().Time().time) {
+    if (!GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     ZoneCheck();

@@ -110,7 +110,7 @@ void UnlockZoneSystem::TriggerStayCheck(host::Node& other) {
     if (!other.CompareTag(zoneTag)) {
         return;
     }
-    if (nextUpdate > GetEngine().Time().time) {
+    if (!GetEngine().Time().Due(nextUpdate)) {
         return;
     }
     ZoneCheck();

@@ -64,7 +64,7 @@ void ZoneRefusalSystem::LateUpdate() {
     if (object == nullptr || now - lastStay > kStillStanding || object->GetStatus() || !Broke()) {
         return;
     }
-    if (now < nextRefusal) {
+    if (!GetEngine().Time().Due(nextRefusal)) {
         return;
     }
     nextRefusal = now + interval;

@@ -25,7 +25,7 @@ void JuiceSystem::Sound(SoundKind kind) {
         case SoundKind::CoinCollect: {
             const double now = GetEngine().Time().time;
             const host::Node* player = game->player.Get();
-            if (player == nullptr || now < nextCoin) {
+            if (player == nullptr || !GetEngine().Time().Due(nextCoin)) {
                 return;
             }
             nextCoin = now + coinInterval;
@@ -66,7 +66,7 @@ void JuiceSystem::OnUpdate() {
     }
     const host::Node* player = game->player.Get();
     const bool running = glm::length(game->direction) >= runThreshold;
-    if (player == nullptr || !running || now < nextDust) {
+    if (player == nullptr || !running || !engine.Time().Due(nextDust)) {
         return;
     }
     nextDust = now + dustInterval;
@@ -77,7 +77,7 @@ void JuiceSystem::Squash() {
     host::Engine& engine = GetEngine();
     host::Node* player = game->player.Get();
     const double now = engine.Time().time;
-    if (player == nullptr || now < squashEnd) {
+    if (player == nullptr || !engine.Time().Due(squashEnd)) {
         return;
     }
     squashEnd = now + squashTime;

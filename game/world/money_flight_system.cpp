@@ -21,7 +21,7 @@ void MoneyFlightSystem::ResourceChange(ResourceType type, int amount) {
     }
     const double now = GetEngine().Time().time;
     // Money lands in quick runs: one coin carries a run, the later landings ride along.
-    if (now < nextCoin && !coins.empty()) {
+    if (!GetEngine().Time().Due(nextCoin) && !coins.empty()) {
         coins.back().value += amount;
         return;
     }

@@ -10,7 +10,7 @@ void VibrationSystem::OnInit() {
 
 void VibrationSystem::OnUpdate() {
     const double now = GetEngine().Time().time;
-    if (now >= nextVibration) {
+    if (GetEngine().Time().Due(nextVibration)) {
         isVibration = true;
         nextVibration = now + cooldown;
     }

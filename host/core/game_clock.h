@@ -5,10 +5,10 @@ namespace host {
 
 // Keeps game time and physics time on a grid of 2^-32 s, derived from whole frame and step
 // counts rather than summed. Every float duration of 1/512 s or more is a whole number of grid
-// ticks, so a stamp `now + cooldown` is exact and a plain `stamp <= now` comparison falls due on
-// the first frame (or step) whose time is at least the stamp, never one later, however long
-// the game has run. A frame length close to 1/n s (1/60 s given as a float) counts as exactly
-// 1/n s.
+// ticks, so a stamp `now + cooldown` is exact and falls due on the first frame (or step) whose
+// time is at least the stamp, however long the game has run. A cooldown of no binary fraction
+// (0.1 s) is not on the grid; GameTime::Due lets it fall due on the frame it means. A frame length
+// close to 1/n s (1/60 s given as a float) counts as exactly 1/n s.
 class GameClock {
 public:
     static constexpr double kTicksPerSecond = 4294967296.0;  // 2^32

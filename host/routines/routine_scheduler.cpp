@@ -166,7 +166,7 @@ void RoutineScheduler::ResumeDue() {
     const std::uint64_t limit = nextOrder;
     std::vector<Entry> due;
     auto keep = std::partition(entries.begin(), entries.end(), [&](const Entry& entry) {
-        return !(entry.order < limit && entry.dueFrame <= frame && entry.dueTime <= time.time);
+        return !(entry.order < limit && entry.dueFrame <= frame && time.Due(entry.dueTime));
     });
     due.assign(std::make_move_iterator(keep), std::make_move_iterator(entries.end()));
     entries.erase(keep, entries.end());

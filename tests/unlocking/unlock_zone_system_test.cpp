@@ -235,7 +235,7 @@ TEST_F(UnlockZoneSystemTest, ALaunchRestoresPaidAndPartlyPaidObjectsQuietly) {
     EXPECT_EQ(report["CrownTable"], false);
     EXPECT_EQ(report.size(), kStations.size());
     StandAt("RingTable/unlockZone");
-    Steps(3);
+    Steps(2);
     EXPECT_EQ(heard.payments, std::vector<int>{3});
     EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"RingTable","Price":34})"));
     EXPECT_TRUE(Contains(StoredRecord(), R"({"Name":"Ghost","Price":3})"));

@@ -9,15 +9,16 @@
 
 namespace {
 
-// How long each cooldown is in whole headless frames (1/60 s) and physics steps (1/50 s),
-// counting up: due on the first frame or step whose time is at least the stamp.
+// How long each cooldown is in whole headless frames (1/60 s) and physics steps (1/50 s): due on
+// the frame or step nearest its stamp, so 0.1 s and 0.2 s (no binary fractions) are not a frame
+// late. No length here lies half-way between two frames or two steps.
 struct Length {
     float seconds;
     int frames;
     int steps;
 };
 const std::vector<Length> kLengths = {
-    {0.02f, 2, 1}, {0.25f, 15, 13}, {0.5f, 30, 25}, {1.0f, 60, 50}, {1.5f, 90, 75},
+    {0.02f, 1, 1}, {0.1f, 6, 5}, {0.2f, 12, 10}, {0.3f, 18, 15}, {1.0f, 60, 50}, {1.5f, 90, 75},
 };
 
 struct Cooldown {
@@ -61,7 +62,7 @@ private:
     }
     void Check(std::vector<Cooldown>& list, std::int64_t now) {
         for (Cooldown& cooldown : list) {
-            if (cooldown.fired < 0 && cooldown.stamp <= GetEngine().Time().time) {
+            if (cooldown.fired < 0 && GetEngine().Time().Due(cooldown.stamp)) {
                 cooldown.fired = now;
             }
         }
@@ -77,7 +78,7 @@ class GameClockTest : public ::testing::TestWithParam<int> {};
 
 // Cooldowns started in six frames in a row (every phase of frames against steps), at the start
 // and hours into the game, fall due exactly on time, in frames, in physics steps and in routines.
-TEST_P(GameClockTest, CooldownFallsDueOnTheFirstFrameAtOrAfterItsStamp) {
+TEST_P(GameClockTest, CooldownFallsDueOnTheFrameNearestItsStamp) {
     auto engine = testing_support::MakeEngine("clock");
     auto* watch = engine->GetScene().CreateNode("watch").AddComponent<CooldownWatch>();
     const std::int64_t startFrame = std::int64_t{GetParam()} * 3600 * 60;
