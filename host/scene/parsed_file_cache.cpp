@@ -150,7 +150,9 @@ private:
     }
 
     // Every item takes a byte at least: a count above what is left is a fault, not a size.
-    bool Count(std::uint32_t& count) { return Get(count) && count <= end - at; }
+    bool Count(std::uint32_t& count) {
+        return Get(count) && count <= static_cast<std::size_t>(end - at);
+    }
 
     bool Array(Json& out, int depth) {
         std::uint32_t count = 0;
