@@ -40,6 +40,12 @@ std::vector<std::string> OwnArguments() {
     return args;
 }
 
+// Never reached either: drawing needs the window, which Open hands the run to.
+bool DrawsNothing(std::string* error) {
+    *error = "this program draws nothing";
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<WindowRunner> WindowRunner::Open(const WindowOptions&, const std::filesystem::path&,
@@ -72,13 +78,11 @@ int WindowRunner::Run(Engine&, const WindowOptions&, FrameLoop&) {
 }
 
 bool WindowRunner::WriteIcons(const std::filesystem::path&, std::string* error) {
-    *error = "this program draws nothing";
-    return false;
+    return DrawsNothing(error);
 }
 
 bool WindowRunner::BakeIcons(const std::filesystem::path&, std::string* error) {
-    *error = "this program draws nothing";
-    return false;
+    return DrawsNothing(error);
 }
 
 }  // namespace host

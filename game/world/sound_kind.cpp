@@ -118,15 +118,14 @@ void FinishMusicLoop(std::vector<float>& out, int rate) {
     out.resize(total);
 }
 
+// Defined before the registration below, which copies it: one file's statics start in order.
+const host::SoundCatalog::MusicSteps kMusicLoop{&StartMusicLoop, kMusicNotes, &AddMusicNote,
+                                                &FinishMusicLoop};
+
 }  // namespace
 
 std::vector<float> MusicLoop(int rate) {
-    std::vector<float> out = StartMusicLoop(rate);
-    for (int note = 0; note < kMusicNotes; ++note) {
-        AddMusicNote(out, rate, note);
-    }
-    FinishMusicLoop(out, rate);
-    return out;
+    return kMusicLoop.Mix(rate);
 }
 
 namespace {
@@ -138,8 +137,7 @@ namespace {
         host::SoundCatalog::Instance().Register(ToString(kind),
                                                 [kind](int rate) { return SoundOf(kind, rate); });
     }
-    host::SoundCatalog::Instance().SetMusic(
-        {&StartMusicLoop, kMusicNotes, &AddMusicNote, &FinishMusicLoop});
+    host::SoundCatalog::Instance().SetMusic(kMusicLoop);
     return true;
 }();
 

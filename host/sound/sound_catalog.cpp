@@ -29,18 +29,22 @@ std::vector<float> SoundCatalog::Make(SoundId id, int rate) const {
     return effect != nullptr && effect->make ? effect->make(rate) : std::vector<float>{};
 }
 
-std::vector<float> SoundCatalog::MakeMusic(int rate) const {
-    if (!music.start) {
+std::vector<float> SoundCatalog::MusicSteps::Mix(int rate) const {
+    if (!start) {
         return {};
     }
-    std::vector<float> out = music.start(rate);
-    for (int step = 0; step < music.count; ++step) {
-        music.add(out, rate, step);
+    std::vector<float> out = start(rate);
+    for (int step = 0; step < count; ++step) {
+        add(out, rate, step);
     }
-    if (music.finish) {
-        music.finish(out, rate);
+    if (finish) {
+        finish(out, rate);
     }
     return out;
+}
+
+std::vector<float> SoundCatalog::MakeMusic(int rate) const {
+    return music.Mix(rate);
 }
 
 }  // namespace host

@@ -35,6 +35,9 @@ public:
         int count = 0;
         std::function<void(std::vector<float>& out, int rate, int step)> add;
         std::function<void(std::vector<float>& out, int rate)> finish;
+
+        // Every step at once: the whole loop; nothing without a start.
+        std::vector<float> Mix(int rate) const;
     };
     // The loop must be seamless and quiet enough to sit under the effects.
     void SetMusic(MusicSteps steps) { music = std::move(steps); }
